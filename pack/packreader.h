@@ -1,0 +1,53 @@
+#pragma once
+
+#include "smilepack.h"
+
+#include <QStringList>
+#include <QStringView>
+#include <bitset>
+
+// What a line of a pack file is, by its key word at the line start.
+enum class LineKind {
+    Name,
+    Author,
+    Date,
+    Version,
+    SelectionSize,
+    ButtonSmiley,
+    Smiley,
+    Blank,   // nothing but spaces and tabs
+    Comment, // first character other than spaces and tabs is ";"
+    Unknown, // none of the above; the reader ignores it
+};
+
+LineKind classifyLine(QStringView line);
+inline bool isHeaderKind(LineKind kind) { return kind <= LineKind::ButtonSmiley; }
+
+// Header value of a Name .. SelectionSize line: after the first "=", quotes removed, trimmed.
+QString headerValue(QStringView line);
+// Text between the first two quotes, trailing spaces dropped. False (and ButtonSmiley
+// untouched) when the line holds fewer than two quotes.
+bool GetButtonStr(QStringView line, QString &ButtonSmiley);
+// Fills item from an entry line; returns how many of the four fields it set (0 .. 4).
+int GetStr(QStringView sData, SmileItem &item);
+
+// Row label of the list: "Smile № " + count + " - " + pasteSmile.
+QString rowLabel(int count, QStringView pasteSmile);
+
+struct LoadResult
+{
+    PackError error;                     // the file could not be read; the pack is untouched
+    std::bitset<HeaderFieldCount> named; // header fields the file named, by HeaderField
+    QStringList rows;                    // one label per entry read
+    int leftOut = 0;                     // entry lines past MaxCount, not read
+
+    bool names(HeaderField field) const { return named.test(static_cast<int>(field)); }
+};
+
+// Replaces the entries of pack with those of text and sets the header fields it names.
+// SelIndex and the file names are left alone.
+LoadResult readPackText(QStringView text, SmilePack &pack);
+// Decodes bytes (pack.encoding takes the detected encoding), then readPackText.
+LoadResult readPackBytes(QByteArrayView bytes, SmilePack &pack);
+// Reads pack.PackFile. When the file cannot be read, returns its error and changes nothing.
+LoadResult LoadPack(SmilePack &pack);

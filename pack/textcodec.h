@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QString>
+#include <optional>
+
+// The encodings a pack file can be read in and written back in.
+enum class PackEncoding { Windows1251, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
+
+// Decodes a whole file: a byte order mark decides; otherwise valid UTF-8 holding non-ASCII
+// bytes is UTF-8, and anything else Windows-1251. The mark is not part of the text.
+QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected = nullptr);
+
+// Encodes text in the given encoding, with its byte order mark where it has one.
+// For Windows-1251, *fits is set false when a character has no byte in that code page.
+QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits = nullptr);
+
+// "windows-1251", "utf-8", "utf-8-bom", "utf-16le-bom", "utf-16be-bom"
+QLatin1StringView encodingName(PackEncoding encoding);
+std::optional<PackEncoding> encodingFromName(QStringView name);

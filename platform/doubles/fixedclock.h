@@ -1,0 +1,13 @@
+#pragma once
+
+#include "../clock.h"
+
+class FixedClock final : public Clock
+{
+public:
+    explicit FixedClock(QDate day) : m_day(day) { }
+    QDate today() const override { return m_day; }
+
+private:
+    QDate m_day;
+};

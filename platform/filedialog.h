@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The common file dialog: Open or Save with a list of name filters ("Файл смайла (*.asl)").
+class FileDialog
+{
+public:
+    struct Choice
+    {
+        QString fileName;  // full name, folder and file
+        QString fileTitle; // the file's name without its folder
+    };
+
+    virtual ~FileDialog() = default;
+    // nullopt when the user cancels (error 32755, silent).
+    virtual std::optional<Choice> showOpen(QWidget *parent, const QStringList &filters) = 0;
+    virtual std::optional<Choice> showSave(QWidget *parent, const QStringList &filters) = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "clock.h"
+
+class SystemClock final : public Clock
+{
+public:
+    QDate today() const override { return QDate::currentDate(); }
+};

@@ -1,0 +1,42 @@
+# Shared by the project's scripts: installs the Debian packages a step needs, only when missing.
+# shellcheck shell=bash
+
+repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
+
+# Packages every build needs: compiler, CMake with Ninja, Qt 6, and a real font for offscreen tests.
+GRINWRIGHT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "missing packages: ${missing[*]} (run as root or install sudo)" >&2
+            return 1
+        fi
+    fi
+    echo "installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Configures a preset once and builds it; later calls rebuild only what changed.
+build_preset() {
+    local preset=$1
+    local root
+    root=$(repo_root)
+    if [ ! -f "$root/build/$preset/CMakeCache.txt" ]; then
+        cmake --preset "$preset" -S "$root" >/dev/null || return 1
+    fi
+    cmake --build --preset "$preset" -j "$(nproc)"
+}
