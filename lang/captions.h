@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One caption the language file can replace: the control's objectName, where its text is
+// looked up, and the text it has without a language file.
+struct CaptionRow
+{
+    QLatin1StringView control;
+    QLatin1StringView section;
+    QLatin1StringView key;
+    QString builtIn;
+};
+
+// The 21 captions, in the order of the lookups.
+const QList<CaptionRow> &captionTable();
+
+// No value when there is no file at langFile (a folder or a hidden file counts as none);
+// otherwise one caption per row of the table, in its order, empty where the file has none.
+std::optional<QStringList> readLangCaptions(const QString &langFile);
