@@ -12,7 +12,7 @@ class FileDialog
 public:
     struct Choice
     {
-        QString fileName;  // full name, folder and file
+        QString fileName; // full name, folder and file
         QString fileTitle; // the file's name without its folder
     };
 

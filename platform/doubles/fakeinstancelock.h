@@ -5,7 +5,9 @@
 class FakeInstanceLock final : public InstanceLock
 {
 public:
-    explicit FakeInstanceLock(bool otherRunning) : m_otherRunning(otherRunning) { }
+    explicit FakeInstanceLock(bool otherRunning)
+        : m_otherRunning(otherRunning)
+    { }
     bool tryAcquire() override { return !m_otherRunning; }
 
 private:

@@ -5,7 +5,9 @@
 class FixedClock final : public Clock
 {
 public:
-    explicit FixedClock(QDate day) : m_day(day) { }
+    explicit FixedClock(QDate day)
+        : m_day(day)
+    { }
     QDate today() const override { return m_day; }
 
 private:

@@ -13,7 +13,7 @@ public:
         Icon icon = Icon::None;
     };
 
-    void show(QWidget *, const QString &text, Icon icon) override { shown.append({text, icon}); }
+    void show(QWidget *, const QString &text, Icon icon) override { shown.append({ text, icon }); }
 
     QStringList texts() const
     {

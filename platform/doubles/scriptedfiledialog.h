@@ -33,13 +33,13 @@ public:
 private:
     std::optional<Choice> next(bool save, const QStringList &filters)
     {
-        shown.append({save, filters});
+        shown.append({ save, filters });
         if (m_answers.isEmpty())
             return std::nullopt;
         const QString fileName = m_answers.takeFirst();
         if (fileName.isNull())
             return std::nullopt;
-        return Choice{fileName, QFileInfo(fileName).fileName()};
+        return Choice { fileName, QFileInfo(fileName).fileName() };
     }
 
     QList<QString> m_answers;
