@@ -15,13 +15,16 @@ enum class LineKind {
     SelectionSize,
     ButtonSmiley,
     Smiley,
-    Blank,   // nothing but spaces and tabs
+    Blank, // nothing but spaces and tabs
     Comment, // first character other than spaces and tabs is ";"
     Unknown, // none of the above; the reader ignores it
 };
 
 LineKind classifyLine(QStringView line);
-inline bool isHeaderKind(LineKind kind) { return kind <= LineKind::ButtonSmiley; }
+inline bool isHeaderKind(LineKind kind)
+{
+    return kind <= LineKind::ButtonSmiley;
+}
 
 // Header value of a Name .. SelectionSize line: after the first "=", quotes removed, trimmed.
 QString headerValue(QStringView line);
@@ -36,10 +39,10 @@ QString rowLabel(int count, QStringView pasteSmile);
 
 struct LoadResult
 {
-    PackError error;                     // the file could not be read; the pack is untouched
+    PackError error; // the file could not be read; the pack is untouched
     std::bitset<HeaderFieldCount> named; // header fields the file named, by HeaderField
-    QStringList rows;                    // one label per entry read
-    int leftOut = 0;                     // entry lines past MaxCount, not read
+    QStringList rows; // one label per entry read
+    int leftOut = 0; // entry lines past MaxCount, not read
 
     bool names(HeaderField field) const { return named.test(static_cast<int>(field)); }
 };

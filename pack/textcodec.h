@@ -12,6 +12,8 @@ enum class PackEncoding { Windows1251, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 // Decodes a whole file: a byte order mark decides; otherwise valid UTF-8 holding non-ASCII
 // bytes is UTF-8, and anything else Windows-1251. The mark is not part of the text.
 QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected = nullptr);
+// The encoding decodePackBytes would take for bytes, without decoding all of them.
+PackEncoding detectPackEncoding(QByteArrayView bytes);
 
 // Encodes text in the given encoding, with its byte order mark where it has one.
 // For Windows-1251, *fits is set false when a character has no byte in that code page.

@@ -1,0 +1,201 @@
+#include "textcodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace {
+
+constexpr char Cp1251[] = "windows-1251";
+
+struct Mark
+{
+    QByteArrayView bytes;
+    PackEncoding encoding;
+};
+
+// UTF-8 first: its mark is three bytes, the UTF-16 ones two.
+constexpr std::array<Mark, 3> Marks { {
+    { "\xEF\xBB\xBF", PackEncoding::Utf8Bom },
+    { "\xFF\xFE", PackEncoding::Utf16LeBom },
+    { "\xFE\xFF", PackEncoding::Utf16BeBom },
+} };
+
+std::optional<Mark> markOf(QByteArrayView bytes)
+{
+    for (const Mark &mark : Marks) {
+        if (bytes.startsWith(mark.bytes))
+            return mark;
+    }
+    return std::nullopt;
+}
+
+bool isAscii(QStringView text)
+{
+    char16_t all = 0;
+    for (const char16_t *c = text.utf16(), *end = c + text.size(); c != end; ++c)
+        all |= *c;
+    return all < 0x80;
+}
+
+qsizetype firstNonAscii(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (static_cast<uchar>(bytes[i]) >= 0x80)
+            return i;
+    }
+    return -1;
+}
+
+// Strict UTF-8 decoding that gives up at the first bad sequence, so that a Windows-1251
+// file costs only the chunk holding its first non-ASCII byte. Chunks are cut at ASCII
+// bytes, which never sit inside a sequence, so a stateless decoder per chunk also
+// catches a sequence cut off at the end of the file.
+bool decodeUtf8Strictly(QByteArrayView bytes, QString *text)
+{
+    constexpr qsizetype Chunk = 4096;
+    QString out;
+    QChar *end = nullptr;
+    if (text) {
+        out.resize(bytes.size());
+        end = out.data();
+    }
+    QString scratch;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype cut = qMin(bytes.size(), pos + Chunk);
+        while (cut < bytes.size() && static_cast<uchar>(bytes[cut]) >= 0x80)
+            ++cut;
+        const QByteArrayView piece = bytes.sliced(pos, cut - pos);
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        if (text) {
+            end = decoder.appendToBuffer(end, piece);
+        } else {
+            scratch.resize(decoder.requiredSpace(piece.size()));
+            decoder.appendToBuffer(scratch.data(), piece);
+        }
+        if (decoder.hasError())
+            return false;
+        pos = cut;
+    }
+    if (text) {
+        out.truncate(end - out.constData());
+        *text = std::move(out);
+    }
+    return true;
+}
+
+} // namespace
+
+PackEncoding detectPackEncoding(QByteArrayView bytes)
+{
+    if (const auto mark = markOf(bytes))
+        return mark->encoding;
+    const qsizetype first = firstNonAscii(bytes);
+    if (first >= 0 && decodeUtf8Strictly(bytes.sliced(first), nullptr))
+        return PackEncoding::Utf8;
+    return PackEncoding::Windows1251;
+}
+
+QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected)
+{
+    // A second mark right after the first is text, so the decoders must keep it.
+    constexpr auto KeepMark = QStringConverter::Flag::ConvertInitialBom;
+    PackEncoding encoding = PackEncoding::Windows1251;
+    QString text;
+    if (const auto mark = markOf(bytes)) {
+        encoding = mark->encoding;
+        const QByteArrayView body = bytes.sliced(mark->bytes.size());
+        const auto kind = encoding == PackEncoding::Utf8Bom ? QStringConverter::Utf8
+            : encoding == PackEncoding::Utf16LeBom          ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE;
+        text = QStringDecoder(kind, KeepMark | QStringConverter::Flag::Stateless).decode(body);
+    } else {
+        const bool ascii = firstNonAscii(bytes) < 0;
+        if (ascii) {
+            // ASCII is the same in Windows-1251, and Latin-1 decoding is far quicker.
+            text = QString::fromLatin1(bytes);
+        } else if (decodeUtf8Strictly(bytes, &text)) {
+            encoding = PackEncoding::Utf8;
+        } else {
+            // ICU's table gives every byte a character (0x98, undefined in the code page,
+            // becomes U+0098), and the encoder maps each of them back to the same byte.
+            text = QStringDecoder(Cp1251).decode(bytes);
+        }
+    }
+    if (detected)
+        *detected = encoding;
+    return text;
+}
+
+namespace {
+
+// Takes the encoder by reference: in Qt 6.4 a moved QStringEncoder for windows-1251 still
+// encodes but no longer reports missing characters through hasError().
+QByteArray encodeWith(QStringEncoder &&encoder, QStringView text, bool *fits)
+{
+    if (!encoder.isValid()) {
+        if (fits)
+            *fits = false;
+        return {};
+    }
+    // ICU writes byte 0x1A for each character that Windows-1251 lacks and marks it with
+    // hasError(), which is set only once the bytes have been made.
+    QByteArray bytes = encoder.encode(text);
+    if (fits)
+        *fits = !encoder.hasError();
+    return bytes;
+}
+
+} // namespace
+
+QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits)
+{
+    constexpr auto WithMark = QStringConverter::Flag::WriteBom;
+    switch (encoding) {
+    case PackEncoding::Windows1251:
+        if (isAscii(text)) {
+            // The same bytes as the code page gives them, far quicker.
+            if (fits)
+                *fits = true;
+            return text.toLatin1();
+        }
+        return encodeWith(QStringEncoder(Cp1251), text, fits);
+    case PackEncoding::Utf8:
+        return encodeWith(QStringEncoder(QStringConverter::Utf8), text, fits);
+    case PackEncoding::Utf8Bom:
+        return encodeWith(QStringEncoder(QStringConverter::Utf8, WithMark), text, fits);
+    case PackEncoding::Utf16LeBom:
+        return encodeWith(QStringEncoder(QStringConverter::Utf16LE, WithMark), text, fits);
+    case PackEncoding::Utf16BeBom:
+        return encodeWith(QStringEncoder(QStringConverter::Utf16BE, WithMark), text, fits);
+    }
+    return encodeWith(QStringEncoder(), text, fits);
+}
+
+QLatin1StringView encodingName(PackEncoding encoding)
+{
+    switch (encoding) {
+    case PackEncoding::Windows1251:
+        return QLatin1StringView("windows-1251");
+    case PackEncoding::Utf8:
+        return QLatin1StringView("utf-8");
+    case PackEncoding::Utf8Bom:
+        return QLatin1StringView("utf-8-bom");
+    case PackEncoding::Utf16LeBom:
+        return QLatin1StringView("utf-16le-bom");
+    case PackEncoding::Utf16BeBom:
+        return QLatin1StringView("utf-16be-bom");
+    }
+    return {};
+}
+
+std::optional<PackEncoding> encodingFromName(QStringView name)
+{
+    for (PackEncoding encoding : { PackEncoding::Windows1251, PackEncoding::Utf8,
+             PackEncoding::Utf8Bom, PackEncoding::Utf16LeBom, PackEncoding::Utf16BeBom }) {
+        if (name.compare(encodingName(encoding), Qt::CaseInsensitive) == 0)
+            return encoding;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,269 @@
+#include "filebytes.h"
+#include "packreader.h"
+#include "packtestdata.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+class TestPackReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lines_data();
+    void lines();
+    void example();
+    void encodings_data();
+    void encodings();
+    void unreadableFile_data();
+    void unreadableFile();
+    void moreThanMaxCount();
+};
+
+namespace {
+
+const QString K = u"keep"_s;
+
+// A pack whose header fields all say "keep" and which holds one old entry.
+SmilePack packBeforeReading()
+{
+    SmilePack pack;
+    for (int field = 0; field < HeaderFieldCount; ++field)
+        pack.header(static_cast<HeaderField>(field)) = K;
+    pack.Items = { { u"old.gif"_s, u"1"_s, u":("_s, u":("_s } };
+    pack.Count = 1;
+    pack.SelIndex = 0;
+    pack.PackDir = u"dir/"_s;
+    pack.PackFile = u"dir/old.asl"_s;
+    pack.PackTitle = u"old.asl"_s;
+    return pack;
+}
+
+QString namedMask(const LoadResult &result)
+{
+    QString mask;
+    for (int field = 0; field < HeaderFieldCount; ++field)
+        mask += result.names(static_cast<HeaderField>(field)) ? u'1' : u'0';
+    return mask;
+}
+
+} // namespace
+
+void TestPackReader::lines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList kept { K, K, K, K, K, K };
+    const QStringList none;
+    const auto with = [&](HeaderField field, const QString &value) {
+        QStringList header = kept;
+        header[static_cast<int>(field)] = value;
+        return header;
+    };
+
+    QTest::newRow("rename.gif is an entry")
+        << u"Smiley = \"rename.gif\", 0, \":)\", \":)\"\r\n"_s << kept << "000000"
+        << QStringList { "rename.gif|0|:)|:)" } << QStringList { u"Smile № 1 - :)"_s };
+    QTest::newRow("comment") << u";Smiley = \"old.gif\", 0, \":(\", \":(\"\r\n"_s << kept
+                             << "000000" << none << none;
+    QTest::newRow("comment after a space")
+        << u" ;Smiley = \"old.gif\", 0, \":(\", \":(\"\r\n"_s << kept << "000000" << none << none;
+    QTest::newRow("three fields") << u"Smiley = \"wink.gif\", 0, \";)\"\r\n"_s << kept << "000000"
+                                  << QStringList { "wink.gif|0|;)|" }
+                                  << QStringList { u"Smile № 1 - "_s };
+    QTest::newRow("two quotes") << u"Smiley = \"a.gif\", 5\r\n"_s << kept << "000000"
+                                << QStringList { "a.gif|||" } << QStringList { u"Smile № 1 - "_s };
+    QTest::newRow("no quotes") << u"Smiley = a.gif, 0, :), :)\r\n"_s << kept << "000000"
+                               << QStringList { "|||" } << QStringList { u"Smile № 1 - "_s };
+    QTest::newRow("Author naming Nameless")
+        << u"Author = \"Nameless\"\r\n"_s << with(HeaderField::Author, u"Nameless"_s) << "010000"
+        << none << none;
+    QTest::newRow("Version saying update")
+        << u"Version = \"update 2\"\r\n"_s << with(HeaderField::Version, u"update 2"_s) << "000100"
+        << none << none;
+    QTest::newRow("ButtonSmiley keeps leading spaces")
+        << u"ButtonSmiley = \"  =) \"\r\n"_s << with(HeaderField::ButtonSmiley, u"  =)"_s)
+        << "000001" << none << none;
+    QTest::newRow("SelectionSize loses its quotes")
+        << u"SelectionSize = \"30,30\"\r\n"_s << with(HeaderField::SelectionSize, u"30,30"_s)
+        << "000010" << none << none;
+    QTest::newRow("..\\ path and a comma in Value")
+        << u"Smiley = \"..\\up.gif\", 1,5, \" :-P \", \":-P\"\r\n"_s << kept << "000000"
+        << QStringList { "..\\up.gif|15|:-P|:-P" } << QStringList { u"Smile № 1 - :-P"_s };
+    QTest::newRow("key word alone")
+        << u"NAME\r\n"_s << with(HeaderField::Name, u"NAME"_s) << "100000" << none << none;
+    QTest::newRow("commented header")
+        << u";Name = \"Hidden\"\r\n"_s << kept << "000000" << none << none;
+
+    QTest::newRow(".\\ only as a prefix, repeatedly")
+        << u"Smiley = \" .\\.\\a.gif\", 0, \"\", \"\"\r\nSmiley = \"b\\.\\c.gif\", 0, \"\", \"\""_s
+        << kept << "000000" << QStringList { "a.gif|0||", "b\\.\\c.gif|0||" }
+        << QStringList { u"Smile № 1 - "_s, u"Smile № 2 - "_s };
+    QTest::newRow("key word case, blanks before it, no space after it")
+        << u"\t name = \"x\"\r\nDATE=1\r\n"_s << QStringList { u"x"_s, K, u"1"_s, K, K, K }
+        << "101000" << none << none;
+    QTest::newRow("key word must end there")
+        << u"Names = \"x\"\r\nSmileys = \"a.gif\", 0, \"\", \"\"\r\nDate_x = 1\r\n"
+           u"Smiley* = \"b.gif\", 0, \":)\", \":)\"\r\n"_s
+        << kept << "000000" << QStringList { "b.gif|0|:)|:)" }
+        << QStringList { u"Smile № 1 - :)"_s };
+    QTest::newRow("ButtonSmiley without quotes is named, value kept")
+        << u"ButtonSmiley = =)\r\n"_s << kept << "000001" << none << none;
+    QTest::newRow("last one wins, headers between entries")
+        << u"Name = \"a\"\r\nSmiley = \"1.gif\", 0, \"\", \"1\"\r\nName = \"b\"\r\n"
+           u"Smiley = \"2.gif\", 0, \"\", \"2\"\r\n"_s
+        << with(HeaderField::Name, u"b"_s) << "100000" << QStringList { "1.gif|0||1", "2.gif|0||2" }
+        << QStringList { u"Smile № 1 - 1"_s, u"Smile № 2 - 2"_s };
+
+    const QString small = u"Name = \"n\"\r\nSmiley = \"a.gif\", 0, \":)\", \":)\"\r\n"
+                          u"Smiley = \"b.gif\", 0, \";)\", \";)\"\r\n"_s;
+    const QStringList smallEntries { "a.gif|0|:)|:)", "b.gif|0|;)|;)" };
+    const QStringList smallRows { u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s };
+    QTest::newRow("LF line ends") << QString(small).replace(u"\r\n"_s, u"\n"_s)
+                                  << with(HeaderField::Name, u"n"_s) << "100000" << smallEntries
+                                  << smallRows;
+    QTest::newRow("CR line ends") << QString(small).replace(u"\r\n"_s, u"\r"_s)
+                                  << with(HeaderField::Name, u"n"_s) << "100000" << smallEntries
+                                  << smallRows;
+    QTest::newRow("mixed line ends, no final one")
+        << u"Name = \"n\"\r\rSmiley = \"a.gif\", 0, \":)\", \":)\"\n\r\n"
+           u"Smiley = \"b.gif\", 0, \";)\", \";)\""_s
+        << with(HeaderField::Name, u"n"_s) << "100000" << smallEntries << smallRows;
+    QTest::newRow("header lines only")
+        << u"Name = \"n\"\r\nAuthor = \"a\"\r\nDate = \"d\"\r\nVersion = \"v\"\r\n"
+           u"SelectionSize = 1,1\r\nButtonSmiley = \"b\"\r\n\r\n\r\n"_s
+        << QStringList { "n", "a", "d", "v", "1,1", "b" } << "111111" << none << none;
+    QTest::newRow("empty file") << QString() << kept << "000000" << none << none;
+}
+
+void TestPackReader::lines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, header);
+    QFETCH(QString, named);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, rows);
+
+    SmilePack pack = packBeforeReading();
+    const LoadResult result = readPackText(text, pack);
+    QVERIFY(!result.error);
+    QCOMPARE(headerStrings(pack), header);
+    QCOMPARE(namedMask(result), named);
+    QCOMPARE(entryStrings(pack), entries);
+    QCOMPARE(pack.Count, qint16(entries.size()));
+    QCOMPARE(result.rows, rows);
+    QCOMPARE(result.leftOut, 0);
+    QCOMPARE(pack.SelIndex, qint16(0));
+}
+
+void TestPackReader::example()
+{
+    QTemporaryDir dir;
+    SmilePack pack = packBeforeReading();
+    pack.PackFile = dir.filePath(u"example.asl"_s);
+    QVERIFY(writeBytes(pack.PackFile, exampleBytes()));
+    const LoadResult result = LoadPack(pack);
+    QVERIFY(!result.error);
+
+    const SmilePack expected = examplePack();
+    QCOMPARE(headerStrings(pack), headerStrings(expected));
+    QCOMPARE(entryStrings(pack), entryStrings(expected));
+    QCOMPARE(pack.Count, expected.Count);
+    QCOMPARE(namedMask(result), u"111111"_s);
+    QCOMPARE(result.rows, (QStringList { u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s }));
+    QCOMPARE(pack.encoding, PackEncoding::Windows1251);
+    // The reader leaves the selection and the file names alone.
+    QCOMPARE(pack.SelIndex, qint16(0));
+    QCOMPARE(pack.PackTitle, u"old.asl"_s);
+}
+
+void TestPackReader::encodings_data()
+{
+    QTest::addColumn<int>("encoding");
+
+    QTest::newRow("windows-1251") << int(PackEncoding::Windows1251);
+    QTest::newRow("utf-8") << int(PackEncoding::Utf8);
+    QTest::newRow("utf-8 mark") << int(PackEncoding::Utf8Bom);
+    QTest::newRow("utf-16le mark") << int(PackEncoding::Utf16LeBom);
+    QTest::newRow("utf-16be mark") << int(PackEncoding::Utf16BeBom);
+}
+
+void TestPackReader::encodings()
+{
+    QFETCH(int, encoding);
+
+    const QString text = u"Name = \"Мои\"\r\nSmiley = \"ё.gif\", 0, \":)\", \"ж\"\r\n"_s;
+    QTemporaryDir dir;
+    SmilePack pack = packBeforeReading();
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeBytes(pack.PackFile, encodePackText(text, PackEncoding(encoding))));
+    const LoadResult result = LoadPack(pack);
+    QVERIFY(!result.error);
+    QCOMPARE(int(pack.encoding), encoding);
+    QCOMPARE(pack.Name, u"Мои"_s);
+    QCOMPARE(entryStrings(pack), QStringList { u"ё.gif|0|:)|ж"_s });
+    QCOMPARE(result.rows, QStringList { u"Smile № 1 - ж"_s });
+}
+
+void TestPackReader::unreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("missing file") << "missing.asl" << 53;
+    QTest::newRow("missing folder") << "nowhere/pack.asl" << 76;
+    QTest::newRow("folder in place of the file") << "folder.asl" << 75;
+    QTest::newRow("no read permission") << "locked.asl" << 70;
+}
+
+void TestPackReader::unreadableFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.asl"_s));
+    const QString locked = dir.filePath(u"locked.asl"_s);
+    QVERIFY(writeBytes(locked, "Name = \"x\"\r\n"));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    if (name == u"locked.asl" && geteuid() == 0)
+        QSKIP("root reads a file without read permission");
+
+    SmilePack pack = packBeforeReading();
+    pack.PackFile = dir.filePath(name);
+    const LoadResult result = LoadPack(pack);
+    QCOMPARE(result.error.number, error);
+    // Nothing changes: not the header, not the entries.
+    QCOMPARE(headerStrings(pack), headerStrings(packBeforeReading()));
+    QCOMPARE(entryStrings(pack), entryStrings(packBeforeReading()));
+    QCOMPARE(pack.Count, qint16(1));
+    QVERIFY(result.rows.isEmpty());
+}
+
+void TestPackReader::moreThanMaxCount()
+{
+    QString text = u"Name = \"first\"\r\n"_s;
+    const int lines = SmilePack::MaxCount + 3;
+    for (int i = 1; i <= lines; ++i)
+        text += u"Smiley = \"%1.gif\", 0, \":)\", \"p%1\"\r\n"_s.arg(i);
+    text += u"Name = \"after the last entry\"\r\n"_s;
+
+    SmilePack pack;
+    const LoadResult result = readPackText(text, pack);
+    QCOMPARE(pack.Count, qint16(SmilePack::MaxCount));
+    QCOMPARE(pack.Items.size(), SmilePack::MaxCount);
+    QCOMPARE(result.rows.size(), SmilePack::MaxCount);
+    QCOMPARE(result.leftOut, 3);
+    QCOMPARE(pack.Items.last().Path, u"32767.gif"_s);
+    QCOMPARE(result.rows.last(), u"Smile № 32767 - p32767"_s);
+    QCOMPARE(pack.Name, u"after the last entry"_s);
+}
+
+QTEST_GUILESS_MAIN(TestPackReader)
+#include "tst_packreader.moc"

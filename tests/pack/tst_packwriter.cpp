@@ -1,0 +1,344 @@
+#include "filebytes.h"
+#include "packreader.h"
+#include "packtestdata.h"
+#include "packwriter.h"
+#include "textcodec.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+class TestPackWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void example();
+    void bytes_data();
+    void bytes();
+    void encodingFallback_data();
+    void encodingFallback();
+    void roundTrip_data();
+    void roundTrip();
+    void saveOverLongerFile();
+    void failingSaveKeepsOldFile_data();
+    void failingSaveKeepsOldFile();
+    void keepsModeBits_data();
+    void keepsModeBits();
+    void replacesLinkTarget();
+};
+
+namespace {
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool setMode(const QString &path, unsigned mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+SmilePack packWithName(const QString &name, PackEncoding encoding = PackEncoding::Windows1251)
+{
+    SmilePack pack = examplePack();
+    pack.Name = name;
+    pack.encoding = encoding;
+    return pack;
+}
+
+SmilePack bigPack(int entries)
+{
+    SmilePack pack = examplePack();
+    pack.Items.clear();
+    for (int i = 0; i < entries; ++i)
+        pack.Items.append({ u"смайл%1.gif"_s.arg(i), u"0"_s, u":) :-)"_s, u":%1"_s.arg(i) });
+    pack.Count = static_cast<qint16>(entries);
+    return pack;
+}
+
+// Lowers the file size limit for the scope; writing past it fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+} // namespace
+
+void TestPackWriter::example()
+{
+    const QByteArray expected = exampleBytes();
+    QCOMPARE(expected.size(), 208);
+    PackEncoding written = PackEncoding::Utf8;
+    QCOMPARE(packBytes(examplePack(), &written), expected);
+    QCOMPARE(written, PackEncoding::Windows1251);
+
+    QTemporaryDir dir;
+    SmilePack pack = examplePack();
+    pack.PackFile = dir.filePath(u"example.asl"_s);
+    QVERIFY(!SavePack(pack));
+    QCOMPARE(readBytes(pack.PackFile), expected);
+}
+
+void TestPackWriter::bytes_data()
+{
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray emptyHeader
+        = "Name = \"\"\r\nAuthor = \"\"\r\nDate = \"\"\r\nVersion = \"\"\r\n"
+          "SelectionSize = \r\nButtonSmiley = \"\"\r\n\r\n\r\n";
+    const QStringList emptyValues { "", "", "", "", "", "" };
+    QTest::newRow("no entries") << emptyValues << QStringList() << 0 << emptyHeader;
+    QTest::newRow("empty values") << emptyValues << QStringList { "|||" } << 1
+                                  << (emptyHeader + "Smiley = \"\", , \"\", \"\"\r\n");
+    QTest::newRow("quotes and commas written unchanged")
+        << QStringList { "a\"b", "c, d", "", "", "1,5", "\"" }
+        << QStringList { ".\\a\"b.gif|1,5|x, \"y\"|\"" } << 1
+        << QByteArray("Name = \"a\"b\"\r\nAuthor = \"c, d\"\r\nDate = \"\"\r\nVersion = \"\"\r\n"
+                      "SelectionSize = 1,5\r\nButtonSmiley = \"\"\"\r\n\r\n\r\n"
+                      "Smiley = \".\\a\"b.gif\", 1,5, \"x, \"y\"\", \"\"\"\r\n");
+    QTest::newRow("nothing past Count-1")
+        << emptyValues << QStringList { "a|0|1|2", "b|0|1|2" } << 1
+        << (emptyHeader + "Smiley = \"a\", 0, \"1\", \"2\"\r\n");
+}
+
+void TestPackWriter::bytes()
+{
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, entries);
+    QFETCH(int, count);
+    QFETCH(QByteArray, bytes);
+
+    SmilePack pack;
+    for (int field = 0; field < HeaderFieldCount; ++field)
+        pack.header(static_cast<HeaderField>(field)) = header.at(field);
+    for (const QString &entry : entries) {
+        const QStringList f = entry.split(u'|');
+        pack.Items.append({ f[0], f[1], f[2], f[3] });
+    }
+    pack.Count = static_cast<qint16>(count);
+    QCOMPARE(packBytes(pack), bytes);
+}
+
+void TestPackWriter::encodingFallback_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("readIn");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QByteArray>("start");
+
+    constexpr int Cp1251 = int(PackEncoding::Windows1251);
+    constexpr int Utf8Bom = int(PackEncoding::Utf8Bom);
+    QTest::newRow("fits windows-1251") << u"Мои"_s << Cp1251 << Cp1251 << QByteArray("Name");
+    QTest::newRow("a character that does not fit")
+        << u"Müde"_s << Cp1251 << Utf8Bom << QByteArray("\xEF\xBB\xBFName");
+    // "Рё" is D0 B8 in Windows-1251, which is UTF-8 for "и".
+    QTest::newRow("windows-1251 bytes that read as utf-8")
+        << u"Рё"_s << Cp1251 << Utf8Bom << QByteArray("\xEF\xBB\xBFName");
+    QTest::newRow("undefined byte 0x98 stays")
+        << u"a\u0098b"_s << Cp1251 << Cp1251 << QByteArray("Name = \"a\x98");
+    QTest::newRow("utf-8 stays utf-8")
+        << u"Мои"_s << int(PackEncoding::Utf8) << int(PackEncoding::Utf8)
+        << QByteArray("Name = \"\xD0\x9C");
+    QTest::newRow("utf-16le keeps its mark")
+        << u"Müde"_s << int(PackEncoding::Utf16LeBom) << int(PackEncoding::Utf16LeBom)
+        << QByteArray("\xFF\xFEN\0", 4);
+}
+
+void TestPackWriter::encodingFallback()
+{
+    QFETCH(QString, name);
+    QFETCH(int, readIn);
+    QFETCH(int, written);
+    QFETCH(QByteArray, start);
+
+    const SmilePack pack = packWithName(name, PackEncoding(readIn));
+    PackEncoding actual = PackEncoding::Windows1251;
+    const QByteArray bytes = packBytes(pack, &actual);
+    QCOMPARE(int(actual), written);
+    QVERIFY2(bytes.startsWith(start), bytes.first(qMin(bytes.size(), 16)).toHex(' '));
+    QVERIFY(!bytes.contains('?'));
+    // What was written reads back as written.
+    PackEncoding detected = PackEncoding::Windows1251;
+    QCOMPARE(decodePackBytes(bytes, &detected), packText(pack));
+    QCOMPARE(int(detected), written);
+}
+
+void TestPackWriter::roundTrip_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("entries");
+
+    QTest::newRow("example") << int(PackEncoding::Windows1251) << u"Мои смайлы"_s << 2;
+    QTest::newRow("no entries") << int(PackEncoding::Windows1251) << u"x"_s << 0;
+    QTest::newRow("many entries") << int(PackEncoding::Windows1251) << u"x"_s << 1000;
+    QTest::newRow("utf-16be") << int(PackEncoding::Utf16BeBom) << u"Müde 😀"_s << 3;
+    QTest::newRow("fallback to utf-8") << int(PackEncoding::Windows1251) << u"Müde 😀"_s << 3;
+
+    // Every Windows-1251 character but the quote and the line ends; spaces not at the ends.
+    QByteArray all;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '"' && byte != '\r' && byte != '\n' && byte != ' ')
+            all.append(static_cast<char>(byte));
+    }
+    all.replace('=', "= ");
+    QTest::newRow("every windows-1251 character")
+        << int(PackEncoding::Windows1251) << decodePackBytes(all) << 1;
+}
+
+void TestPackWriter::roundTrip()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, name);
+    QFETCH(int, entries);
+
+    QTemporaryDir dir;
+    SmilePack pack = bigPack(entries);
+    pack.Name = name;
+    pack.encoding = PackEncoding(encoding);
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(!SavePack(pack));
+
+    SmilePack back;
+    back.PackFile = pack.PackFile;
+    const LoadResult result = LoadPack(back);
+    QVERIFY(!result.error);
+    QCOMPARE(headerStrings(back), headerStrings(pack));
+    QCOMPARE(entryStrings(back), entryStrings(pack));
+    QCOMPARE(back.Count, pack.Count);
+    QCOMPARE(result.rows.size(), entries);
+    // Saving what was read gives the same bytes again.
+    QCOMPARE(packBytes(back), readBytes(pack.PackFile));
+}
+
+void TestPackWriter::saveOverLongerFile()
+{
+    QTemporaryDir dir;
+    SmilePack pack = examplePack();
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeBytes(pack.PackFile, QByteArray(5000, 'x')));
+    QVERIFY(!SavePack(pack));
+    QCOMPARE(readBytes(pack.PackFile), exampleBytes());
+}
+
+void TestPackWriter::failingSaveKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("read-only file") << "read-only" << 70;
+    QTest::newRow("disk full (file size limit)") << "full" << 61;
+    QTest::newRow("missing folder") << "no folder" << 76;
+    QTest::newRow("folder in place of the file") << "folder" << 75;
+}
+
+void TestPackWriter::failingSaveKeepsOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(int, error);
+
+    QTemporaryDir dir;
+    const QByteArray old = "Name = \"old\"\r\n";
+    SmilePack pack = bigPack(500);
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    if (how == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir(u"pack.asl"_s));
+    else if (how == u"no folder")
+        pack.PackFile = dir.filePath(u"nowhere/pack.asl"_s);
+    else
+        QVERIFY(writeBytes(pack.PackFile, old));
+    if (how == u"read-only")
+        QVERIFY(setMode(pack.PackFile, 0444));
+
+    PackError result;
+    if (how == u"full") {
+        const FileSizeLimit limit(1024);
+        QVERIFY(limit.isSet());
+        result = SavePack(pack);
+    } else {
+        result = SavePack(pack);
+    }
+    QCOMPARE(result.number, error);
+    if (how == u"read-only" || how == u"full")
+        QCOMPARE(readBytes(pack.PackFile), old);
+    if (how == u"folder")
+        QVERIFY(QFileInfo(pack.PackFile).isDir());
+    // No temporary file is left beside the pack.
+    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(left, how == u"no folder" ? QStringList() : QStringList { u"pack.asl"_s });
+}
+
+void TestPackWriter::keepsModeBits_data()
+{
+    QTest::addColumn<unsigned>("mode");
+
+    QTest::newRow("rw-r-----") << 0640u;
+    QTest::newRow("rw----r--") << 0604u;
+    QTest::newRow("rw-r--r-x") << 0645u;
+    QTest::newRow("-w-------") << 0200u;
+}
+
+void TestPackWriter::keepsModeBits()
+{
+    QFETCH(unsigned, mode);
+
+    QTemporaryDir dir;
+    SmilePack pack = examplePack();
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeBytes(pack.PackFile, "old"));
+    QVERIFY(setMode(pack.PackFile, mode));
+    QVERIFY(!SavePack(pack));
+    QCOMPARE(QString::number(modeOf(pack.PackFile), 8), QString::number(mode, 8));
+    QVERIFY(setMode(pack.PackFile, 0600));
+    QCOMPARE(readBytes(pack.PackFile), exampleBytes());
+}
+
+void TestPackWriter::replacesLinkTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"real"_s));
+    const QString target = dir.filePath(u"real/pack.asl"_s);
+    const QString link = dir.filePath(u"link.asl"_s);
+    QVERIFY(writeBytes(target, "old"));
+    QVERIFY(QFile::link(target, link));
+
+    SmilePack pack = examplePack();
+    pack.PackFile = link;
+    QVERIFY(!SavePack(pack));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readBytes(target), exampleBytes());
+}
+
+QTEST_GUILESS_MAIN(TestPackWriter)
+#include "tst_packwriter.moc"

@@ -1,0 +1,130 @@
+#include "packtestdata.h"
+#include "textcodec.h"
+
+#include <QTest>
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decode_data();
+    void decode();
+    void encode_data();
+    void encode();
+    void everyCp1251ByteSurvives();
+    void names();
+};
+
+void TestTextCodec::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
+
+    const QString myo = u"Мои"_s;
+    QTest::newRow("ascii") << QByteArray("Name = \"a\"") << "windows-1251"
+                           << "Name = \"a\"";
+    QTest::newRow("windows-1251") << QByteArray("\xCC\xEE\xE8") << "windows-1251" << myo;
+    QTest::newRow("utf-8 without mark")
+        << QByteArray("a\xD0\x9C\xD0\xBE\xD0\xB8") << "utf-8" << (u"a"_s + myo);
+    QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF\xD0\x9C\xD0\xBE\xD0\xB8") << "utf-8-bom"
+                                << myo;
+    QTest::newRow("utf-16le mark")
+        << QByteArray("\xFF\xFE\x1C\x04\x3E\x04\x38\x04", 8) << "utf-16le-bom" << myo;
+    QTest::newRow("utf-16be mark")
+        << QByteArray("\xFE\xFF\x04\x1C\x04\x3E\x04\x38", 8) << "utf-16be-bom" << myo;
+    QTest::newRow("a second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                         "A")
+                                           << "utf-8-bom" << u"\uFEFFA"_s;
+    QTest::newRow("overlong utf-8 is windows-1251")
+        << QByteArray("\xC0\xAF") << "windows-1251" << u"АЇ"_s;
+    QTest::newRow("utf-8 cut off at the end")
+        << QByteArray("\xD0\x9C\xD0") << "windows-1251" << u"РњР"_s;
+    QTest::newRow("undefined 0x98") << QByteArray("a\x98") << "windows-1251" << u"a\u0098"_s;
+    // The UTF-8 check works in pieces: a sequence across a piece border, and a bad byte
+    // far behind good ones.
+    QTest::newRow("utf-8 sequence at 4096")
+        << (QByteArray(4095, 'a') + "\xD0\x9C") << "utf-8" << (QString(4095, u'a') + u"М"_s);
+    QTest::newRow("bad byte after 10000 good ones")
+        << (QByteArray("\xD0\x9C").repeated(5000) + "\xCC") << "windows-1251"
+        << (u"Рњ"_s.repeated(5000) + u"М"_s);
+}
+
+void TestTextCodec::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+
+    PackEncoding detected = PackEncoding::Utf16BeBom;
+    QCOMPARE(decodePackBytes(bytes, &detected), text);
+    QCOMPARE(encodingName(detected), encoding);
+    QCOMPARE(encodingName(detectPackEncoding(bytes)), encoding);
+}
+
+void TestTextCodec::encode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("cyrillic") << u"Мои"_s << "windows-1251" << QByteArray("\xCC\xEE\xE8") << true;
+    QTest::newRow("euro sign") << u"€"_s << "windows-1251" << QByteArray("\x88") << true;
+    QTest::newRow("U+0098") << u"\u0098"_s << "windows-1251" << QByteArray("\x98") << true;
+    // The encoder puts 0x1A where a character is missing; the bytes are not checked here.
+    QTest::newRow("a umlaut") << u"ä"_s << "windows-1251" << QByteArray() << false;
+    QTest::newRow("emoji") << u"a😀"_s << "windows-1251" << QByteArray() << false;
+    QTest::newRow("utf-8") << u"ж"_s << "utf-8" << QByteArray("\xD0\xB6") << true;
+    QTest::newRow("utf-8 mark") << u"ж"_s << "utf-8-bom" << QByteArray("\xEF\xBB\xBF\xD0\xB6")
+                                << true;
+    QTest::newRow("utf-16le mark")
+        << u"Aж"_s << "utf-16le-bom" << QByteArray("\xFF\xFE\x41\x00\x36\x04", 6) << true;
+    QTest::newRow("utf-16be mark")
+        << u"Aж"_s << "utf-16be-bom" << QByteArray("\xFE\xFF\x00\x41\x04\x36", 6) << true;
+}
+
+void TestTextCodec::encode()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fits);
+
+    bool actualFits = !fits;
+    const QByteArray actual = encodePackText(text, *encodingFromName(encoding), &actualFits);
+    QCOMPARE(actualFits, fits);
+    if (fits)
+        QCOMPARE(actual, bytes);
+}
+
+void TestTextCodec::everyCp1251ByteSurvives()
+{
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(static_cast<char>(byte));
+    PackEncoding detected = PackEncoding::Utf8;
+    const QString text = decodePackBytes(all, &detected);
+    QCOMPARE(detected, PackEncoding::Windows1251);
+    QCOMPARE(text.size(), 256);
+    bool fits = false;
+    QCOMPARE(encodePackText(text, PackEncoding::Windows1251, &fits), all);
+    QVERIFY(fits);
+}
+
+void TestTextCodec::names()
+{
+    QStringList names;
+    for (PackEncoding encoding : { PackEncoding::Windows1251, PackEncoding::Utf8,
+             PackEncoding::Utf8Bom, PackEncoding::Utf16LeBom, PackEncoding::Utf16BeBom }) {
+        names << encodingName(encoding);
+        QCOMPARE(encodingFromName(QString(encodingName(encoding))), encoding);
+    }
+    QCOMPARE(names,
+        (QStringList { "windows-1251", "utf-8", "utf-8-bom", "utf-16le-bom", "utf-16be-bom" }));
+    QVERIFY(!encodingFromName(u"koi8-r"));
+}
+
+QTEST_GUILESS_MAIN(TestTextCodec)
+#include "tst_textcodec.moc"
