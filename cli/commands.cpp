@@ -1,0 +1,164 @@
+#include "commands.h"
+
+#include "filebytes.h"
+#include "packjson.h"
+#include "packlint.h"
+#include "packreader.h"
+#include "packwriter.h"
+#include "smilepack.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString errorText(const PackError &error)
+{
+    switch (error.number) {
+    case ErrorNumber::FileNotFound:
+        return u"file not found"_s;
+    case ErrorNumber::DiskFull:
+        return u"disk full"_s;
+    case ErrorNumber::PermissionDenied:
+        return u"permission denied"_s;
+    case ErrorNumber::PathNotFound:
+        return u"folder not found"_s;
+    default:
+        return u"file access failed"_s;
+    }
+}
+
+int fail(QTextStream &err, const QString &message)
+{
+    err << "grinwright-pack: " << message << Qt::endl;
+    return ExitCode::Failure;
+}
+
+int fail(QTextStream &err, const QString &path, const PackError &error)
+{
+    return fail(err, u"%1: %2 (error %3)"_s.arg(path, errorText(error)).arg(error.number));
+}
+
+// A fresh document for the file at path, with the names the editor's Open would give it.
+SmilePack packFor(const QString &path)
+{
+    const QFileInfo info(path);
+    SmilePack pack;
+    pack.PackFile = path;
+    pack.PackDir = info.absolutePath() + u'/';
+    pack.PackTitle = info.fileName();
+    return pack;
+}
+
+int usage(QTextStream &err, const QString &message)
+{
+    return fail(err, message + u" (see --help)"_s);
+}
+
+} // namespace
+
+int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
+{
+    SmilePack pack = packFor(packPath);
+    const LoadResult loaded = LoadPack(pack);
+    if (loaded.error)
+        return fail(err, packPath, loaded.error);
+    out << QString::fromUtf8(QJsonDocument(toJson(pack, loaded)).toJson(QJsonDocument::Indented));
+    out.flush();
+    return ExitCode::Success;
+}
+
+int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err)
+{
+    QByteArray bytes;
+    if (const PackError error = readWholeFile(jsonPath, bytes))
+        return fail(err, jsonPath, error);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(err,
+            u"%1: bad JSON at offset %2: %3"_s.arg(jsonPath)
+                .arg(parseError.offset)
+                .arg(parseError.errorString()));
+    if (!document.isObject())
+        return fail(err, jsonPath + u": a JSON object expected"_s);
+
+    SmilePack pack = packFor(outPath);
+    if (const QString error = fromJson(document.object(), pack); !error.isEmpty())
+        return fail(err, jsonPath + u": "_s + error);
+    if (const PackError error = SavePack(pack))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
+{
+    int result = ExitCode::Success;
+    for (const QString &path : packPaths) {
+        QByteArray bytes;
+        if (const PackError error = readWholeFile(path, bytes)) {
+            result = fail(err, path, error);
+            continue;
+        }
+        const QList<LintFinding> findings = lintPack(bytes, QFileInfo(path).absolutePath());
+        for (const LintFinding &finding : findings)
+            out << path << ':' << finding.line << ": " << finding.message << '\n';
+        if (!findings.isEmpty() && result == ExitCode::Success)
+            result = ExitCode::Findings;
+    }
+    out.flush();
+    return result;
+}
+
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &err)
+{
+    SmilePack pack = packFor(packPath);
+    const LoadResult loaded = LoadPack(pack);
+    if (loaded.error)
+        return fail(err, packPath, loaded.error);
+    if (loaded.leftOut > 0)
+        err << "grinwright-pack: " << packPath << ": " << loaded.leftOut << " entries past "
+            << SmilePack::MaxCount << " left out" << Qt::endl;
+    pack.PackFile = outPath;
+    if (const PackError error = SavePack(pack))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
+    QTextStream &err)
+{
+    if (arguments.isEmpty())
+        return usage(err, u"no command given"_s);
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (output && command != u"resave")
+        return usage(err, u"-o is for resave only"_s);
+    if (output && output->isEmpty())
+        return usage(err, u"-o needs a file name"_s);
+
+    if (command == u"dump") {
+        if (rest.size() != 1)
+            return usage(err, u"dump takes one PACK"_s);
+        return dumpPack(rest[0], out, err);
+    }
+    if (command == u"build") {
+        if (rest.size() != 2)
+            return usage(err, u"build takes JSON and OUT"_s);
+        return buildPack(rest[0], rest[1], err);
+    }
+    if (command == u"check") {
+        if (rest.isEmpty())
+            return usage(err, u"check takes one PACK or more"_s);
+        return checkPacks(rest, out, err);
+    }
+    if (command == u"resave") {
+        if (rest.size() != 1)
+            return usage(err, u"resave takes one PACK"_s);
+        return resavePack(rest[0], output.value_or(rest[0]), err);
+    }
+    return usage(err, u"unknown command \"%1\""_s.arg(command));
+}

@@ -1,0 +1,162 @@
+#include "packjson.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::array<HeaderField, HeaderFieldCount> headerFields = {
+    HeaderField::Name,
+    HeaderField::Author,
+    HeaderField::Date,
+    HeaderField::Version,
+    HeaderField::SelectionSize,
+    HeaderField::ButtonSmiley,
+};
+
+const QString pathKey = u"Path"_s;
+const QString valueKey = u"Value"_s;
+const QString smilesKey = u"Smiles"_s;
+const QString pasteSmileKey = u"PasteSmile"_s;
+
+// Takes the string at json[key] into target; an absent key leaves target empty.
+QString takeString(
+    const QJsonObject &json, const QString &key, const QString &where, QString &target)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined())
+        return {};
+    if (!value.isString())
+        return u"%1 %2: a string expected"_s.arg(where, key);
+    target = value.toString();
+    if (target.contains(u'\r') || target.contains(u'\n'))
+        return u"%1 %2 holds a line break, which a pack cannot hold"_s.arg(where, key);
+    return {};
+}
+
+QString unknownKey(const QJsonObject &json, const QStringList &known, const QString &where)
+{
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!known.contains(it.key()))
+            return (where.isEmpty() ? QString() : where + u": "_s)
+                + u"unknown key \"%1\""_s.arg(it.key());
+    }
+    return {};
+}
+
+QString headerFromJson(const QJsonObject &json, SmilePack &pack)
+{
+    QStringList keys;
+    for (HeaderField field : headerFields)
+        keys.append(headerKey(field));
+    if (QString error = unknownKey(json, keys, u"header"_s); !error.isEmpty())
+        return error;
+    for (HeaderField field : headerFields) {
+        QString error = takeString(json, headerKey(field), u"header"_s, pack.header(field));
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+QString itemFromJson(const QJsonObject &json, const QString &where, SmileItem &item)
+{
+    const QStringList keys = { pathKey, valueKey, smilesKey, pasteSmileKey };
+    if (QString error = unknownKey(json, keys, where); !error.isEmpty())
+        return error;
+    const std::array<std::pair<const QString *, QString *>, 4> fields = { {
+        { &pathKey, &item.Path },
+        { &valueKey, &item.Value },
+        { &smilesKey, &item.Smiles },
+        { &pasteSmileKey, &item.PasteSmile },
+    } };
+    for (auto [key, field] : fields) {
+        if (QString error = takeString(json, *key, where, *field); !error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+QString entriesFromJson(const QJsonArray &entries, SmilePack &pack)
+{
+    if (entries.size() > SmilePack::MaxCount)
+        return u"%1 entries: a pack holds at most %2"_s.arg(entries.size())
+            .arg(SmilePack::MaxCount);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString where = u"entry %1"_s.arg(i + 1);
+        if (!entries.at(i).isObject())
+            return where + u": an object expected"_s;
+        pack.AppendItem();
+        if (QString error = itemFromJson(entries.at(i).toObject(), where, pack.Items.last());
+            !error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+} // namespace
+
+QJsonObject toJson(const SmilePack &pack, const LoadResult &loaded)
+{
+    QJsonObject header;
+    for (HeaderField field : headerFields) {
+        if (loaded.names(field))
+            header.insert(headerKey(field), pack.header(field));
+    }
+    QJsonArray entries;
+    for (const SmileItem &item : pack.Items) {
+        entries.append(QJsonObject {
+            { pathKey, item.Path },
+            { valueKey, item.Value },
+            { smilesKey, item.Smiles },
+            { pasteSmileKey, item.PasteSmile },
+        });
+    }
+    return {
+        { u"encoding"_s, QString(encodingName(pack.encoding)) },
+        { u"header"_s, header },
+        { u"entries"_s, entries },
+        { u"rows"_s, QJsonArray::fromStringList(loaded.rows) },
+        { u"leftOut"_s, loaded.leftOut },
+    };
+}
+
+QString fromJson(const QJsonObject &json, SmilePack &pack)
+{
+    const QStringList keys = { u"encoding"_s, u"header"_s, u"entries"_s, u"rows"_s, u"leftOut"_s };
+    if (QString error = unknownKey(json, keys, QString()); !error.isEmpty())
+        return error;
+
+    SmilePack read;
+    if (const QJsonValue encoding = json.value(u"encoding"_s); !encoding.isUndefined()) {
+        const auto known
+            = encoding.isString() ? encodingFromName(encoding.toString()) : std::nullopt;
+        if (!known)
+            return u"encoding: one of windows-1251, utf-8, utf-8-bom, utf-16le-bom, "
+                   "utf-16be-bom expected"_s;
+        read.encoding = *known;
+    }
+    if (const QJsonValue header = json.value(u"header"_s); !header.isUndefined()) {
+        if (!header.isObject())
+            return u"header: an object expected"_s;
+        if (QString error = headerFromJson(header.toObject(), read); !error.isEmpty())
+            return error;
+    }
+    if (const QJsonValue entries = json.value(u"entries"_s); !entries.isUndefined()) {
+        if (!entries.isArray())
+            return u"entries: an array expected"_s;
+        if (QString error = entriesFromJson(entries.toArray(), read); !error.isEmpty())
+            return error;
+    }
+
+    for (HeaderField field : headerFields)
+        pack.header(field) = read.header(field);
+    pack.Items = std::move(read.Items);
+    pack.Count = read.Count;
+    pack.encoding = read.encoding;
+    return {};
+}

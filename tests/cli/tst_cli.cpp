@@ -1,0 +1,468 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), arguments);
+    Result result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(CLI_FIXTURES "/") + name;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool isOneLine(const QByteArray &text)
+{
+    return text.endsWith('\n') && text.count('\n') == 1 && text.size() > 1;
+}
+
+QJsonObject parseObject(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// What dump prints for a pack file in Windows-1251 with the given header, entries and rows.
+QJsonObject dumped(const char *header, const char *entries, const char *rows,
+    const char *encoding = "windows-1251")
+{
+    return parseObject(QByteArray("{\"encoding\":\"") + encoding + "\",\"header\":" + header
+        + ",\"entries\":" + entries + ",\"rows\":" + rows + ",\"leftOut\":0}");
+}
+
+QByteArray crlf(const char *line)
+{
+    return QByteArray(line) + "\r\n";
+}
+
+QByteArray encoded(QStringEncoder::Encoding encoding, const QString &text, bool mark)
+{
+    QStringEncoder encoder(
+        encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
+}
+
+// The lines a fresh pack writes before its entries.
+const QByteArray emptyHeader = "Name = \"\"\r\nAuthor = \"\"\r\nDate = \"\"\r\nVersion = \"\"\r\n"
+                               "SelectionSize = \r\nButtonSmiley = \"\"\r\n\r\n\r\n";
+
+QByteArray repeated(const QByteArray &line, int times)
+{
+    QByteArray bytes;
+    bytes.reserve(line.size() * times);
+    for (int i = 0; i < times; ++i)
+        bytes += line;
+    return bytes;
+}
+
+const QByteArray entryLine = "Smiley = \"a.gif\", 0, \":)\", \":)\"\r\n";
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpAndVersion();
+    void failures_data();
+    void failures();
+    void build_data();
+    void build();
+    void dump_data();
+    void dump();
+    void dumpLeavesOutPastTheLimit();
+    void check_data();
+    void check();
+    void checkCountsEntriesPastTheLimit();
+    void resave_data();
+    void resave();
+};
+
+void TestCli::helpAndVersion()
+{
+    const Result help = runTool({ u"--help"_s });
+    QCOMPARE(help.exitCode, 0);
+    for (const char *command :
+        { "dump PACK", "build JSON OUT", "check PACK...", "resave PACK [-o OUT]" })
+        QVERIFY2(help.out.contains(command), command);
+
+    const Result version = runTool({ u"--version"_s });
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("grinwright-pack " GRINWRIGHT_VERSION "\n"));
+}
+
+void TestCli::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %T is the temporary folder
+    QTest::addColumn<QByteArray>("json"); // written to %T/in.json when not empty
+
+    const QStringList build = { u"build"_s, u"%T/in.json"_s, u"%T/out.asl"_s };
+    QTest::newRow("no command") << QStringList() << QByteArray();
+    QTest::newRow("unknown command") << QStringList { u"frob"_s } << QByteArray();
+    QTest::newRow("unknown option")
+        << QStringList { u"dump"_s, u"--frob"_s, u"x"_s } << QByteArray();
+    QTest::newRow("dump without PACK") << QStringList { u"dump"_s } << QByteArray();
+    QTest::newRow("-o outside resave") << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK),
+        u"-o"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("dump of a missing file")
+        << QStringList { u"dump"_s, u"%T/missing.asl"_s } << QByteArray();
+    QTest::newRow("dump of a folder") << QStringList { u"dump"_s, u"%T"_s } << QByteArray();
+    QTest::newRow("check of a missing file")
+        << QStringList { u"check"_s, u"%T/missing.asl"_s } << QByteArray();
+    QTest::newRow("resave of a missing file") << QStringList { u"resave"_s, u"%T/missing.asl"_s,
+        u"-o"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("build of a missing JSON")
+        << QStringList { u"build"_s, u"%T/missing.json"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("build, bad JSON") << build << QByteArray("{\"header\": ");
+    QTest::newRow("build, not an object") << build << QByteArray("[]");
+    QTest::newRow("build, unknown key") << build << QByteArray(R"({"entry": []})");
+    QTest::newRow("build, header not an object") << build << QByteArray(R"({"header": []})");
+    QTest::newRow("build, unknown header field")
+        << build << QByteArray(R"({"header": {"Autor": "x"}})");
+    QTest::newRow("build, a number for a header value")
+        << build << QByteArray(R"({"header": {"Name": 5}})");
+    QTest::newRow("build, entries not an array") << build << QByteArray(R"({"entries": {}})");
+    QTest::newRow("build, an entry not an object")
+        << build << QByteArray(R"({"entries": [{"Path": "a.gif"}, 1]})");
+    QTest::newRow("build, a number for an entry field")
+        << build << QByteArray(R"({"entries": [{"Value": 0}]})");
+    QTest::newRow("build, unknown encoding") << build << QByteArray(R"({"encoding": "koi8-r"})");
+    QTest::newRow("build, CR in a header value")
+        << build << QByteArray(R"({"header": {"Name": "a\rb"}})");
+    QTest::newRow("build, LF in an entry field")
+        << build << QByteArray(R"({"entries": [{"Path": "a.gif", "Smiles": "a\nb"}]})");
+    QTest::newRow("build, more entries than a pack holds")
+        << build << "{\"entries\": [{}" + repeated(",{}", 32767) + "]}";
+}
+
+void TestCli::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, json);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!json.isEmpty())
+        QVERIFY(writeFile(dir.filePath(u"in.json"_s), json));
+    // A refused command must not touch OUT.
+    const QByteArray old = "old bytes\r\n";
+    QVERIFY(writeFile(dir.filePath(u"out.asl"_s), old));
+    arguments.replaceInStrings(u"%T"_s, dir.path());
+
+    const Result result = runTool(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(isOneLine(result.err), result.err.constData());
+    QCOMPARE(readFile(dir.filePath(u"out.asl"_s)), old);
+}
+
+void TestCli::build_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray smiley = u"☺"_s.toUtf8();
+    const QByteArray utf8Marked = "\xEF\xBB\xBFName = \"" + smiley + "\"\r\n"
+        + emptyHeader.sliced(emptyHeader.indexOf("Author"));
+
+    QTest::newRow("the example, rows and leftOut ignored")
+        << readFile(fixture(u"example.json"_s)) << readFile(QStringLiteral(EXAMPLE_PACK));
+    QTest::newRow("missing fields are empty") << QByteArray("{}") << emptyHeader;
+    QTest::newRow("a character Windows-1251 lacks: UTF-8 with a mark")
+        << R"({"header": {"Name": ")" + smiley + "\"}}" << utf8Marked;
+    QTest::newRow("utf-8-bom asked for")
+        << R"({"encoding": "utf-8-bom", "header": {"Name": ")" + smiley + "\"}}" << utf8Marked;
+    QTest::newRow("utf-16be-bom asked for")
+        << QByteArray(R"({"encoding": "utf-16be-bom"})")
+        << encoded(QStringEncoder::Utf16BE, QString::fromLatin1(emptyHeader), true);
+}
+
+void TestCli::build()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString in = dir.filePath(u"in.json"_s);
+    const QString out = dir.filePath(u"out.asl"_s);
+    QVERIFY(writeFile(in, json));
+
+    const Result result = runTool({ u"build"_s, in, out });
+    QVERIFY2(result.err.isEmpty(), result.err.constData());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(readFile(out), expected);
+}
+
+void TestCli::dump_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QJsonObject>("expected");
+
+    const char *none = "{}";
+    const char *noRows = "[]";
+
+    QTest::newRow("rename.gif is an entry")
+        << crlf(R"j(Smiley = "rename.gif", 0, ":)", ":)")j")
+        << dumped(none, R"j([{"Path":"rename.gif","Value":"0","Smiles":":)","PasteSmile":":)"}])j",
+               "[\"Smile № 1 - :)\"]");
+    QTest::newRow("a comment") << crlf(R"(;Smiley = "old.gif", 0, ":(", ":(")")
+                               << dumped(none, noRows, noRows);
+    QTest::newRow("a comment after a space")
+        << crlf(R"( ;Smiley = "old.gif", 0, ":(", ":(")") << dumped(none, noRows, noRows);
+    QTest::newRow("three fields")
+        << crlf(R"j(Smiley = "wink.gif", 0, ";)")j")
+        << dumped(none, R"j([{"Path":"wink.gif","Value":"0","Smiles":";)","PasteSmile":""}])j",
+               "[\"Smile № 1 - \"]");
+    QTest::newRow("two quotes")
+        << crlf(R"(Smiley = "a.gif", 5)")
+        << dumped(none, R"([{"Path":"a.gif","Value":"","Smiles":"","PasteSmile":""}])",
+               "[\"Smile № 1 - \"]");
+    QTest::newRow("no quotes") << crlf("Smiley = a.gif, 0, :), :)")
+                               << dumped(none,
+                                      R"([{"Path":"","Value":"","Smiles":"","PasteSmile":""}])",
+                                      "[\"Smile № 1 - \"]");
+    QTest::newRow("Author naming Nameless")
+        << crlf(R"(Author = "Nameless")") << dumped(R"({"Author":"Nameless"})", noRows, noRows);
+    QTest::newRow("Version holding update")
+        << crlf(R"(Version = "update 2")") << dumped(R"({"Version":"update 2"})", noRows, noRows);
+    QTest::newRow("ButtonSmiley keeps leading spaces") << crlf(
+        R"(ButtonSmiley = "  =) ")") << dumped(R"j({"ButtonSmiley":"  =)"})j", noRows, noRows);
+    QTest::newRow("SelectionSize loses its quotes") << crlf(
+        R"(SelectionSize = "30,30")") << dumped(R"({"SelectionSize":"30,30"})", noRows, noRows);
+    QTest::newRow("..\\ stays")
+        << crlf(R"(Smiley = "..\up.gif", 1,5, " :-P ", ":-P")")
+        << dumped(none, R"([{"Path":"..\\up.gif","Value":"15","Smiles":":-P","PasteSmile":":-P"}])",
+               "[\"Smile № 1 - :-P\"]");
+    QTest::newRow("NAME alone") << crlf("NAME") << dumped(R"({"Name":"NAME"})", noRows, noRows);
+    QTest::newRow("a commented Name")
+        << crlf(R"(;Name = "Hidden")") << dumped(none, noRows, noRows);
+
+    const char *oneEntry = R"j([{"Path":"s.gif","Value":"0","Smiles":":)","PasteSmile":":)"}])j";
+    QTest::newRow("LF line ends") << QByteArray(
+        "Name = \"a\"\nSmiley = \"s.gif\", 0, \":)\", \":)\"\n")
+                                  << dumped(R"({"Name":"a"})", oneEntry, "[\"Smile № 1 - :)\"]");
+    QTest::newRow("CR line ends") << QByteArray(
+        "Name = \"a\"\rSmiley = \"s.gif\", 0, \":)\", \":)\"\r")
+                                  << dumped(R"({"Name":"a"})", oneEntry, "[\"Smile № 1 - :)\"]");
+    QTest::newRow("header lines only")
+        << readFile(QStringLiteral(EXAMPLE_PACK)).first(0x7F)
+        << dumped(R"j({"Name":"Мои смайлы","Author":"New Autor","Date":"05.03.24",
+                          "Version":"1.0","SelectionSize":"25,25","ButtonSmiley":"=)"})j",
+               noRows, noRows);
+
+    const QString text = u"Name = \"Мои\"\r\n"_s;
+    const char *named = R"({"Name":"Мои"})";
+    QTest::newRow("windows-1251") << QByteArray("Name = \"\xCC\xEE\xE8\"\r\n")
+                                  << dumped(named, noRows, noRows);
+    QTest::newRow("utf-8") << encoded(QStringEncoder::Utf8, text, false)
+                           << dumped(named, noRows, noRows, "utf-8");
+    QTest::newRow("utf-8-bom") << encoded(QStringEncoder::Utf8, text, true)
+                               << dumped(named, noRows, noRows, "utf-8-bom");
+    QTest::newRow("utf-16le-bom") << encoded(QStringEncoder::Utf16LE, text, true)
+                                  << dumped(named, noRows, noRows, "utf-16le-bom");
+    QTest::newRow("utf-16be-bom") << encoded(QStringEncoder::Utf16BE, text, true)
+                                  << dumped(named, noRows, noRows, "utf-16be-bom");
+
+    QTest::newRow("the example") << readFile(QStringLiteral(EXAMPLE_PACK))
+                                 << parseObject(readFile(fixture(u"example.json"_s)));
+}
+
+void TestCli::dump()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QJsonObject, expected);
+    QVERIFY(!expected.isEmpty());
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeFile(pack, file));
+
+    const Result result = runTool({ u"dump"_s, pack });
+    QVERIFY2(result.err.isEmpty(), result.err.constData());
+    QCOMPARE(result.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument printed = QJsonDocument::fromJson(result.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(printed.object(), expected);
+}
+
+void TestCli::dumpLeavesOutPastTheLimit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath(u"big.asl"_s);
+    QVERIFY(writeFile(pack, repeated(entryLine, 32770)));
+
+    const Result result = runTool({ u"dump"_s, pack });
+    QCOMPARE(result.exitCode, 0);
+    const QJsonObject printed = parseObject(result.out);
+    QCOMPARE(printed[u"entries"_s].toArray().size(), 32767);
+    const QJsonArray rows = printed[u"rows"_s].toArray();
+    QCOMPARE(rows.size(), 32767);
+    QCOMPARE(rows.last().toString(), u"Smile № 32767 - :)"_s);
+    QCOMPARE(printed[u"leftOut"_s].toInt(-1), 3);
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QStringList>("packs"); // in the check fixture folder
+    QTest::addColumn<QStringList>("findings"); // each line after the folder
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("a clean pack, pictures in other letter case")
+        << QStringList { u"clean.asl"_s } << QStringList() << 0;
+    QTest::newRow("each problem")
+            << QStringList { u"problems.asl"_s }
+            << QStringList {
+                   u"problems.asl:3: comment, dropped by a save"_s,
+                   u"problems.asl:4: unknown line, ignored by the reader and dropped by a save"_s,
+                   u"problems.asl:5: Name named again (before on line 1); the last wins"_s,
+                   u"problems.asl:6: ButtonSmiley without two quotes, ignored by the reader"_s,
+                   u"problems.asl:7: the \"*\" of \"Smiley*\" is dropped by a save"_s,
+                   u"problems.asl:8: picture not found: img\\gone.gif"_s,
+                   u"problems.asl:9: too few quotes: 3 of 4 fields read"_s,
+                   u"problems.asl:10: entry names no picture"_s,
+                   u"problems.asl:11: byte 0x98 is not defined in Windows-1251"_s,
+                   u"problems.asl:12: too few quotes: 0 of 4 fields read"_s,
+               }
+            << 1;
+    QTest::newRow("UTF-8 with LF line ends")
+            << QStringList { u"lf.asl"_s }
+            << QStringList {
+                   u"lf.asl:2: comment, dropped by a save"_s,
+                   u"lf.asl:4: picture not found: img\\nothere.gif"_s,
+               }
+            << 1;
+    QTest::newRow("an unreadable pack among others")
+            << QStringList { u"missing.asl"_s, u"clean.asl"_s, u"lf.asl"_s }
+            << QStringList {
+                   u"lf.asl:2: comment, dropped by a save"_s,
+                   u"lf.asl:4: picture not found: img\\nothere.gif"_s,
+               }
+            << 2;
+}
+
+void TestCli::check()
+{
+    QFETCH(QStringList, packs);
+    QFETCH(QStringList, findings);
+    QFETCH(int, exitCode);
+
+    const QString folder = fixture(u"check/"_s);
+    QStringList arguments = { u"check"_s };
+    for (const QString &pack : packs)
+        arguments.append(folder + pack);
+    const Result result = runTool(arguments);
+
+    QStringList printed = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
+    printed.replaceInStrings(folder, QString());
+    QCOMPARE(printed, findings);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 2)
+        QVERIFY2(isOneLine(result.err), result.err.constData());
+    else
+        QCOMPARE(result.err, QByteArray());
+}
+
+void TestCli::checkCountsEntriesPastTheLimit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath(u"a.gif"_s), "GIF89a"));
+    const QString pack = dir.filePath(u"big.asl"_s);
+    QVERIFY(writeFile(pack, repeated(entryLine, 32770)));
+
+    const Result result = runTool({ u"check"_s, pack });
+    QCOMPARE(result.out,
+        pack.toUtf8()
+            + ":32768: more than 32767 entries: 3 entry lines from here on are left out\n");
+    QCOMPARE(result.exitCode, 1);
+}
+
+void TestCli::resave_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("warns");
+
+    const QByteArray loose = "; made by hand\nname = \"Faces\"\nWindowSize = 7\n"
+                             "Smiley* = \"a.gif\", 0, \":)\", \":)\"\n";
+    const QByteArray written
+        = "Name = \"Faces\"\r\n" + emptyHeader.sliced(emptyHeader.indexOf("Author")) + entryLine;
+    QTest::newRow("in place") << loose << written << true << false;
+    QTest::newRow("to OUT") << loose << written << false << false;
+    QTest::newRow("entries past the limit: warned")
+        << repeated(entryLine, 32768) << emptyHeader + repeated(entryLine, 32767) << true << true;
+}
+
+void TestCli::resave()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, warns);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath(u"pack.asl"_s);
+    const QString out = dir.filePath(u"out.asl"_s);
+    QVERIFY(writeFile(pack, file));
+
+    QStringList arguments = { u"resave"_s, pack };
+    if (!inPlace)
+        arguments << u"-o"_s << out;
+    const Result result = runTool(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(isOneLine(result.err), warns);
+    if (!warns)
+        QCOMPARE(result.err, QByteArray());
+
+    QCOMPARE(readFile(inPlace ? pack : out), expected);
+    if (!inPlace)
+        QCOMPARE(readFile(pack), file);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
