@@ -103,7 +103,7 @@ int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
             result = fail(err, path, error);
             continue;
         }
-        const QList<LintFinding> findings = lintPack(bytes, QFileInfo(path).absolutePath());
+        const QList<LintFinding> findings = lintPack(bytes, QFileInfo(path).absolutePath() + u'/');
         for (const LintFinding &finding : findings)
             out << path << ':' << finding.line << ": " << finding.message << '\n';
         if (!findings.isEmpty() && result == ExitCode::Success)

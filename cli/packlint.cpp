@@ -1,6 +1,6 @@
 #include "packlint.h"
 
-#include "findpicture.h"
+#include "picturelookup.h"
 #include "linesplitter.h"
 #include "packreader.h"
 #include "smilepack.h"
@@ -113,7 +113,7 @@ private:
             return;
         if (item.Path.isEmpty())
             report(number, u"entry names no picture"_s);
-        else if (findPicture(m_packDir, item.Path).isEmpty())
+        else if (!lookUpPicture(m_packDir, item.Path).found)
             report(number, u"picture not found: "_s + item.Path);
     }
 

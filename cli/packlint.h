@@ -17,4 +17,5 @@ struct LintFinding
 // ignores or a save drops, header keys named twice, damaged entry lines, missing pictures
 // (looked up below packDir), bytes Windows-1251 does not define, entries past the limit.
 // Findings come in line order.
+// packDir ends in "/", as the editor holds it.
 QList<LintFinding> lintPack(QByteArrayView bytes, const QString &packDir);

@@ -1,0 +1,70 @@
+#include "picturelookup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The entry of folder named like name, the exact name first, then any letter case.
+QString matchEntry(const QString &folder, const QString &name, QDir::Filters kind)
+{
+    const QString exact = QDir(folder).filePath(name);
+    const QFileInfo exactInfo(exact);
+    if (exactInfo.exists() && (kind == QDir::Dirs ? exactInfo.isDir() : exactInfo.isFile()))
+        return exact;
+    if (name == u"." || name == u"..")
+        return {};
+    const QStringList entries = QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(folder).filePath(entry);
+    }
+    return {};
+}
+
+bool holdsVisibleFile(const QString &folder)
+{
+    return !QDir(folder).entryList(QDir::Files).isEmpty();
+}
+
+} // namespace
+
+PictureLookup lookUpPicture(const QString &packDir, const QString &path)
+{
+    QString name = trimSpaces(path);
+    // A picture outside the pack folder keeps its full name; joining it to the folder would
+    // name a file that cannot exist.
+    if (!QDir::isAbsolutePath(QString(name).replace(u'\\', u'/')))
+        name = trimSpaces(packDir + path);
+    if (name.isEmpty())
+        return { true, {} };
+    name.replace(u'\\', u'/');
+
+    const bool wantsFolder = name.endsWith(u'/');
+    QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+    const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
+    for (qsizetype i = 0; i < folders; ++i) {
+        current = matchEntry(current, parts.at(i), QDir::Dirs);
+        if (current.isEmpty())
+            return {};
+    }
+    if (wantsFolder)
+        return { holdsVisibleFile(current), {} };
+
+    const QString file = matchEntry(current, parts.constLast(), QDir::Files);
+    if (file.isEmpty() || QFileInfo(file).isHidden())
+        return {};
+    return { true, file };
+}

@@ -1,0 +1,96 @@
+// Finding an entry's picture: "\" as separator, other letter case, the pack folder itself.
+#include "picturelookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPictureLookup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void lookUp_data();
+    void lookUp();
+    void emptyNamesNeedNoFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPictureLookup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QDir root(m_dir.path());
+    for (const QString &folder :
+        { u"pack/img"_s, u"pack/Sub/Deep"_s, u"pack/dir.gif"_s, u"empty"_s })
+        QVERIFY(root.mkpath(folder));
+    for (const QString &file :
+        { u"pack/img/smile.gif"_s, u"pack/img/Cool.PNG"_s, u"pack/Sub/Deep/x.gif"_s,
+            u"pack/.hidden.gif"_s, u"top.gif"_s, u"empty/.only-hidden"_s }) {
+        QFile picture(root.filePath(file));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+    }
+}
+
+void TestPictureLookup::lookUp_data()
+{
+    QTest::addColumn<QString>("packDir"); // below the temporary folder
+    QTest::addColumn<QString>("path"); // %T is the temporary folder
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("file"); // below the temporary folder; empty: none
+
+    const QString pack = u"pack/"_s;
+    QTest::newRow("exact name") << pack << u"img\\smile.gif"_s << true << u"pack/img/smile.gif"_s;
+    QTest::newRow("file in other case")
+        << pack << u"img\\cool.png"_s << true << u"pack/img/Cool.PNG"_s;
+    QTest::newRow("folder in other case")
+        << pack << u"IMG\\SMILE.GIF"_s << true << u"pack/img/smile.gif"_s;
+    QTest::newRow("each component in other case")
+        << pack << u"sub\\DEEP\\X.GIF"_s << true << u"pack/Sub/Deep/x.gif"_s;
+    QTest::newRow("slash as well") << pack << u"img/smile.gif"_s << true << u"pack/img/smile.gif"_s;
+    QTest::newRow("parent folder") << pack << u"..\\TOP.gif"_s << true << u"top.gif"_s;
+    QTest::newRow("trailing spaces")
+        << pack << u"img\\smile.gif  "_s << true << u"pack/img/smile.gif"_s;
+    // Only the joined name loses its outer spaces: one after the folder is part of the name.
+    QTest::newRow("leading space") << pack << u" img\\smile.gif"_s << false << QString();
+    QTest::newRow("full path outside the pack")
+        << pack << u"%T/pack/img/COOL.png"_s << true << u"pack/img/Cool.PNG"_s;
+    QTest::newRow("missing") << pack << u"img\\gone.gif"_s << false << QString();
+    QTest::newRow("missing folder") << pack << u"pics\\smile.gif"_s << false << QString();
+    QTest::newRow("a folder, not a file") << pack << u"dir.gif"_s << false << QString();
+    QTest::newRow("hidden file") << pack << u".hidden.gif"_s << false << QString();
+    QTest::newRow("empty path: the folder holds a file")
+        << u"pack/img/"_s << QString() << true << QString();
+    QTest::newRow("empty path: only hidden files")
+        << u"empty/"_s << QString() << false << QString();
+}
+
+void TestPictureLookup::lookUp()
+{
+    QFETCH(QString, packDir);
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+    QFETCH(QString, file);
+
+    path.replace(u"%T"_s, m_dir.path());
+    const PictureLookup lookup = lookUpPicture(m_dir.filePath(packDir) + u'/', path);
+    QCOMPARE(lookup.found, found);
+    QCOMPARE(QFileInfo(lookup.fileName).canonicalFilePath(),
+        file.isEmpty() ? QString() : QFileInfo(m_dir.filePath(file)).canonicalFilePath());
+}
+
+void TestPictureLookup::emptyNamesNeedNoFile()
+{
+    // A new entry of a pack not saved yet: nothing to look for, and nothing missing.
+    const PictureLookup lookup = lookUpPicture(QString(), QString());
+    QVERIFY(lookup.found);
+    QVERIFY(lookup.fileName.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestPictureLookup)
+#include "tst_picturelookup.moc"
