@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QListView>
+#include <QStringList>
+
+class QStringListModel;
+
+// lst_Main: one row per entry. Rows change only through the calls below, which never run the
+// selection handler; only the user's own moves are reported through rowChosen.
+class EntryList : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit EntryList(QWidget *parent);
+
+    int rowCount() const;
+    QString rowText(int row) const;
+    int currentRow() const;
+
+    void setRows(const QStringList &rows);
+    void appendRow(const QString &text);
+    void removeRow(int row);
+    void clearRows();
+    // Makes row current and selected without reporting it.
+    void makeCurrent(int row);
+
+signals:
+    void rowChosen(int row);
+
+private:
+    QStringListModel *const m_model;
+    bool m_silent = false;
+};

@@ -1,0 +1,83 @@
+#include "mainlayout.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int LabelLeft = 240;
+constexpr int LabelGap = 2; // between a label's right end and its field
+constexpr int EntryLabelWidth = 114;
+constexpr int WideHeaderLabelWidth = 140;
+constexpr int HeaderLabelWidth = 80;
+constexpr int ReferenceBoxHeight = 19;
+constexpr int ReferenceLabelHeight = 14;
+
+int widest(const QFontMetrics &metrics, const std::array<QString, 10> &captions,
+    std::initializer_list<int> which)
+{
+    int width = 0;
+    for (int i : which)
+        width = std::max(width, metrics.horizontalAdvance(captions.at(i)));
+    // One pixel of slack keeps a rounded-up glyph edge inside the label.
+    return width + 1;
+}
+
+} // namespace
+
+MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &captions)
+{
+    const int entryExtra = std::max(0, widest(metrics, captions, { 0, 1, 2, 3 }) - EntryLabelWidth);
+    const int wideExtra = std::max(0, widest(metrics, captions, { 8, 9 }) - WideHeaderLabelWidth);
+    const int headerExtra
+        = std::max(0, widest(metrics, captions, { 4, 5, 6, 7 }) - HeaderLabelWidth);
+    const int grow = std::max({ entryExtra, wideExtra, headerExtra });
+
+    // Boxes may grow a little for a tall font, but never into the row below.
+    const int boxHeight = std::clamp(metrics.height() + 4, ReferenceBoxHeight, 22);
+    const int labelHeight = std::max(ReferenceLabelHeight, metrics.height());
+
+    MainLayout layout;
+    layout.client = QSize(592 + grow, 386);
+    layout.list = QRect(2, 2, 235, 381);
+
+    // The header captions sit two pixels lower beside their fields than the entry captions.
+    auto row = [&](int label, int labelWidth, int boxTop) {
+        const int drop = label < 4 ? 0 : 2;
+        layout.labels[label] = QRect(
+            LabelLeft, boxTop + (boxHeight - labelHeight) / 2 + drop, labelWidth, labelHeight);
+    };
+
+    const int entryLabelWidth = EntryLabelWidth + entryExtra;
+    const int entryLeft = LabelLeft + entryLabelWidth + LabelGap;
+    for (int k = 0; k < 4; ++k) {
+        const int top = 4 + 24 * k;
+        row(k, entryLabelWidth, top);
+        layout.entryBoxes[k] = QRect(entryLeft, top, 231 + grow - entryExtra, boxHeight);
+    }
+    // The path field leaves room for the picker button at its right end.
+    layout.entryBoxes[0].setWidth(193 + grow - entryExtra);
+    layout.loadPath = QRect(554 + grow, 4, 33, 21);
+    layout.preview = QRect(entryLeft + 10, 106, 64, 64);
+
+    const int wideLabelWidth = WideHeaderLabelWidth + wideExtra;
+    const int wideLeft = LabelLeft + wideLabelWidth + LabelGap;
+    row(9, wideLabelWidth, 244);
+    layout.butSmile = QRect(wideLeft, 244, 95, boxHeight);
+    row(8, wideLabelWidth, 266);
+    layout.selSize = QRect(wideLeft, 266, 205 + grow - wideExtra, boxHeight);
+
+    const int headerLabelWidth = HeaderLabelWidth + headerExtra;
+    const int headerLeft = LabelLeft + headerLabelWidth + LabelGap;
+    const int headerWidth = 265 + grow - headerExtra;
+    row(7, headerLabelWidth, 290);
+    layout.name = QRect(headerLeft, 290, headerWidth, boxHeight);
+    row(6, headerLabelWidth, 314);
+    layout.autor = QRect(headerLeft, 314, headerWidth, boxHeight);
+    row(5, headerLabelWidth, 338);
+    layout.date = QRect(headerLeft, 338, headerWidth, boxHeight);
+    row(4, headerLabelWidth, 362);
+    layout.ver = QRect(headerLeft, 362, headerWidth, boxHeight);
+    return layout;
+}

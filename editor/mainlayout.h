@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+
+class QFontMetrics;
+
+// Places of the main window's controls, in client pixels.
+struct MainLayout
+{
+    QSize client;
+    QRect list;
+    std::array<QRect, 10> labels; // lbl_Smile(0) .. (9)
+    std::array<QRect, 4> entryBoxes;
+    QRect loadPath;
+    QRect preview;
+    QRect butSmile;
+    QRect selSize;
+    QRect name;
+    QRect autor;
+    QRect date;
+    QRect ver;
+};
+
+// The window as drawn at 96 dpi, with each label column widened as far as its widest caption
+// needs; the window widens with it so that the fields keep their right edge.
+MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions);

@@ -1,0 +1,151 @@
+#include "mainwindowui.h"
+
+#include "captions.h"
+#include "entrylist.h"
+#include "mainlayout.h"
+#include "picturepreview.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAction *addItem(QMenu *menu, const QString &name)
+{
+    QAction *action = menu->addAction(QString());
+    action->setObjectName(name);
+    return action;
+}
+
+QLineEdit *addBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+void MainWindowUi::setupUi(QMainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+    mnu_F = bar->addMenu(QString());
+    mnu_F->setObjectName(u"mnu_F"_s);
+    mnu_F_L = addItem(mnu_F, u"mnu_F_L"_s);
+    mnu_F_S = addItem(mnu_F, u"mnu_F_S"_s);
+    mnu_F_SA = addItem(mnu_F, u"mnu_F_SA"_s);
+    mnu_F_N = addItem(mnu_F, u"mnu_F_N"_s);
+    mnu_F_C = addItem(mnu_F, u"mnu_F_C"_s);
+    mnus = mnu_F->addSeparator();
+    mnus->setObjectName(u"mnus"_s);
+    mnu_F_Q = addItem(mnu_F, u"mnu_F_Q"_s);
+
+    mnu_S = bar->addMenu(QString());
+    mnu_S->setObjectName(u"mnu_S"_s);
+    mnu_S_A = addItem(mnu_S, u"mnu_S_A"_s);
+    mnu_S_A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnu_S_D = addItem(mnu_S, u"mnu_S_D"_s);
+    mnu_S_D->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    mnu_Ab = bar->addAction(QString());
+    mnu_Ab->setObjectName(u"mnu_Ab"_s);
+
+    client = new QWidget(window);
+    client->setObjectName(u"client"_s);
+    window->setCentralWidget(client);
+    fra_Smile = new QWidget(client);
+    fra_Smile->setObjectName(u"fra_Smile"_s);
+
+    lst_Main = new EntryList(fra_Smile);
+    lst_Main->setObjectName(u"lst_Main"_s);
+    for (int k = 0; k < 4; ++k)
+        txt_Smile[k] = addBox(fra_Smile, u"txt_Smile"_s + QString::number(k));
+    txt_Smile[0]->setReadOnly(true);
+    cmd_LoadPath = new QPushButton(u"=)"_s, fra_Smile);
+    cmd_LoadPath->setObjectName(u"cmd_LoadPath"_s);
+    cmd_LoadPath->setAutoDefault(false);
+    img_Smile = new PicturePreview(fra_Smile);
+    img_Smile->setObjectName(u"img_Smile"_s);
+    txt_ButSmile = addBox(fra_Smile, u"txt_ButSmile"_s);
+    txt_SelSize = addBox(fra_Smile, u"txt_SelSize"_s);
+    txt_Name = addBox(fra_Smile, u"txt_Name"_s);
+    txt_Autor = addBox(fra_Smile, u"txt_Autor"_s);
+    txt_Date = addBox(fra_Smile, u"txt_Date"_s);
+    txt_Ver = addBox(fra_Smile, u"txt_Ver"_s);
+
+    for (int i = 0; i < 10; ++i) {
+        lbl_Smile[i] = new QLabel(fra_Smile);
+        lbl_Smile[i]->setObjectName(u"lbl_Smile"_s + QString::number(i));
+        lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Focus order: the picker, the header fields from the bottom up, the entry fields from the
+    // fourth to the first, then the list.
+    const std::array<QWidget *, 12> tabOrder = {
+        cmd_LoadPath,
+        txt_ButSmile,
+        txt_SelSize,
+        txt_Ver,
+        txt_Date,
+        txt_Autor,
+        txt_Name,
+        txt_Smile[3],
+        txt_Smile[2],
+        txt_Smile[1],
+        txt_Smile[0],
+        lst_Main,
+    };
+    for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+}
+
+void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
+{
+    client->setFixedSize(layout.client);
+    fra_Smile->setGeometry(QRect(QPoint(0, 0), layout.client));
+    lst_Main->setGeometry(layout.list);
+    for (int i = 0; i < 10; ++i)
+        lbl_Smile[i]->setGeometry(layout.labels[i]);
+    for (int k = 0; k < 4; ++k)
+        txt_Smile[k]->setGeometry(layout.entryBoxes[k]);
+    cmd_LoadPath->setGeometry(layout.loadPath);
+    img_Smile->setGeometry(layout.preview);
+    txt_ButSmile->setGeometry(layout.butSmile);
+    txt_SelSize->setGeometry(layout.selSize);
+    txt_Name->setGeometry(layout.name);
+    txt_Autor->setGeometry(layout.autor);
+    txt_Date->setGeometry(layout.date);
+    txt_Ver->setGeometry(layout.ver);
+    // The window cannot be resized: its size follows the client area and the menu bar.
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindowUi::setCaptions(QMainWindow *window, const QStringList &captions)
+{
+    const QList<CaptionRow> &table = captionTable();
+    for (qsizetype i = 0; i < table.size() && i < captions.size(); ++i) {
+        QObject *control = window->findChild<QObject *>(QString(table.at(i).control));
+        if (auto *menu = qobject_cast<QMenu *>(control))
+            menu->setTitle(captions.at(i));
+        else if (auto *action = qobject_cast<QAction *>(control))
+            action->setText(captions.at(i));
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(captions.at(i));
+    }
+}
+
+std::array<QString, 10> MainWindowUi::labelCaptions() const
+{
+    std::array<QString, 10> captions;
+    for (int i = 0; i < 10; ++i)
+        captions[i] = lbl_Smile[i]->text();
+    return captions;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "doubles/fixedclock.h"
+#include "doubles/recordingmessagebox.h"
+#include "doubles/recordingurlopener.h"
+#include "doubles/scriptedfiledialog.h"
+#include "entrylist.h"
+#include "frm_main.h"
+#include "picturepreview.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+// The main window over the seams' doubles, with helpers to reach its controls by name.
+struct Editor
+{
+    explicit Editor(const QString &langFile = QString())
+        : window(
+            std::make_unique<frm_Main>(Desktop { &dialog, &messages, &urls, &clock }, langFile))
+    { }
+
+    template<typename T = QWidget> T *find(const QString &name) const
+    {
+        T *child = window->findChild<T *>(name);
+        if (!child)
+            qFatal("no control named %s", qPrintable(name));
+        return child;
+    }
+    QAction *action(const QString &name) const { return find<QAction>(name); }
+    QLineEdit *box(const QString &name) const { return find<QLineEdit>(name); }
+    QLineEdit *entryBox(int k) const { return box(QStringLiteral("txt_Smile%1").arg(k)); }
+    EntryList *list() const { return find<EntryList>(QStringLiteral("lst_Main")); }
+    PicturePreview *preview() const { return find<PicturePreview>(QStringLiteral("img_Smile")); }
+    QWidget *frame() const { return find(QStringLiteral("fra_Smile")); }
+
+    QStringList entryTexts() const
+    {
+        QStringList texts;
+        for (int k = 0; k < 4; ++k)
+            texts.append(entryBox(k)->text());
+        return texts;
+    }
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (int r = 0; r < list()->rowCount(); ++r)
+            texts.append(list()->rowText(r));
+        return texts;
+    }
+
+    // Runs a menu command as the user would choose it.
+    void choose(const QString &actionName) const { action(actionName)->trigger(); }
+    void openFile(const QString &fileName)
+    {
+        dialog.answer(fileName);
+        choose(QStringLiteral("mnu_F_L"));
+    }
+    void newCancelled()
+    {
+        dialog.cancel();
+        choose(QStringLiteral("mnu_F_N"));
+    }
+
+    ScriptedFileDialog dialog;
+    RecordingMessageBox messages;
+    RecordingUrlOpener urls;
+    FixedClock clock { QDate(2007, 3, 5) };
+    std::unique_ptr<frm_Main> window;
+};
+
+// Types text as key presses; unlike QTest::keyClicks it takes any character, Cyrillic too.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+inline void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(fileName));
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A pack of entries "Smiley = "<path>", <n>, "s<n>", "p<n>"" after a header.
+inline QByteArray packOf(const QStringList &paths)
+{
+    QByteArray text = "Name = \"Pack\"\r\nAuthor = \"A\"\r\nDate = \"01.02.03\"\r\n"
+                      "Version = \"2\"\r\nSelectionSize = 9,9\r\nButtonSmiley = \":P\"\r\n\r\n\r\n";
+    for (int i = 0; i < paths.size(); ++i) {
+        text += QStringLiteral("Smiley = \"%1\", %2, \"s%2\", \"p%2\"\r\n")
+                    .arg(paths.at(i))
+                    .arg(i + 1)
+                    .toUtf8();
+    }
+    return text;
+}

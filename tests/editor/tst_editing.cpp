@@ -1,0 +1,315 @@
+// The list, the fields, the picture preview and picker, Add and Delete.
+#include "editorfixture.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BadPath = u"Путь к картинки неправильный!!"_s;
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(EDITOR_FIXTURES) + u'/' + name;
+}
+
+// A pack folder with a few real pictures and a pack naming the given paths.
+struct PackFolder
+{
+    explicit PackFolder(const QStringList &paths)
+    {
+        QDir(dir.path()).mkdir(u"img"_s);
+        QFile::copy(fixture(u"img/smile.gif"_s), dir.filePath(u"img/smile.GIF"_s));
+        QFile::copy(fixture(u"img/sad.png"_s), dir.filePath(u"img/sad.png"_s));
+        QFile::copy(fixture(u"img/Cool.PNG"_s), dir.filePath(u"img/Cool.PNG"_s));
+        QFile::copy(fixture(u"img/blink.gif"_s), dir.filePath(u"img/blink.gif"_s));
+        QFile::copy(fixture(u"img/wink.jpg"_s), dir.filePath(u"a.gif"_s));
+        writeFile(dir.filePath(u"text.gif"_s), "this is no picture");
+        writeFile(dir.filePath(u"p.asl"_s), packOf(paths));
+    }
+    QString file() const { return dir.filePath(u"p.asl"_s); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void selectingShowsTheEntry();
+    void reselectingDoesNothing();
+    void typingStoresIntoTheCurrentEntryOnly();
+    void pathBoxIsReadOnly();
+    void pictureCheck_data();
+    void pictureCheck();
+    void addAppendsAndSelects();
+    void deleteMovesTheSelection_data();
+    void deleteMovesTheSelection();
+    void deleteKeepsLabels();
+    void deleteRefusesTheLastEntry();
+    void pickerStoresPathBelowPackFolder_data();
+    void pickerStoresPathBelowPackFolder();
+    void endToEndThroughTheMenus();
+};
+
+void TestEditing::selectingShowsTheEntry()
+{
+    PackFolder folder({ u"img\\smile.gif"_s, u"img\\sad.png"_s, u"gone.gif"_s });
+    Editor editor;
+    editor.openFile(folder.file());
+    QCOMPARE(editor.entryTexts(), (QStringList { u"img\\smile.gif"_s, u"1"_s, u"s1"_s, u"p1"_s }));
+    QVERIFY(editor.preview()->hasPicture());
+
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QCOMPARE(editor.window->pack().SelIndex, 1);
+    QCOMPARE(editor.entryTexts(), (QStringList { u"img\\sad.png"_s, u"2"_s, u"s2"_s, u"p2"_s }));
+    QVERIFY(editor.preview()->hasPicture());
+
+    // A missing picture: the fields show, then the message, then an empty preview.
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QCOMPARE(editor.entryTexts().at(0), u"gone.gif"_s);
+    QCOMPARE(editor.messages.texts(), QStringList { BadPath });
+    QCOMPARE(editor.messages.shown.at(0).icon, MessageBox::Icon::Information);
+    QVERIFY(!editor.preview()->hasPicture());
+}
+
+void TestEditing::reselectingDoesNothing()
+{
+    PackFolder folder({ u"gone.gif"_s, u"img\\sad.png"_s });
+    Editor editor;
+    editor.openFile(folder.file());
+    QCOMPARE(editor.messages.texts(), QStringList { BadPath });
+    const QRect rowRect = editor.list()->visualRect(editor.list()->model()->index(0, 0));
+    QTest::mouseClick(editor.list()->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QCOMPARE(editor.messages.texts(), QStringList { BadPath });
+    QCOMPARE(editor.window->pack().SelIndex, 0);
+}
+
+void TestEditing::typingStoresIntoTheCurrentEntryOnly()
+{
+    PackFolder folder({ QString(), QString() });
+    Editor editor;
+    editor.openFile(folder.file());
+    QTest::keyClicks(editor.entryBox(3), u":-)"_s);
+    QTest::keyClicks(editor.entryBox(1), u"5"_s);
+    QTest::keyClicks(editor.box(u"txt_SelSize"_s), u"0"_s);
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.Items.at(0).PasteSmile, u"p1:-)"_s);
+    QCOMPARE(pack.Items.at(0).Value, u"15"_s);
+    QCOMPARE(pack.Items.at(1), (SmileItem { QString(), u"2"_s, u"s2"_s, u"p2"_s }));
+    QCOMPARE(pack.SelectionSize, u"9,90"_s);
+    // Row labels are made once and never follow an edit.
+    QCOMPARE(editor.rows().at(0), u"Smile № 1 - p1"_s);
+}
+
+void TestEditing::pathBoxIsReadOnly()
+{
+    PackFolder folder({ u"img\\sad.png"_s });
+    Editor editor;
+    editor.openFile(folder.file());
+    QTest::keyClicks(editor.entryBox(0), u"typed"_s);
+    QCOMPARE(editor.entryBox(0)->text(), u"img\\sad.png"_s);
+    QCOMPARE(editor.window->pack().Items.at(0).Path, u"img\\sad.png"_s);
+}
+
+void TestEditing::pictureCheck_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("viaPicker"); // a name the reader could not give: it trims
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("missing file") << u"img\\gone.gif"_s << false << true << false;
+    QTest::newRow("gif in other letter case") << u"img\\smile.gif"_s << false << false << true;
+    QTest::newRow("folder and file in other case") << u"IMG\\cool.png"_s << false << false << true;
+    QTest::newRow("png") << u"img\\sad.png"_s << false << false << true;
+    QTest::newRow("animated gif") << u"img\\blink.gif"_s << false << false << true;
+    QTest::newRow("trailing space") << u"a.gif "_s << true << false << false;
+    QTest::newRow("not a picture") << u"text.gif"_s << false << false << false;
+    QTest::newRow("slashes read too") << u"img/sad.png"_s << false << false << true;
+    QTest::newRow("empty path names the folder") << QString() << false << false << false;
+}
+
+void TestEditing::pictureCheck()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, viaPicker);
+    QFETCH(bool, message);
+    QFETCH(bool, shown);
+    PackFolder folder({ viaPicker ? QString() : path, QString() });
+    Editor editor;
+    editor.openFile(folder.file());
+    if (viaPicker) {
+        editor.dialog.answer(folder.dir.filePath(path));
+        editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+        QTest::keyClick(editor.list(), Qt::Key_Down);
+        QTest::keyClick(editor.list(), Qt::Key_Up);
+    }
+    QCOMPARE(editor.entryTexts().at(0), path);
+    QCOMPARE(editor.messages.texts(), message ? QStringList { BadPath } : QStringList());
+    QCOMPARE(editor.preview()->hasPicture(), shown);
+}
+
+void TestEditing::addAppendsAndSelects()
+{
+    PackFolder folder({ u"img\\sad.png"_s, u"img\\sad.png"_s, u"img\\sad.png"_s });
+    Editor editor;
+    editor.openFile(folder.file());
+    editor.choose(u"mnu_S_A"_s);
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.Count, 4);
+    QCOMPARE(pack.SelIndex, 3);
+    QCOMPARE(editor.rows().constLast(), u"Smile № 4 - "_s);
+    QCOMPARE(editor.list()->currentRow(), 3);
+    QCOMPARE(editor.entryTexts(), (QStringList { QString(), u"0"_s, u"=)"_s, u"=)"_s }));
+    QCOMPARE(pack.Items.at(3), (SmileItem { QString(), u"0"_s, u"=)"_s, u"=)"_s }));
+    QVERIFY(!editor.preview()->hasPicture());
+    QVERIFY(editor.messages.shown.isEmpty());
+}
+
+void TestEditing::deleteMovesTheSelection_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("shownSmiles");
+    QTest::newRow("first") << 0 << 0 << u"s2"_s;
+    QTest::newRow("middle") << 2 << 1 << u"s2"_s;
+    QTest::newRow("last") << 3 << 2 << u"s3"_s;
+}
+
+void TestEditing::deleteMovesTheSelection()
+{
+    QFETCH(int, current);
+    QFETCH(int, after);
+    QFETCH(QString, shownSmiles);
+    PackFolder folder({ QString(), QString(), QString(), QString() });
+    Editor editor;
+    editor.openFile(folder.file());
+    for (int i = 0; i < current; ++i)
+        QTest::keyClick(editor.list(), Qt::Key_Down);
+    QCOMPARE(editor.window->pack().SelIndex, current);
+    editor.choose(u"mnu_S_D"_s);
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.Count, 3);
+    QCOMPARE(pack.Items.size(), 3);
+    QCOMPARE(pack.SelIndex, after);
+    QCOMPARE(editor.list()->currentRow(), after);
+    QCOMPARE(editor.entryTexts().at(2), shownSmiles);
+    QCOMPARE(editor.list()->rowCount(), 3);
+}
+
+void TestEditing::deleteKeepsLabels()
+{
+    QTemporaryDir dir;
+    Editor editor;
+    editor.newCancelled();
+    editor.choose(u"mnu_S_A"_s);
+    editor.choose(u"mnu_S_A"_s);
+    QCOMPARE(
+        editor.rows(), (QStringList { u"Smile № 1 - =)"_s, u"Smile № 2 - "_s, u"Smile № 3 - "_s }));
+    QTest::keyClick(editor.list(), Qt::Key_Up);
+    QCOMPARE(editor.window->pack().SelIndex, 1);
+    editor.choose(u"mnu_S_D"_s);
+    QCOMPARE(editor.rows(), (QStringList { u"Smile № 1 - =)"_s, u"Smile № 3 - "_s }));
+    editor.choose(u"mnu_S_A"_s);
+    QCOMPARE(editor.rows().constLast(), u"Smile № 3 - "_s);
+}
+
+void TestEditing::deleteRefusesTheLastEntry()
+{
+    Editor editor;
+    editor.newCancelled();
+    editor.choose(u"mnu_S_D"_s);
+    QCOMPARE(editor.window->pack().Count, 1);
+    QCOMPARE(editor.rows().size(), 1);
+    QCOMPARE(editor.entryTexts(), (QStringList { QString(), u"0"_s, u"=)"_s, u"=)"_s }));
+    QVERIFY(editor.messages.shown.isEmpty());
+}
+
+void TestEditing::pickerStoresPathBelowPackFolder_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the pack folder's parent
+    QTest::addColumn<QString>("stored"); // "@" stands for that parent folder
+    QTest::newRow("below the pack folder") << u"pack/img/a.gif"_s << u"img\\a.gif"_s;
+    QTest::newRow("in the pack folder") << u"pack/a.gif"_s << u"a.gif"_s;
+    QTest::newRow("elsewhere keeps its full name") << u"other/a.gif"_s << u"@/other/a.gif"_s;
+    QTest::newRow("folder name met twice") << u"pack/pack/a.gif"_s << u"pack\\a.gif"_s;
+}
+
+void TestEditing::pickerStoresPathBelowPackFolder()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"pack/p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s }));
+    Editor editor;
+    editor.openFile(dir.filePath(u"pack/p.asl"_s));
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    editor.messages.shown.clear();
+
+    editor.dialog.answer(dir.filePath(chosen));
+    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+    QCOMPARE(editor.dialog.shown.constLast().filters,
+        (QStringList {
+            u"Файл картини (*.gif)"_s, u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s }));
+    const QString expected = QString(stored).replace(u"@"_s, dir.path());
+    QCOMPARE(editor.entryBox(0)->text(), expected);
+    QCOMPARE(editor.window->pack().Items.at(1).Path, expected);
+    QCOMPARE(editor.window->pack().Items.at(0).Path, u"x.gif"_s);
+    // Neither the preview nor the row label is touched until the entry is shown again.
+    QVERIFY(editor.messages.shown.isEmpty());
+    QCOMPARE(editor.rows().at(1), u"Smile № 2 - p2"_s);
+
+    // Cancelling the picker changes nothing.
+    editor.dialog.cancel();
+    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+    QCOMPARE(editor.entryBox(0)->text(), expected);
+}
+
+void TestEditing::endToEndThroughTheMenus()
+{
+    PackFolder folder({});
+    const QString file = folder.dir.filePath(u"made.asl"_s);
+    Editor editor;
+    editor.dialog.answer(file);
+    editor.choose(u"mnu_F_N"_s);
+
+    editor.box(u"txt_Name"_s)->clear();
+    typeText(editor.box(u"txt_Name"_s), u"Мои смайлы"_s);
+    QTest::keyClicks(editor.box(u"txt_Autor"_s), u" 2"_s);
+    editor.dialog.answer(folder.dir.filePath(u"img/sad.png"_s));
+    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+
+    editor.choose(u"mnu_S_A"_s);
+    editor.dialog.answer(folder.dir.filePath(u"img/smile.GIF"_s));
+    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+    editor.entryBox(2)->clear();
+    QTest::keyClicks(editor.entryBox(2), u":) :-)"_s);
+    editor.entryBox(3)->clear();
+    QTest::keyClicks(editor.entryBox(3), u":)"_s);
+
+    editor.choose(u"mnu_F_S"_s);
+    const SmilePack before = editor.window->pack();
+    editor.choose(u"mnu_F_C"_s);
+    editor.openFile(file);
+
+    const SmilePack &after = editor.window->pack();
+    QCOMPARE(after.Name, u"Мои смайлы"_s);
+    QCOMPARE(after.Author, u"New Autor 2"_s);
+    QCOMPARE(after.Date, u"05.03.07"_s);
+    QCOMPARE(after.Version, before.Version);
+    QCOMPARE(after.SelectionSize, before.SelectionSize);
+    QCOMPARE(after.ButtonSmiley, before.ButtonSmiley);
+    QCOMPARE(after.Items, before.Items);
+    QCOMPARE(after.Items.at(0).Path, u"img\\sad.png"_s);
+    QCOMPARE(after.Items.at(1), (SmileItem { u"img\\smile.GIF"_s, u"0"_s, u":) :-)"_s, u":)"_s }));
+    QCOMPARE(editor.rows(), (QStringList { u"Smile № 1 - =)"_s, u"Smile № 2 - :)"_s }));
+    QVERIFY(editor.preview()->hasPicture());
+    QVERIFY(editor.messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"

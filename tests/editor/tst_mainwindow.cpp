@@ -1,0 +1,213 @@
+// The window's start-up state, its two states, layout, tab order, shortcuts and captions.
+#include "editorfixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList PackCommands = { u"mnu_F_S"_s, u"mnu_F_SA"_s, u"mnu_F_C"_s };
+const QStringList AlwaysCommands = { u"mnu_F_L"_s, u"mnu_F_N"_s, u"mnu_F_Q"_s, u"mnu_Ab"_s };
+
+void verifyNoPackState(const Editor &editor)
+{
+    QVERIFY(editor.frame()->isHidden());
+    QVERIFY(!editor.find<QMenu>(u"mnu_S"_s)->isEnabled());
+    for (const QString &name : PackCommands)
+        QVERIFY2(!editor.action(name)->isEnabled(), qPrintable(name));
+    for (const QString &name : AlwaysCommands)
+        QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(editor.window->windowTitle(), u"Grinwright"_s);
+    QCOMPARE(editor.list()->rowCount(), 0);
+    QVERIFY(!editor.preview()->hasPicture());
+    QCOMPARE(editor.window->pack().Count, 0);
+    QCOMPARE(editor.window->pack().SelIndex, -1);
+}
+
+void verifyPackState(const Editor &editor, const QString &caption)
+{
+    QVERIFY(!editor.frame()->isHidden());
+    QVERIFY(editor.find<QMenu>(u"mnu_S"_s)->isEnabled());
+    for (const QString &name : PackCommands + AlwaysCommands)
+        QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
+    QCOMPARE(editor.window->windowTitle(), caption);
+}
+
+void showActive(const Editor &editor)
+{
+    editor.window->show();
+    QApplication::setActiveWindow(editor.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithoutPack();
+    void showPackAndHidePack();
+    void showPackOnEmptyListChangesNothing();
+    void windowIsFixed();
+    void tabOrder();
+    void smileyShortcutsWorkFromTextBoxes();
+    void smileyShortcutsDoNothingWithoutPack();
+    void captionsAreNotClipped_data();
+    void captionsAreNotClipped();
+};
+
+void TestMainWindow::startsWithoutPack()
+{
+    Editor editor;
+    verifyNoPackState(editor);
+    QCOMPARE(editor.window->fileMenuCaption(), u"Файл"_s);
+    QCOMPARE(editor.action(u"mnu_S_A"_s)->shortcut(), QKeySequence(u"Ctrl+A"_s));
+    QCOMPARE(editor.action(u"mnu_S_D"_s)->shortcut(), QKeySequence(u"Ctrl+D"_s));
+    // The two items stay enabled themselves; their menu is what is switched.
+    QVERIFY(editor.action(u"mnu_S_A"_s)->isEnabled());
+    QVERIFY(editor.action(u"mnu_S_D"_s)->isEnabled());
+    QVERIFY(editor.action(u"mnus"_s)->isSeparator());
+}
+
+void TestMainWindow::showPackAndHidePack()
+{
+    QTemporaryDir dir;
+    Editor editor;
+    editor.dialog.answer(dir.filePath(u"std.asl"_s));
+    editor.choose(u"mnu_F_N"_s);
+    verifyPackState(editor, u"Grinwright std.asl"_s);
+
+    editor.choose(u"mnu_F_C"_s);
+    verifyNoPackState(editor);
+
+    // The title survives Close: a new pack without a file shows the last one.
+    editor.newCancelled();
+    verifyPackState(editor, u"Grinwright std.asl"_s);
+}
+
+void TestMainWindow::showPackOnEmptyListChangesNothing()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"header.asl"_s), "Name = \"Only a header\"\r\n");
+    Editor editor;
+    editor.openFile(dir.filePath(u"header.asl"_s));
+    QCOMPARE(editor.messages.texts(), QStringList { u"380"_s });
+    verifyNoPackState(editor);
+    // What the reader changed stays changed.
+    QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"Only a header"_s);
+}
+
+void TestMainWindow::windowIsFixed()
+{
+    Editor editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    QCOMPARE(editor.window->minimumSize(), editor.window->maximumSize());
+    const Qt::WindowFlags flags = editor.window->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    // The drawn client area, widened only as far as the captions need.
+    QCOMPARE(editor.find(u"client"_s)->height(), 386);
+    QVERIFY(editor.find(u"client"_s)->width() >= 592);
+}
+
+void TestMainWindow::tabOrder()
+{
+    Editor editor;
+    editor.newCancelled();
+    showActive(editor);
+    const QStringList expected = {
+        u"cmd_LoadPath"_s,
+        u"txt_ButSmile"_s,
+        u"txt_SelSize"_s,
+        u"txt_Ver"_s,
+        u"txt_Date"_s,
+        u"txt_Autor"_s,
+        u"txt_Name"_s,
+        u"txt_Smile3"_s,
+        u"txt_Smile2"_s,
+        u"txt_Smile1"_s,
+        u"txt_Smile0"_s,
+        u"lst_Main"_s,
+        u"cmd_LoadPath"_s,
+    };
+    editor.find(u"cmd_LoadPath"_s)->setFocus();
+    QStringList visited { QApplication::focusWidget()->objectName() };
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::smileyShortcutsWorkFromTextBoxes()
+{
+    Editor editor;
+    editor.newCancelled();
+    showActive(editor);
+    QLineEdit *smiles = editor.entryBox(2);
+    smiles->setFocus();
+    QTest::keyClick(smiles, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor.window->pack().Count, 2);
+    QCOMPARE(editor.rows().constLast(), u"Smile № 2 - "_s);
+
+    editor.box(u"txt_Name"_s)->setFocus();
+    QTest::keyClick(editor.box(u"txt_Name"_s), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(editor.window->pack().Count, 1);
+    // The box kept its text: the keys went to the commands, not to the line edit.
+    QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"New Smile"_s);
+}
+
+void TestMainWindow::smileyShortcutsDoNothingWithoutPack()
+{
+    Editor editor;
+    showActive(editor);
+    QTest::keyClick(editor.window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor.window.get(), Qt::Key_D, Qt::ControlModifier);
+    editor.action(u"mnu_S_A"_s)->trigger();
+    verifyNoPackState(editor);
+    QVERIFY(editor.messages.shown.isEmpty());
+}
+
+void TestMainWindow::captionsAreNotClipped_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("fileMenu");
+    QTest::addColumn<QString>("pathLabel");
+    QTest::newRow("built-in Russian") << QString() << u"Файл"_s << u"Путь -"_s;
+    QTest::newRow("English Lang.ini")
+        << QStringLiteral(ENGLISH_LANG_INI) << u"File"_s << u"Path -"_s;
+}
+
+void TestMainWindow::captionsAreNotClipped()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, fileMenu);
+    QFETCH(QString, pathLabel);
+    Editor editor(langFile);
+    QCOMPARE(editor.window->fileMenuCaption(), fileMenu);
+    QCOMPARE(editor.find<QLabel>(u"lbl_Smile0"_s)->text(), pathLabel);
+    const int clientWidth = editor.find(u"client"_s)->width();
+    for (int i = 0; i < 10; ++i) {
+        const auto *label = editor.find<QLabel>(u"lbl_Smile"_s + QString::number(i));
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->width(),
+            qPrintable(u"%1: %2 px in %3 px"_s.arg(label->text()).arg(needed).arg(label->width())));
+        QVERIFY(label->fontMetrics().height() <= label->height());
+        QVERIFY(label->alignment() & Qt::AlignRight);
+    }
+    // Fields keep their order and stay inside the window.
+    for (const QString &name : { u"txt_Smile1"_s, u"txt_SelSize"_s, u"txt_Name"_s, u"txt_Ver"_s })
+        QVERIFY(editor.box(name)->geometry().right() < clientWidth);
+    QVERIFY(
+        editor.find(u"cmd_LoadPath"_s)->geometry().left() > editor.entryBox(0)->geometry().right());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
