@@ -260,8 +260,8 @@ void frm_Main::report(int errorNumber)
 std::optional<FileDialog::Choice> frm_Main::askPackFile(bool save)
 {
     const QStringList filters { PackFilter };
-    return save ? m_desktop.fileDialog->showSave(this, filters)
-                : m_desktop.fileDialog->showOpen(this, filters);
+    return save ? m_desktop.fileDialog->showSave(this, filters, QString())
+                : m_desktop.fileDialog->showOpen(this, filters, QString());
 }
 
 void frm_Main::takeFileNames(const FileDialog::Choice &choice)
@@ -426,8 +426,10 @@ void frm_Main::pickPicture()
 {
     if (m_pack.SelIndex < 0 || m_pack.SelIndex >= m_pack.Items.size())
         return;
-    const std::optional<FileDialog::Choice> choice = m_desktop.fileDialog->showOpen(
-        this, { u"Файл картини (*.gif)"_s, u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s });
+    // Pictures mostly lie in or below the pack folder: the dialog starts there.
+    const std::optional<FileDialog::Choice> choice = m_desktop.fileDialog->showOpen(this,
+        { u"Файл картини (*.gif)"_s, u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s },
+        m_pack.PackDir);
     if (!choice)
         return;
     QString path = choice->fileName;

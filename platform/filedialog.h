@@ -17,7 +17,12 @@ public:
     };
 
     virtual ~FileDialog() = default;
-    // nullopt when the user cancels (error 32755, silent).
-    virtual std::optional<Choice> showOpen(QWidget *parent, const QStringList &filters) = 0;
-    virtual std::optional<Choice> showSave(QWidget *parent, const QStringList &filters) = 0;
+    // nullopt when the user cancels (error 32755, silent). An empty startFolder leaves the
+    // choice of folder to the dialog.
+    virtual std::optional<Choice> showOpen(
+        QWidget *parent, const QStringList &filters, const QString &startFolder)
+        = 0;
+    virtual std::optional<Choice> showSave(
+        QWidget *parent, const QStringList &filters, const QString &startFolder)
+        = 0;
 };

@@ -3,33 +3,32 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-
-std::optional<FileDialog::Choice> run(
-    QWidget *parent, const QStringList &filters, QFileDialog::AcceptMode mode)
+std::optional<FileDialog::Choice> QtFileDialog::run(
+    QWidget *parent, const QStringList &filters, const QString &startFolder, bool save)
 {
-    // No title, start folder or default suffix: the pack file dialog stores none.
+    // No title and no default suffix: the pack file dialog stores none.
     QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(
-        mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    const QString folder = startFolder.isEmpty() ? m_lastFolder : startFolder;
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    return FileDialog::Choice { fileName, QFileInfo(fileName).fileName() };
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    m_lastFolder = chosen.absolutePath();
+    return FileDialog::Choice { chosen.filePath(), chosen.fileName() };
 }
 
-} // namespace
-
 std::optional<FileDialog::Choice> QtFileDialog::showOpen(
-    QWidget *parent, const QStringList &filters)
+    QWidget *parent, const QStringList &filters, const QString &startFolder)
 {
-    return run(parent, filters, QFileDialog::AcceptOpen);
+    return run(parent, filters, startFolder, false);
 }
 
 std::optional<FileDialog::Choice> QtFileDialog::showSave(
-    QWidget *parent, const QStringList &filters)
+    QWidget *parent, const QStringList &filters, const QString &startFolder)
 {
-    return run(parent, filters, QFileDialog::AcceptSave);
+    return run(parent, filters, startFolder, true);
 }

@@ -2,9 +2,18 @@
 
 #include "filedialog.h"
 
+// Starts where asked, else in the folder of the file last chosen during this run.
 class QtFileDialog final : public FileDialog
 {
 public:
-    std::optional<Choice> showOpen(QWidget *parent, const QStringList &filters) override;
-    std::optional<Choice> showSave(QWidget *parent, const QStringList &filters) override;
+    std::optional<Choice> showOpen(
+        QWidget *parent, const QStringList &filters, const QString &startFolder) override;
+    std::optional<Choice> showSave(
+        QWidget *parent, const QStringList &filters, const QString &startFolder) override;
+
+private:
+    std::optional<Choice> run(
+        QWidget *parent, const QStringList &filters, const QString &startFolder, bool save);
+
+    QString m_lastFolder;
 };

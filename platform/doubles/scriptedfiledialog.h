@@ -14,26 +14,29 @@ public:
     {
         bool save = false;
         QStringList filters;
+        QString startFolder;
     };
 
     void answer(const QString &fileName) { m_answers.append(fileName); }
     void cancel() { m_answers.append(QString()); }
 
-    std::optional<Choice> showOpen(QWidget *, const QStringList &filters) override
+    std::optional<Choice> showOpen(
+        QWidget *, const QStringList &filters, const QString &startFolder) override
     {
-        return next(false, filters);
+        return next(false, filters, startFolder);
     }
-    std::optional<Choice> showSave(QWidget *, const QStringList &filters) override
+    std::optional<Choice> showSave(
+        QWidget *, const QStringList &filters, const QString &startFolder) override
     {
-        return next(true, filters);
+        return next(true, filters, startFolder);
     }
 
     QList<Shown> shown;
 
 private:
-    std::optional<Choice> next(bool save, const QStringList &filters)
+    std::optional<Choice> next(bool save, const QStringList &filters, const QString &startFolder)
     {
-        shown.append({ save, filters });
+        shown.append({ save, filters, startFolder });
         if (m_answers.isEmpty())
             return std::nullopt;
         const QString fileName = m_answers.takeFirst();

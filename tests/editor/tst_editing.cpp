@@ -255,6 +255,7 @@ void TestEditing::pickerStoresPathBelowPackFolder()
     QCOMPARE(editor.dialog.shown.constLast().filters,
         (QStringList {
             u"Файл картини (*.gif)"_s, u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s }));
+    QCOMPARE(editor.dialog.shown.constLast().startFolder, dir.filePath(u"pack/"_s));
     const QString expected = QString(stored).replace(u"@"_s, dir.path());
     QCOMPARE(editor.entryBox(0)->text(), expected);
     QCOMPARE(editor.window->pack().Items.at(1).Path, expected);
