@@ -59,6 +59,7 @@ private slots:
     void smileyShortcutsDoNothingWithoutPack();
     void captionsAreNotClipped_data();
     void captionsAreNotClipped();
+    void quitAndCloseEndWithoutAQuestion();
 };
 
 void TestMainWindow::startsWithoutPack()
@@ -207,6 +208,24 @@ void TestMainWindow::captionsAreNotClipped()
         QVERIFY(editor.box(name)->geometry().right() < clientWidth);
     QVERIFY(
         editor.find(u"cmd_LoadPath"_s)->geometry().left() > editor.entryBox(0)->geometry().right());
+}
+
+void TestMainWindow::quitAndCloseEndWithoutAQuestion()
+{
+    for (const bool viaMenu : { true, false }) {
+        Editor editor;
+        editor.newCancelled();
+        QTest::keyClicks(editor.box(u"txt_Name"_s), u" edited"_s);
+        editor.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+        if (viaMenu)
+            editor.choose(u"mnu_F_Q"_s);
+        else
+            QVERIFY(editor.window->close());
+        QVERIFY(!editor.window->isVisible());
+        QVERIFY(editor.messages.shown.isEmpty());
+        QCOMPARE(editor.dialog.shown.size(), 1);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
