@@ -1,0 +1,229 @@
+// LoadPack and SavePack against the floor Qt sets for the same bytes: decoding them and
+// finding their line ends, encoding the same text and writing it in one call.
+#include "packfixtures.h"
+#include "packreader.h"
+#include "packwriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Fixture
+{
+    const char *name;
+    SmilePack pack;
+    QString fileName; // the pack as SavePack wrote it
+};
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+Fixture &fixture(int which)
+{
+    static std::array<Fixture, 2> fixtures = [] {
+        std::array<Fixture, 2> made { Fixture { "largest", PackFixtures::largest(), {} },
+            Fixture { "long_fields", PackFixtures::longFields(), {} } };
+        for (Fixture &f : made) {
+            f.fileName = scratch().filePath(QLatin1StringView(f.name) + u".asl"_s);
+            if (!PackFixtures::writePack(f.pack, f.fileName))
+                qFatal("cannot write the fixture %s", f.name);
+            f.pack.PackFile = scratch().filePath(QLatin1StringView(f.name) + u"-saved.asl"_s);
+        }
+        return made;
+    }();
+    return fixtures[which];
+}
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(fileName));
+    return file.readAll();
+}
+
+void loadPack(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    SmilePack pack;
+    pack.PackFile = f.fileName;
+    for (auto _ : state) {
+        const LoadResult result = LoadPack(pack);
+        benchmark::DoNotOptimize(result.rows.size());
+    }
+    if (pack.Count != SmilePack::MaxCount)
+        state.SkipWithError("the pack did not read back whole");
+}
+
+// The same file read, decoded in one call and scanned once for its line ends.
+void loadBaseline(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QFile file(f.fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open the fixture");
+        const QByteArray bytes = file.readAll();
+        QStringDecoder decoder("windows-1251");
+        const QString text = decoder.decode(bytes);
+        lines = 0;
+        const char *at = bytes.constData();
+        const char *const end = at + bytes.size();
+        while ((at = static_cast<const char *>(std::memchr(at, '\n', end - at)))) {
+            ++lines;
+            ++at;
+        }
+        benchmark::DoNotOptimize(text.constData());
+        benchmark::DoNotOptimize(lines);
+    }
+    if (lines != SmilePack::MaxCount + 8)
+        state.SkipWithError("the baseline did not see every line");
+}
+
+// Not a baseline: what any reader that keeps one string per field and per row label must
+// spend (the same file decoded, and as many strings of the same total size made from each
+// entry line, replacing those of the previous round), to show how much of LoadPack is parsing.
+void loadFloor(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    QList<SmileItem> items;
+    QStringList rows;
+    for (auto _ : state) {
+        QFile file(f.fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open the fixture");
+        const QString text = QStringDecoder("windows-1251").decode(file.readAll());
+        QList<SmileItem> newItems;
+        QStringList newRows;
+        const QStringView all(text);
+        for (qsizetype at = 0; at < all.size();) {
+            qsizetype end = all.indexOf(u'\n', at);
+            if (end < 0)
+                end = all.size();
+            const QStringView line = all.sliced(at, end - at);
+            if (line.startsWith(u"Smiley")) {
+                const qsizetype part = line.size() / 5;
+                newItems.append({ line.sliced(0, part).toString(),
+                    line.sliced(part, part).toString(), line.sliced(2 * part, part).toString(),
+                    line.sliced(3 * part, part).toString() });
+                newRows.append(line.sliced(4 * part, part).toString());
+            }
+            at = end + 1;
+        }
+        items = std::move(newItems);
+        rows = std::move(newRows);
+    }
+    if (items.size() != SmilePack::MaxCount)
+        state.SkipWithError("the floor did not see every entry");
+}
+
+void savePack(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    for (auto _ : state) {
+        if (SavePack(f.pack))
+            state.SkipWithError("SavePack failed");
+    }
+    if (fileBytes(f.pack.PackFile) != fileBytes(f.fileName))
+        state.SkipWithError("SavePack wrote other bytes than the fixture");
+}
+
+// The same text encoded in one call and written to the file in one call.
+void saveBaseline(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    const QString text = packText(f.pack);
+    const QString target = f.pack.PackFile + u"-baseline"_s;
+    for (auto _ : state) {
+        QStringEncoder encoder("windows-1251");
+        const QByteArray bytes = encoder.encode(text);
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size())
+            state.SkipWithError("cannot write the baseline file");
+        file.close();
+    }
+    if (fileBytes(target) != fileBytes(f.fileName))
+        state.SkipWithError("the baseline wrote other bytes than the fixture");
+}
+
+// Not a baseline: the same text encoded in one call and written through QSaveFile, the floor
+// of a save that keeps the old file on any failure.
+void saveFloor(benchmark::State &state, int which)
+{
+    const Fixture &f = fixture(which);
+    const QString text = packText(f.pack);
+    const QString target = f.pack.PackFile + u"-floor"_s;
+    for (auto _ : state) {
+        QStringEncoder encoder("windows-1251");
+        const QByteArray bytes = encoder.encode(text);
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("cannot write the floor file");
+    }
+}
+
+void registerAll()
+{
+    const std::array<std::pair<const char *, void (*)(benchmark::State &, int)>, 6> kinds { {
+        { "LoadPack", loadPack },
+        { "LoadPack_baseline", loadBaseline },
+        { "LoadPack_floor", loadFloor },
+        { "SavePack", savePack },
+        { "SavePack_baseline", saveBaseline },
+        { "SavePack_floor", saveFloor },
+    } };
+    for (int which : { 0, 1 }) {
+        for (const auto &[kind, run] : kinds) {
+            const std::string name = std::string(kind) + "/" + fixture(which).name;
+            benchmark::RegisterBenchmark(name.c_str(), run, which)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+// bench_pack --write-fixtures FOLDER: the fixture packs as files, for measurements outside.
+int writeFixtures(const QString &folder)
+{
+    for (int which : { 0, 1 }) {
+        const Fixture &f = fixture(which);
+        const QString fileName = folder + u'/' + QLatin1StringView(f.name) + u".asl"_s;
+        if (!PackFixtures::writePack(f.pack, fileName)) {
+            qWarning("cannot write %s", qPrintable(fileName));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-fixtures") == 0)
+        return writeFixtures(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

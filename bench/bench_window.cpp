@@ -1,0 +1,320 @@
+// The editor window offscreen against a bare list view over a string model (the floor Qt sets
+// for 32,767 rows), and against the same window on a pack of one or two entries.
+#include "frm_main.h"
+#include "packfixtures.h"
+#include "packreader.h"
+
+#include "doubles/fixedclock.h"
+#include "doubles/recordingmessagebox.h"
+#include "doubles/recordingurlopener.h"
+#include "doubles/scriptedfiledialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Each entry's picture exists, so that showing an entry previews a real file (as in a pack
+// folder) and no message box is recorded.
+struct Packs
+{
+    QTemporaryDir dir;
+    QString largest;
+    QString two;
+    QString one;
+    QStringList largestRows;
+};
+
+Packs &packs()
+{
+    static Packs p = [] {
+        Packs made;
+        const SmilePack largest = PackFixtures::largest();
+        made.largest = made.dir.filePath(u"largest.asl"_s);
+        made.two = made.dir.filePath(u"two.asl"_s);
+        made.one = made.dir.filePath(u"one.asl"_s);
+        if (!PackFixtures::writePack(largest, made.largest)
+            || !PackFixtures::writePack(PackFixtures::firstEntries(2), made.two)
+            || !PackFixtures::writePack(PackFixtures::firstEntries(1), made.one)
+            || !PackFixtures::writePictures(largest, made.dir.path()))
+            qFatal("cannot write the fixture packs");
+        SmilePack read;
+        read.PackFile = made.largest;
+        made.largestRows = LoadPack(read).rows;
+        return made;
+    }();
+    return p;
+}
+
+// Lets the views lay out and paint what the last step changed.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The window as a user has it: shown, with a pack opened through the Open command.
+struct Editor
+{
+    ScriptedFileDialog dialog;
+    RecordingMessageBox messages;
+    RecordingUrlOpener urls;
+    FixedClock clock { QDate(2024, 3, 5) };
+    frm_Main window { Desktop { &dialog, &messages, &urls, &clock }, QString() };
+    QListView *list = nullptr;
+
+    explicit Editor(const QString &packFile)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window did not show");
+        list = window.findChild<QListView *>(u"lst_Main"_s);
+        if (!list)
+            qFatal("no lst_Main");
+        if (!packFile.isEmpty())
+            open(packFile);
+    }
+
+    void open(const QString &packFile)
+    {
+        dialog.answer(packFile);
+        window.openPack();
+        settle();
+    }
+
+    QLineEdit *box(const QString &name) { return window.findChild<QLineEdit *>(name); }
+
+    // A user's move of the current row, which shows that entry.
+    void choose(int row)
+    {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        settle();
+    }
+};
+
+// The bare view of the baselines, of the size lst_Main has in the window.
+struct BareList
+{
+    QStringListModel model;
+    QListView view;
+
+    BareList()
+    {
+        Editor probe { QString() };
+        view.resize(probe.list->size());
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            qFatal("the list did not show");
+    }
+
+    void append(const QString &text)
+    {
+        const int row = model.rowCount();
+        model.insertRows(row, 1);
+        model.setData(model.index(row), text);
+        settle();
+    }
+
+    void remove(int row)
+    {
+        model.removeRows(row, 1);
+        settle();
+    }
+};
+
+bool messagesShown(benchmark::State &state, const Editor &editor)
+{
+    if (editor.messages.shown.isEmpty())
+        return false;
+    const std::string text
+        = "a message was shown: " + editor.messages.texts().first().toStdString();
+    state.SkipWithError(text.c_str());
+    return true;
+}
+
+void open(benchmark::State &state)
+{
+    Editor editor { QString() };
+    for (auto _ : state)
+        editor.open(packs().largest);
+    if (editor.list->model()->rowCount() != SmilePack::MaxCount
+        || editor.box(u"txt_Smile0"_s)->text() != u"faces\\smile_00000.gif")
+        state.SkipWithError("entry 0 of the largest pack is not shown");
+    messagesShown(state, editor);
+}
+
+void openBaseline(benchmark::State &state)
+{
+    BareList bare;
+    SmilePack pack;
+    pack.PackFile = packs().largest;
+    for (auto _ : state) {
+        bare.model.setStringList(LoadPack(pack).rows);
+        settle();
+    }
+    if (bare.model.rowCount() != SmilePack::MaxCount)
+        state.SkipWithError("the baseline list is not full");
+}
+
+void add(benchmark::State &state)
+{
+    Editor editor { packs().largest };
+    // A full pack takes no more entries: make room for the one that is added.
+    editor.choose(SmilePack::MaxCount - 1);
+    editor.window.deleteSmile();
+    settle();
+    for (auto _ : state) {
+        editor.window.addSmile();
+        settle();
+        state.PauseTiming();
+        editor.window.deleteSmile();
+        settle();
+        state.ResumeTiming();
+    }
+    if (editor.window.pack().Count != SmilePack::MaxCount - 1)
+        state.SkipWithError("Add and Delete did not keep the count");
+    messagesShown(state, editor);
+}
+
+void addBaseline(benchmark::State &state)
+{
+    BareList bare;
+    bare.model.setStringList(packs().largestRows.mid(0, SmilePack::MaxCount - 1));
+    settle();
+    const QString label = rowLabel(SmilePack::MaxCount, u"=)");
+    for (auto _ : state) {
+        bare.append(label);
+        state.PauseTiming();
+        bare.remove(bare.model.rowCount() - 1);
+        state.ResumeTiming();
+    }
+}
+
+void remove(benchmark::State &state)
+{
+    Editor editor { packs().largest };
+    const int middle = SmilePack::MaxCount / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.choose(middle);
+        state.ResumeTiming();
+        editor.window.deleteSmile();
+        settle();
+        state.PauseTiming();
+        editor.window.addSmile();
+        settle();
+        state.ResumeTiming();
+    }
+    if (editor.window.pack().Count != SmilePack::MaxCount)
+        state.SkipWithError("Delete and Add did not keep the count");
+    messagesShown(state, editor);
+}
+
+void removeBaseline(benchmark::State &state)
+{
+    BareList bare;
+    bare.model.setStringList(packs().largestRows);
+    settle();
+    const int middle = SmilePack::MaxCount / 2;
+    const QString label = rowLabel(SmilePack::MaxCount, u"=)");
+    for (auto _ : state) {
+        bare.remove(middle);
+        state.PauseTiming();
+        bare.append(label);
+        state.ResumeTiming();
+    }
+}
+
+// Down and Up in turn from the middle row (row 0 on the small pack), as a user walks the list.
+void select(benchmark::State &state, const QString *packFile)
+{
+    Editor editor { *packFile };
+    const int start = editor.list->model()->rowCount() > 2 ? SmilePack::MaxCount / 2 : 0;
+    editor.choose(start);
+    bool down = true;
+    for (auto _ : state) {
+        QTest::keyClick(editor.list, down ? Qt::Key_Down : Qt::Key_Up);
+        settle();
+        down = !down;
+    }
+    const int row = editor.window.pack().SelIndex;
+    if (row != start && row != start + 1)
+        state.SkipWithError("the keys did not move the current entry");
+    messagesShown(state, editor);
+}
+
+// One character typed into the Smiles box of the current entry; the next iteration starts
+// from the same text again.
+void type(benchmark::State &state, const QString *packFile)
+{
+    Editor editor { *packFile };
+    const int row = editor.list->model()->rowCount() > 1 ? SmilePack::MaxCount / 2 : 0;
+    editor.choose(row);
+    QLineEdit *const box = editor.box(u"txt_Smile2"_s);
+    box->setFocus();
+    box->end(false);
+    const QString before = editor.window.pack().Items.at(row).Smiles;
+    for (auto _ : state) {
+        QTest::keyClick(box, Qt::Key_X);
+        settle();
+        state.PauseTiming();
+        if (editor.window.pack().Items.at(row).Smiles != before + u'x')
+            state.SkipWithError("the typed character did not reach the entry");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        settle();
+        state.ResumeTiming();
+    }
+    messagesShown(state, editor);
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform warns at every window shown that it cannot pass size hints on.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(u"propagateSizeHints"))
+        defaultHandler(type, context, message);
+}
+
+void registerAll()
+{
+    const auto ms = [](benchmark::internal::Benchmark *b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    ms(benchmark::RegisterBenchmark("Open/largest", open));
+    ms(benchmark::RegisterBenchmark("Open_baseline/largest", openBaseline));
+    ms(benchmark::RegisterBenchmark("Add/largest", add));
+    ms(benchmark::RegisterBenchmark("Add_baseline/largest", addBaseline));
+    ms(benchmark::RegisterBenchmark("Delete/largest", remove));
+    ms(benchmark::RegisterBenchmark("Delete_baseline/largest", removeBaseline));
+    ms(benchmark::RegisterBenchmark("Select/largest", select, &packs().largest));
+    ms(benchmark::RegisterBenchmark("Select/two_entries", select, &packs().two));
+    ms(benchmark::RegisterBenchmark("Type/largest", type, &packs().largest));
+    ms(benchmark::RegisterBenchmark("Type/one_entry", type, &packs().one));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,141 @@
+// bench_figures RESULTS.json...: the figures, each the median of a benchmark against the
+// median of its baseline from the same run. Exits 1 when a figure misses its target.
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <array>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Figure
+{
+    const char *name;
+    const char *measured;
+    const char *baseline;
+    double target;
+};
+
+constexpr std::array<Figure, 9> Figures { {
+    { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
+    { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
+    { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
+    { "save_long_fields", "SavePack/long_fields", "SavePack_baseline/long_fields", 1.5 },
+    { "open_window_largest", "Open/largest", "Open_baseline/largest", 1.5 },
+    { "add_largest", "Add/largest", "Add_baseline/largest", 2.0 },
+    { "delete_middle_largest", "Delete/largest", "Delete_baseline/largest", 2.0 },
+    { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
+    { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
+} };
+
+// Not figures: what the step would cost at the least with the document's data as it is, shown
+// beside the figure so that a miss can be told from a fault.
+struct Floor
+{
+    const char *figure;
+    const char *floor;
+    const char *baseline;
+    const char *what;
+};
+
+constexpr std::array<Floor, 4> Floors { {
+    { "load_largest", "LoadPack_floor/largest", "LoadPack_baseline/largest",
+        "one string per field and row label" },
+    { "load_long_fields", "LoadPack_floor/long_fields", "LoadPack_baseline/long_fields",
+        "one string per field and row label" },
+    { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
+        "encoding and writing through QSaveFile" },
+    { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
+        "encoding and writing through QSaveFile" },
+} };
+
+struct Results
+{
+    QHash<QString, double> medianMs;
+    QHash<QString, QString> errors;
+};
+
+double inMs(double time, const QString &unit)
+{
+    if (unit == u"ns")
+        return time / 1e6;
+    if (unit == u"us")
+        return time / 1e3;
+    if (unit == u"s")
+        return time * 1e3;
+    return time;
+}
+
+bool readResults(const QString &fileName, Results &results)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(fileName));
+        return false;
+    }
+    const QJsonArray runs = QJsonDocument::fromJson(file.readAll())["benchmarks"_L1].toArray();
+    for (const QJsonValue &value : runs) {
+        const QJsonObject run = value.toObject();
+        // Benchmarks timed by the wall clock carry "/real_time" in their names.
+        QString name = run["run_name"_L1].toString();
+        if (name.endsWith(u"/real_time"))
+            name.chop(qsizetype(sizeof("/real_time") - 1));
+        if (run["error_occurred"_L1].toBool())
+            results.errors.insert(name, run["error_message"_L1].toString());
+        if (run["run_type"_L1].toString() == u"aggregate"
+            && run["aggregate_name"_L1].toString() == u"median")
+            results.medianMs.insert(
+                name, inMs(run["real_time"_L1].toDouble(), run["time_unit"_L1].toString()));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Results results;
+    for (const QString &fileName : app.arguments().mid(1)) {
+        if (!readResults(fileName, results))
+            return 2;
+    }
+    bool allMet = true;
+    for (const Figure &figure : Figures) {
+        const QString measured = QLatin1StringView(figure.measured);
+        const QString baseline = QLatin1StringView(figure.baseline);
+        for (const QString &name : { measured, baseline }) {
+            if (results.errors.contains(name))
+                std::printf("error %s: %s\n", qPrintable(name), qPrintable(results.errors[name]));
+        }
+        if (!results.medianMs.contains(measured) || !results.medianMs.contains(baseline)
+            || results.errors.contains(measured) || results.errors.contains(baseline)) {
+            std::printf(
+                "figure %s: not measured (target <= %gx) MISS\n", figure.name, figure.target);
+            allMet = false;
+            continue;
+        }
+        const double ms = results.medianMs[measured];
+        const double baseMs = results.medianMs[baseline];
+        const double ratio = ms / baseMs;
+        const bool met = ratio <= figure.target;
+        allMet = allMet && met;
+        std::printf("figure %s: %.3f ms vs %.3f ms = %.2fx (target <= %gx) %s\n", figure.name, ms,
+            baseMs, ratio, figure.target, met ? "ok" : "MISS");
+    }
+    for (const Floor &floor : Floors) {
+        const QString name = QLatin1StringView(floor.floor);
+        const QString baseline = QLatin1StringView(floor.baseline);
+        if (!results.medianMs.contains(name) || !results.medianMs.contains(baseline))
+            continue;
+        const double ms = results.medianMs[name];
+        std::printf("floor %s: %s alone takes %.3f ms = %.2fx\n", floor.figure, floor.what, ms,
+            ms / results.medianMs[baseline]);
+    }
+    return allMet ? 0 : 1;
+}

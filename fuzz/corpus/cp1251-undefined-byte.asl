@@ -1,0 +1,2 @@
+Name = "x"
+Smiley = "a.gif", 0, "Ñ€", "˜"

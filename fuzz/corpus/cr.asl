@@ -1,0 +1,1 @@
+Name = "CR pack"ButtonSmiley = "  =) "Smiley = ".\.\a.gif", 1,5, " :-P ", ":-P"
