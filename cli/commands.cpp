@@ -66,7 +66,14 @@ int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err, packPath, loaded.error);
-    out << QString::fromUtf8(QJsonDocument(toJson(pack, loaded)).toJson(QJsonDocument::Indented));
+    const QByteArray json = QJsonDocument(toJson(pack, loaded)).toJson(QJsonDocument::Indented);
+    // The JSON of a large pack runs to megabytes: its UTF-8 bytes go out as they are, with no
+    // UTF-16 copy and no second encoding inside the text stream.
+    out.flush();
+    if (QIODevice *device = out.device())
+        device->write(json);
+    else
+        out << QString::fromUtf8(json);
     out.flush();
     return ExitCode::Success;
 }
