@@ -2,13 +2,16 @@
 
 #include "filebytes.h"
 
+#include <cstring>
+#include <functional>
+
 namespace {
 
-constexpr QLatin1StringView LineEnd("\r\n");
-constexpr QLatin1StringView Quote("\"");
-constexpr QLatin1StringView Separator(", ");
-constexpr QLatin1StringView EntryKey("Smiley = ");
-constexpr QLatin1StringView Equals(" = ");
+constexpr QStringView LineEnd = u"\r\n";
+constexpr QStringView Quote = u"\"";
+constexpr QStringView Separator = u", ";
+constexpr QStringView EntryKey = u"Smiley = \"";
+constexpr QStringView Equals = u" = ";
 
 // Entries written: 0 .. Count-1, and never past the end of the table.
 qsizetype entriesToWrite(const SmilePack &pack)
@@ -16,11 +19,16 @@ qsizetype entriesToWrite(const SmilePack &pack)
     return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
 }
 
+// The length of the whole text, so that it can be made without growing.
 qsizetype textSize(const SmilePack &pack, qsizetype entries)
 {
-    qsizetype size = 128;
-    for (int field = 0; field < HeaderFieldCount; ++field)
-        size += pack.header(static_cast<HeaderField>(field)).size();
+    qsizetype size = 2 * LineEnd.size();
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        const qsizetype quotes = field == HeaderField::SelectionSize ? 0 : 2;
+        size += headerKey(field).size() + Equals.size() + quotes + pack.header(field).size()
+            + LineEnd.size();
+    }
     constexpr qsizetype EntryFrame = 9 + 6 + 2 + 2 + 2 + 2;
     for (qsizetype i = 0; i < entries; ++i) {
         const SmileItem &item = pack.Items.at(i);
@@ -30,17 +38,106 @@ qsizetype textSize(const SmilePack &pack, qsizetype entries)
     return size;
 }
 
-void appendHeader(QString &text, const SmilePack &pack, HeaderField field)
+// Collects the text's pieces in a buffer and hands it on whenever it is full. Appending half
+// a million small pieces one by one to a QString costs more than writing the file.
+class TextChunks
 {
-    // SelectionSize is the one header value written without quotes.
-    const bool quoted = field != HeaderField::SelectionSize;
-    text.append(headerKey(field)).append(Equals);
-    if (quoted)
-        text.append(Quote);
-    text.append(pack.header(field));
-    if (quoted)
-        text.append(Quote);
-    text.append(LineEnd);
+public:
+    using Sink = std::function<void(QStringView)>;
+
+    TextChunks(qsizetype size, Sink sink)
+        : m_buffer(size, Qt::Uninitialized)
+        , m_sink(std::move(sink))
+    { }
+
+    void put(QStringView piece)
+    {
+        while (!piece.isEmpty()) {
+            const qsizetype n = qMin(piece.size(), m_buffer.size() - m_used);
+            std::memcpy(m_buffer.data() + m_used, piece.data(), n * sizeof(QChar));
+            m_used += n;
+            piece = piece.sliced(n);
+            if (m_used == m_buffer.size())
+                flush();
+        }
+    }
+
+    void put(QLatin1StringView piece)
+    {
+        for (const char c : piece) {
+            m_buffer[m_used++] = QLatin1Char(c);
+            if (m_used == m_buffer.size())
+                flush();
+        }
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink(QStringView(m_buffer.constData(), m_used));
+        m_used = 0;
+    }
+
+private:
+    QString m_buffer;
+    qsizetype m_used = 0;
+    Sink m_sink;
+};
+
+void writeText(const SmilePack &pack, qsizetype entries, TextChunks &text)
+{
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        // SelectionSize is the one header value written without quotes.
+        const bool quoted = field != HeaderField::SelectionSize;
+        text.put(headerKey(field));
+        text.put(Equals);
+        if (quoted)
+            text.put(Quote);
+        text.put(pack.header(field));
+        if (quoted)
+            text.put(Quote);
+        text.put(LineEnd);
+    }
+    text.put(LineEnd);
+    text.put(LineEnd);
+    for (qsizetype i = 0; i < entries; ++i) {
+        const SmileItem &item = pack.Items.at(i);
+        text.put(EntryKey);
+        text.put(item.Path);
+        text.put(Quote);
+        text.put(Separator);
+        text.put(item.Value);
+        text.put(Separator);
+        text.put(Quote);
+        text.put(item.Smiles);
+        text.put(Quote);
+        text.put(Separator);
+        text.put(Quote);
+        text.put(item.PasteSmile);
+        text.put(Quote);
+        text.put(LineEnd);
+    }
+    text.flush();
+}
+
+constexpr qsizetype ChunkSize = 32 * 1024;
+
+QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
+{
+    const qsizetype entries = entriesToWrite(pack);
+    PackTextEncoder encoder(encoding);
+    QByteArray bytes;
+    const qsizetype size = textSize(pack, entries);
+    bytes.reserve(encoding == PackEncoding::Windows1251 ? size : 2 * size + 4);
+    TextChunks text(
+        qMin(size, ChunkSize) + 1, [&](QStringView chunk) { encoder.append(chunk, bytes); });
+    writeText(pack, entries, text);
+    // An empty text still carries its byte order mark.
+    encoder.append(QStringView(), bytes);
+    if (fits)
+        *fits = encoder.fits();
+    return bytes;
 }
 
 } // namespace
@@ -48,45 +145,25 @@ void appendHeader(QString &text, const SmilePack &pack, HeaderField field)
 QString packText(const SmilePack &pack)
 {
     const qsizetype entries = entriesToWrite(pack);
-    QString text;
-    text.reserve(textSize(pack, entries));
-    for (int field = 0; field < HeaderFieldCount; ++field)
-        appendHeader(text, pack, static_cast<HeaderField>(field));
-    text.append(LineEnd).append(LineEnd);
-    for (qsizetype i = 0; i < entries; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        text.append(EntryKey)
-            .append(Quote)
-            .append(item.Path)
-            .append(Quote)
-            .append(Separator)
-            .append(item.Value)
-            .append(Separator)
-            .append(Quote)
-            .append(item.Smiles)
-            .append(Quote)
-            .append(Separator)
-            .append(Quote)
-            .append(item.PasteSmile)
-            .append(Quote)
-            .append(LineEnd);
-    }
-    return text;
+    QString whole;
+    whole.reserve(textSize(pack, entries));
+    TextChunks text(ChunkSize, [&](QStringView chunk) { whole.append(chunk); });
+    writeText(pack, entries, text);
+    return whole;
 }
 
 QByteArray packBytes(const SmilePack &pack, PackEncoding *written)
 {
-    const QString text = packText(pack);
     PackEncoding encoding = pack.encoding;
     bool fits = true;
-    QByteArray bytes = encodePackText(text, encoding, &fits);
+    QByteArray bytes = encodedText(pack, encoding, &fits);
     // What is written must read back as written: a character that Windows-1251 lacks, or
     // Windows-1251 bytes that the reader would take for UTF-8, send the whole file to
     // UTF-8 with a mark.
     if (encoding == PackEncoding::Windows1251
         && (!fits || detectPackEncoding(bytes) != PackEncoding::Windows1251)) {
         encoding = PackEncoding::Utf8Bom;
-        bytes = encodePackText(text, encoding);
+        bytes = encodedText(pack, encoding, nullptr);
     }
     if (written)
         *written = encoding;

@@ -130,47 +130,69 @@ QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected)
 
 namespace {
 
-// Takes the encoder by reference: in Qt 6.4 a moved QStringEncoder for windows-1251 still
-// encodes but no longer reports missing characters through hasError().
-QByteArray encodeWith(QStringEncoder &&encoder, QStringView text, bool *fits)
+const char *encoderName(PackEncoding encoding)
 {
-    if (!encoder.isValid()) {
-        if (fits)
-            *fits = false;
-        return {};
+    switch (encoding) {
+    case PackEncoding::Windows1251:
+        return Cp1251;
+    case PackEncoding::Utf8:
+    case PackEncoding::Utf8Bom:
+        return "UTF-8";
+    case PackEncoding::Utf16LeBom:
+        return "UTF-16LE";
+    case PackEncoding::Utf16BeBom:
+        return "UTF-16BE";
     }
-    // ICU writes byte 0x1A for each character that Windows-1251 lacks and marks it with
-    // hasError(), which is set only once the bytes have been made.
-    QByteArray bytes = encoder.encode(text);
-    if (fits)
-        *fits = !encoder.hasError();
-    return bytes;
+    return "";
+}
+
+QStringConverter::Flags encoderFlags(PackEncoding encoding)
+{
+    const bool marked = encoding != PackEncoding::Windows1251 && encoding != PackEncoding::Utf8;
+    return marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
 }
 
 } // namespace
 
+PackTextEncoder::PackTextEncoder(PackEncoding encoding)
+    : m_encoding(encoding)
+    , m_encoder(encoderName(encoding), encoderFlags(encoding))
+    , m_fits(m_encoder.isValid())
+{ }
+
+void PackTextEncoder::append(QStringView piece, QByteArray &bytes)
+{
+    if (!m_encoder.isValid())
+        return;
+    if (m_encoding == PackEncoding::Windows1251 && isAscii(piece)) {
+        // The same bytes as the code page gives them, far quicker.
+        const qsizetype at = bytes.size();
+        bytes.resize(at + piece.size());
+        char *out = bytes.data() + at;
+        for (const QChar c : piece)
+            *out++ = char(c.unicode());
+        return;
+    }
+    const qsizetype at = bytes.size();
+    // Room for the byte order mark too, which the first piece brings.
+    constexpr qsizetype MarkRoom = 4;
+    bytes.resize(at + m_encoder.requiredSpace(piece.size()) + MarkRoom);
+    char *end = m_encoder.appendToBuffer(bytes.data() + at, piece);
+    bytes.truncate(end - bytes.constData());
+    // ICU writes byte 0x1A for each character that Windows-1251 lacks and marks it with
+    // hasError(), which is set only once the bytes have been made.
+    if (m_encoder.hasError())
+        m_fits = false;
+}
+
 QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits)
 {
-    constexpr auto WithMark = QStringConverter::Flag::WriteBom;
-    switch (encoding) {
-    case PackEncoding::Windows1251:
-        if (isAscii(text)) {
-            // The same bytes as the code page gives them, far quicker.
-            if (fits)
-                *fits = true;
-            return text.toLatin1();
-        }
-        return encodeWith(QStringEncoder(Cp1251), text, fits);
-    case PackEncoding::Utf8:
-        return encodeWith(QStringEncoder(QStringConverter::Utf8), text, fits);
-    case PackEncoding::Utf8Bom:
-        return encodeWith(QStringEncoder(QStringConverter::Utf8, WithMark), text, fits);
-    case PackEncoding::Utf16LeBom:
-        return encodeWith(QStringEncoder(QStringConverter::Utf16LE, WithMark), text, fits);
-    case PackEncoding::Utf16BeBom:
-        return encodeWith(QStringEncoder(QStringConverter::Utf16BE, WithMark), text, fits);
-    }
-    return encodeWith(QStringEncoder(), text, fits);
+    PackTextEncoder encoder(encoding);
+    QByteArray bytes;
+    encoder.append(text, bytes);
+    if (fits)
+        *fits = encoder.fits();
+    return bytes;
 }
 
 QLatin1StringView encodingName(PackEncoding encoding)

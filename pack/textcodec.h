@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringEncoder>
 #include <optional>
 
 // The encodings a pack file can be read in and written back in.
@@ -18,6 +19,27 @@ PackEncoding detectPackEncoding(QByteArrayView bytes);
 // Encodes text in the given encoding, with its byte order mark where it has one.
 // For Windows-1251, *fits is set false when a character has no byte in that code page.
 QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits = nullptr);
+
+// Encodes a text handed over piece by piece into the same bytes as encodePackText gives for
+// the whole, so that a large pack never needs its whole text and its bytes at once.
+class PackTextEncoder
+{
+public:
+    explicit PackTextEncoder(PackEncoding encoding);
+    PackTextEncoder(const PackTextEncoder &) = delete;
+    PackTextEncoder &operator=(const PackTextEncoder &) = delete;
+
+    void append(QStringView piece, QByteArray &bytes);
+    // False once a character had no byte in Windows-1251.
+    bool fits() const { return m_fits; }
+
+private:
+    PackEncoding m_encoding;
+    // Made in place: in Qt 6.4 a moved QStringEncoder for windows-1251 still encodes but no
+    // longer reports missing characters through hasError().
+    QStringEncoder m_encoder;
+    bool m_fits;
+};
 
 // "windows-1251", "utf-8", "utf-8-bom", "utf-16le-bom", "utf-16be-bom"
 QLatin1StringView encodingName(PackEncoding encoding);

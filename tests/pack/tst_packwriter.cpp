@@ -172,6 +172,16 @@ void TestPackWriter::encodingFallback_data()
     QTest::newRow("utf-16le keeps its mark")
         << u"Müde"_s << int(PackEncoding::Utf16LeBom) << int(PackEncoding::Utf16LeBom)
         << QByteArray("\xFF\xFEN\0", 4);
+    // The writer encodes its text in pieces of 32,768 characters; this pair of surrogates
+    // straddles the first cut ("Name = \"" is eight characters).
+    const QString straddling = QString(32768 - 8 - 1, u'a') + u"\U0001F600"_s;
+    QTest::newRow("a pair cut by the writer, utf-8")
+        << straddling << int(PackEncoding::Utf8) << int(PackEncoding::Utf8) << QByteArray("Name");
+    QTest::newRow("a pair cut by the writer, utf-16be")
+        << straddling << int(PackEncoding::Utf16BeBom) << int(PackEncoding::Utf16BeBom)
+        << QByteArray("\xFE\xFF\0N", 4);
+    QTest::newRow("a pair cut by the writer, from windows-1251")
+        << straddling << Cp1251 << Utf8Bom << QByteArray("\xEF\xBB\xBFName");
 }
 
 void TestPackWriter::encodingFallback()
