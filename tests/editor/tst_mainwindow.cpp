@@ -163,6 +163,10 @@ void TestMainWindow::smileyShortcutsWorkFromTextBoxes()
     QCOMPARE(editor.window->pack().Count, 1);
     // The box kept its text: the keys went to the commands, not to the line edit.
     QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"New Smile"_s);
+
+    editor.list()->setFocus();
+    QTest::keyClick(editor.list(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor.window->pack().Count, 2);
 }
 
 void TestMainWindow::smileyShortcutsDoNothingWithoutPack()
