@@ -120,7 +120,7 @@ QJsonObject toJson(const SmilePack &pack, const LoadResult &loaded)
         { u"encoding"_s, QString(encodingName(pack.encoding)) },
         { u"header"_s, header },
         { u"entries"_s, entries },
-        { u"rows"_s, QJsonArray::fromStringList(loaded.rows) },
+        { u"rows"_s, QJsonArray::fromStringList(rowLabels(loaded.rows)) },
         { u"leftOut"_s, loaded.leftOut },
     };
 }

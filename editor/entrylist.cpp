@@ -1,11 +1,12 @@
 #include "entrylist.h"
 
+#include "entryrowmodel.h"
+
 #include <QScopedValueRollback>
-#include <QStringListModel>
 
 EntryList::EntryList(QWidget *parent)
     : QListView(parent)
-    , m_model(new QStringListModel(this))
+    , m_model(new EntryRowModel(this))
 {
     setModel(m_model);
     // Every row has the same height: the view then lays out 32,767 rows without measuring each.
@@ -26,7 +27,7 @@ int EntryList::rowCount() const
 
 QString EntryList::rowText(int row) const
 {
-    return m_model->index(row).data().toString();
+    return m_model->label(row);
 }
 
 int EntryList::currentRow() const
@@ -35,30 +36,28 @@ int EntryList::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-void EntryList::setRows(const QStringList &rows)
+void EntryList::setRows(const QList<EntryRow> &rows)
 {
     QScopedValueRollback silent(m_silent, true);
-    m_model->setStringList(rows);
+    m_model->setRows(rows);
 }
 
-void EntryList::appendRow(const QString &text)
+void EntryList::appendRow(const EntryRow &row)
 {
     QScopedValueRollback silent(m_silent, true);
-    const int row = m_model->rowCount();
-    m_model->insertRows(row, 1);
-    m_model->setData(m_model->index(row), text);
+    m_model->appendRow(row);
 }
 
 void EntryList::removeRow(int row)
 {
     QScopedValueRollback silent(m_silent, true);
-    m_model->removeRows(row, 1);
+    m_model->removeRow(row);
 }
 
 void EntryList::clearRows()
 {
     QScopedValueRollback silent(m_silent, true);
-    m_model->setStringList({});
+    m_model->setRows({});
 }
 
 void EntryList::makeCurrent(int row)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QListView>
-#include <QStringList>
 
-class QStringListModel;
+class EntryRowModel;
+struct EntryRow;
 
 // lst_Main: one row per entry. Rows change only through the calls below, which never run the
 // selection handler; only the user's own moves are reported through rowChosen.
@@ -18,8 +18,8 @@ public:
     QString rowText(int row) const;
     int currentRow() const;
 
-    void setRows(const QStringList &rows);
-    void appendRow(const QString &text);
+    void setRows(const QList<EntryRow> &rows);
+    void appendRow(const EntryRow &row);
     void removeRow(int row);
     void clearRows();
     // Makes row current and selected without reporting it.
@@ -29,6 +29,6 @@ signals:
     void rowChosen(int row);
 
 private:
-    QStringListModel *const m_model;
+    EntryRowModel *const m_model;
     bool m_silent = false;
 };

@@ -360,7 +360,7 @@ void frm_Main::newPack()
     setBoxText(ui.txt_Smile[3], u"=)"_s);
 
     savePackAs();
-    ui.lst_Main->appendRow(rowLabel(m_pack.Count, m_pack.Items.at(m_pack.Count - 1).PasteSmile));
+    ui.lst_Main->appendRow({ m_pack.Count, m_pack.Items.at(m_pack.Count - 1).PasteSmile });
     selectRow(0);
     ui.mnu_S->setEnabled(true);
     ui.mnu_S->menuAction()->setEnabled(true);
@@ -400,7 +400,7 @@ void frm_Main::addSmile()
     }
     // One past the new entry, so that selecting it is not taken for a re-selection.
     m_pack.SelIndex = m_pack.Count;
-    ui.lst_Main->appendRow(rowLabel(m_pack.Count, m_pack.Items.at(m_pack.Count - 1).PasteSmile));
+    ui.lst_Main->appendRow({ m_pack.Count, m_pack.Items.at(m_pack.Count - 1).PasteSmile });
     selectRow(m_pack.Count - 1);
     setBoxText(ui.txt_Smile[1], u"0"_s);
     setBoxText(ui.txt_Smile[2], u"=)"_s);

@@ -62,8 +62,8 @@ QString readViolation(const SmilePack &pack, const LoadResult &result)
     }
     for (qsizetype i = 0; i < pack.Items.size(); ++i) {
         const SmileItem &item = pack.Items.at(i);
-        if (result.rows.at(i) != rowLabel(int(i + 1), item.PasteSmile))
-            return u"row %1 reads \"%2\""_s.arg(i).arg(result.rows.at(i));
+        if (result.rows.at(i).label() != rowLabel(int(i + 1), item.PasteSmile))
+            return u"row %1 reads \"%2\""_s.arg(i).arg(result.rows.at(i).label());
         for (const QString *field : { &item.Path, &item.Value, &item.Smiles, &item.PasteSmile }) {
             if (holdsLineEnd(*field) || field->contains(u'"'))
                 return entryName(i, "field") + u" holds a line end or a quote"_s;

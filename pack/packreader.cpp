@@ -188,6 +188,15 @@ QString rowLabel(int count, QStringView pasteSmile)
     return label;
 }
 
+QStringList rowLabels(const QList<EntryRow> &rows)
+{
+    QStringList labels;
+    labels.reserve(rows.size());
+    for (const EntryRow &row : rows)
+        labels.append(row.label());
+    return labels;
+}
+
 LoadResult readPackText(QStringView text, SmilePack &pack)
 {
     LoadResult result;
@@ -210,7 +219,7 @@ LoadResult readPackText(QStringView text, SmilePack &pack)
             }
             SmileItem &item = pack.Items.last();
             GetStr(line, item);
-            result.rows.append(rowLabel(pack.Count, item.PasteSmile));
+            result.rows.append({ pack.Count, item.PasteSmile });
         } else if (kind == LineKind::ButtonSmiley) {
             // The box shows the field also when the line held too few quotes, so the
             // field counts as named either way.

@@ -37,11 +37,25 @@ int GetStr(QStringView sData, SmileItem &item);
 // Row label of the list: "Smile № " + count + " - " + pasteSmile.
 QString rowLabel(int count, QStringView pasteSmile);
 
+// A row of the entry list. Its label is made of the entry count when the row was added and the
+// entry's PasteSmile at that moment, and never follows later edits. Kept as those two parts
+// (the string shared with the entry's, not copied) and spelled out only when shown.
+struct EntryRow
+{
+    int number = 0;
+    QString pasteSmile;
+
+    QString label() const { return rowLabel(number, pasteSmile); }
+    friend bool operator==(const EntryRow &, const EntryRow &) = default;
+};
+
+QStringList rowLabels(const QList<EntryRow> &rows);
+
 struct LoadResult
 {
     PackError error; // the file could not be read; the pack is untouched
     std::bitset<HeaderFieldCount> named; // header fields the file named, by HeaderField
-    QStringList rows; // one label per entry read
+    QList<EntryRow> rows; // one per entry read
     int leftOut = 0; // entry lines past MaxCount, not read
 
     bool names(HeaderField field) const { return named.test(static_cast<int>(field)); }

@@ -157,7 +157,7 @@ void TestPackReader::lines()
     QCOMPARE(namedMask(result), named);
     QCOMPARE(entryStrings(pack), entries);
     QCOMPARE(pack.Count, qint16(entries.size()));
-    QCOMPARE(result.rows, rows);
+    QCOMPARE(rowLabels(result.rows), rows);
     QCOMPARE(result.leftOut, 0);
     QCOMPARE(pack.SelIndex, qint16(0));
 }
@@ -176,7 +176,7 @@ void TestPackReader::example()
     QCOMPARE(entryStrings(pack), entryStrings(expected));
     QCOMPARE(pack.Count, expected.Count);
     QCOMPARE(namedMask(result), u"111111"_s);
-    QCOMPARE(result.rows, (QStringList { u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s }));
+    QCOMPARE(rowLabels(result.rows), (QStringList { u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s }));
     QCOMPARE(pack.encoding, PackEncoding::Windows1251);
     // The reader leaves the selection and the file names alone.
     QCOMPARE(pack.SelIndex, qint16(0));
@@ -208,7 +208,7 @@ void TestPackReader::encodings()
     QCOMPARE(int(pack.encoding), encoding);
     QCOMPARE(pack.Name, u"Мои"_s);
     QCOMPARE(entryStrings(pack), QStringList { u"ё.gif|0|:)|ж"_s });
-    QCOMPARE(result.rows, QStringList { u"Smile № 1 - ж"_s });
+    QCOMPARE(rowLabels(result.rows), QStringList { u"Smile № 1 - ж"_s });
 }
 
 void TestPackReader::unreadableFile_data()
@@ -261,7 +261,7 @@ void TestPackReader::moreThanMaxCount()
     QCOMPARE(result.rows.size(), SmilePack::MaxCount);
     QCOMPARE(result.leftOut, 3);
     QCOMPARE(pack.Items.last().Path, u"32767.gif"_s);
-    QCOMPARE(result.rows.last(), u"Smile № 32767 - p32767"_s);
+    QCOMPARE(result.rows.last().label(), u"Smile № 32767 - p32767"_s);
     QCOMPARE(pack.Name, u"after the last entry"_s);
 }
 
