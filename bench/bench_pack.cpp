@@ -94,21 +94,22 @@ void loadBaseline(benchmark::State &state, int which)
         state.SkipWithError("the baseline did not see every line");
 }
 
-// Not a baseline: what any reader that keeps one string per field and per row label must
-// spend (the same file decoded, and as many strings of the same total size made from each
-// entry line, replacing those of the previous round), to show how much of LoadPack is parsing.
+// Not a baseline: what any reader that keeps one string per field must spend (the same file
+// decoded, and four strings of the same total size made from each entry line, with a row that
+// shares the last of them, replacing those of the previous round), to show how much of
+// LoadPack is parsing.
 void loadFloor(benchmark::State &state, int which)
 {
     const Fixture &f = fixture(which);
     QList<SmileItem> items;
-    QStringList rows;
+    QList<EntryRow> rows;
     for (auto _ : state) {
         QFile file(f.fileName);
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot open the fixture");
         const QString text = QStringDecoder("windows-1251").decode(file.readAll());
         QList<SmileItem> newItems;
-        QStringList newRows;
+        QList<EntryRow> newRows;
         const QStringView all(text);
         for (qsizetype at = 0; at < all.size();) {
             qsizetype end = all.indexOf(u'\n', at);
@@ -116,11 +117,11 @@ void loadFloor(benchmark::State &state, int which)
                 end = all.size();
             const QStringView line = all.sliced(at, end - at);
             if (line.startsWith(u"Smiley")) {
-                const qsizetype part = line.size() / 5;
-                newItems.append({ line.sliced(0, part).toString(),
-                    line.sliced(part, part).toString(), line.sliced(2 * part, part).toString(),
-                    line.sliced(3 * part, part).toString() });
-                newRows.append(line.sliced(4 * part, part).toString());
+                const qsizetype part = line.size() / 4;
+                newItems.append(
+                    { line.sliced(0, part).toString(), line.sliced(part, part).toString(),
+                        line.sliced(2 * part, part).toString(), line.sliced(3 * part).toString() });
+                newRows.append({ int(newItems.size()), newItems.constLast().PasteSmile });
             }
             at = end + 1;
         }

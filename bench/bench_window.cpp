@@ -159,11 +159,9 @@ void openBaseline(benchmark::State &state)
     SmilePack pack;
     pack.PackFile = packs().largest;
     for (auto _ : state) {
-        // The reader keeps its rows as count and PasteSmile; the floor view is handed the
-        // labels already spelled out.
-        const LoadResult loaded = LoadPack(pack);
-        benchmark::DoNotOptimize(loaded.rows.size());
-        bare.model.setStringList(packs().largestRows);
+        // The reader keeps each row as its count and PasteSmile; a string list model needs
+        // the labels spelled out, as a fresh Open would make them.
+        bare.model.setStringList(rowLabels(LoadPack(pack).rows));
         settle();
     }
     if (bare.model.rowCount() != SmilePack::MaxCount)

@@ -45,9 +45,9 @@ struct Floor
 
 constexpr std::array<Floor, 4> Floors { {
     { "load_largest", "LoadPack_floor/largest", "LoadPack_baseline/largest",
-        "one string per field and row label" },
+        "one string per field" },
     { "load_long_fields", "LoadPack_floor/long_fields", "LoadPack_baseline/long_fields",
-        "one string per field and row label" },
+        "one string per field" },
     { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
