@@ -50,17 +50,6 @@ bool continuesWord(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-QStringView trimmedSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 // Every `drop` removed, then spaces trimmed at both ends: the same as trimming spaces and
 // `drop` together at the ends and removing `drop` from what is left.
 QString droppedAndTrimmed(QStringView text, char16_t drop)
@@ -97,6 +86,17 @@ HeaderField headerFieldOf(LineKind kind)
 }
 
 } // namespace
+
+QStringView trimSpaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 LineKind classifyLine(QStringView line)
 {
@@ -152,16 +152,16 @@ int GetStr(QStringView sData, SmileItem &item)
 
     if (found < 2)
         return 0;
-    item.Path = withoutDotSlashPrefix(trimmedSpaces(between(0, 1))).toString();
+    item.Path = withoutDotSlashPrefix(trimSpaces(between(0, 1))).toString();
     if (found < 3)
         return 1;
     item.Value = droppedAndTrimmed(between(1, 2), u',');
     if (found < 4)
         return 2;
-    item.Smiles = trimmedSpaces(between(2, 3)).toString();
+    item.Smiles = trimSpaces(between(2, 3)).toString();
     if (found < 6)
         return 3;
-    item.PasteSmile = trimmedSpaces(between(4, 5)).toString();
+    item.PasteSmile = trimSpaces(between(4, 5)).toString();
     return 4;
 }
 

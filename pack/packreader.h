@@ -21,6 +21,9 @@ enum class LineKind {
 };
 
 LineKind classifyLine(QStringView line);
+
+// Spaces (character 32) removed at both ends; tabs and everything else stay.
+QStringView trimSpaces(QStringView text);
 inline bool isHeaderKind(LineKind kind)
 {
     return kind <= LineKind::ButtonSmiley;

@@ -1,20 +1,11 @@
 #include "picturelookup.h"
 
+#include "packreader.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // The entry of folder named like name, the exact name first, then any letter case.
 QString matchEntry(const QString &folder, const QString &name, QDir::Filters kind)
@@ -42,11 +33,11 @@ bool holdsVisibleFile(const QString &folder)
 
 PictureLookup lookUpPicture(const QString &packDir, const QString &path)
 {
-    QString name = trimSpaces(path);
+    QString name = trimSpaces(path).toString();
     // A picture outside the pack folder keeps its full name; joining it to the folder would
     // name a file that cannot exist.
     if (!QDir::isAbsolutePath(QString(name).replace(u'\\', u'/')))
-        name = trimSpaces(packDir + path);
+        name = trimSpaces(QString(packDir + path)).toString();
     if (name.isEmpty())
         return { true, {} };
     name.replace(u'\\', u'/');
