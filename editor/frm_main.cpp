@@ -160,12 +160,17 @@ void frm_Main::boxChanged(QLineEdit *box)
     }
     for (int k = 0; k < 4; ++k) {
         if (ui.txt_Smile[k] == box) {
-            // A pack without entries has no current entry to write into.
-            if (m_pack.SelIndex >= 0 && m_pack.SelIndex < m_pack.Items.size())
+            if (hasCurrentEntry())
                 entryField(m_pack.Items[m_pack.SelIndex], k) = box->text();
             return;
         }
     }
+}
+
+bool frm_Main::hasCurrentEntry() const
+{
+    // A pack without entries (a file with header lines only) has none.
+    return m_pack.SelIndex >= 0 && m_pack.SelIndex < m_pack.Items.size();
 }
 
 void frm_Main::selectRow(int row)
@@ -185,7 +190,7 @@ void frm_Main::rowChosen(int row)
 
 void frm_Main::showEntry()
 {
-    if (m_pack.SelIndex < 0 || m_pack.SelIndex >= m_pack.Items.size())
+    if (!hasCurrentEntry())
         return;
     const SmileItem item = m_pack.Items.at(m_pack.SelIndex);
     setBoxText(ui.txt_Smile[0], item.Path);
@@ -409,11 +414,9 @@ void frm_Main::addSmile()
 
 void frm_Main::deleteSmile()
 {
-    if (!ui.mnu_S->isEnabled() || m_pack.Count <= 1)
+    if (!ui.mnu_S->isEnabled() || m_pack.Count <= 1 || !hasCurrentEntry())
         return;
     const qint16 index = m_pack.SelIndex;
-    if (index < 0 || index >= m_pack.Items.size())
-        return;
     --m_pack.Count;
     m_pack.DelSmile(index);
     ui.lst_Main->removeRow(index);
@@ -424,7 +427,7 @@ void frm_Main::deleteSmile()
 
 void frm_Main::pickPicture()
 {
-    if (m_pack.SelIndex < 0 || m_pack.SelIndex >= m_pack.Items.size())
+    if (!hasCurrentEntry())
         return;
     // Pictures mostly lie in or below the pack folder: the dialog starts there.
     const std::optional<FileDialog::Choice> choice = m_desktop.fileDialog->showOpen(this,

@@ -46,6 +46,7 @@ private:
     // also when the box already showed that text.
     void setBoxText(QLineEdit *box, const QString &text);
     void boxChanged(QLineEdit *box);
+    bool hasCurrentEntry() const;
     void selectRow(int row);
     void rowChosen(int row);
     void showEntry();
