@@ -223,8 +223,7 @@ bool frm_Main::ShowPack()
     if (ui.lst_Main->rowCount() == 0)
         return false;
     selectRow(0);
-    ui.mnu_S->setEnabled(true);
-    ui.mnu_S->menuAction()->setEnabled(true);
+    enableSmileyMenu(true);
     ui.mnu_F_C->setEnabled(true);
     ui.mnu_F_S->setEnabled(true);
     ui.mnu_F_SA->setEnabled(true);
@@ -239,13 +238,19 @@ void frm_Main::HidePack()
     ui.img_Smile->clearPicture();
     m_pack.Count = 0;
     m_pack.SelIndex = -1;
-    ui.mnu_S->setEnabled(false);
-    ui.mnu_S->menuAction()->setEnabled(false);
+    enableSmileyMenu(false);
     ui.mnu_F_C->setEnabled(false);
     ui.mnu_F_S->setEnabled(false);
     ui.mnu_F_SA->setEnabled(false);
     ui.fra_Smile->hide();
     setWindowTitle(AppTitle);
+}
+
+void frm_Main::enableSmileyMenu(bool enabled)
+{
+    // The menu and its entry on the menu bar: a disabled menu also stops its items' shortcuts.
+    ui.mnu_S->setEnabled(enabled);
+    ui.mnu_S->menuAction()->setEnabled(enabled);
 }
 
 void frm_Main::setPackCaption()
@@ -367,8 +372,7 @@ void frm_Main::newPack()
     savePackAs();
     ui.lst_Main->appendRow({ m_pack.Count, m_pack.Items.at(m_pack.Count - 1).PasteSmile });
     selectRow(0);
-    ui.mnu_S->setEnabled(true);
-    ui.mnu_S->menuAction()->setEnabled(true);
+    enableSmileyMenu(true);
     ShowPack();
 }
 

@@ -54,6 +54,7 @@ private:
 
     bool ShowPack();
     void HidePack();
+    void enableSmileyMenu(bool enabled);
     void setPackCaption();
     void applyLoadResult(const LoadResult &result);
     std::optional<FileDialog::Choice> askPackFile(bool save);
