@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +61,8 @@ private slots:
     void captionsAreNotClipped_data();
     void captionsAreNotClipped();
     void quitAndCloseEndWithoutAQuestion();
+    void aboutOpensInBothStates_data();
+    void aboutOpensInBothStates();
 };
 
 void TestMainWindow::startsWithoutPack()
@@ -229,6 +232,38 @@ void TestMainWindow::quitAndCloseEndWithoutAQuestion()
         QVERIFY(!editor.window->isVisible());
         QVERIFY(editor.messages.shown.isEmpty());
         QCOMPARE(editor.dialog.shown.size(), 1);
+    }
+}
+
+void TestMainWindow::aboutOpensInBothStates_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("credits");
+    QTest::newRow("built-in Russian") << QString() << u"В программе использованы смайлы Tarvo"_s;
+    QTest::newRow("English Lang.ini")
+        << QStringLiteral(ENGLISH_LANG_INI) << u"Thanks Tarvo for its Smiles"_s;
+}
+
+void TestMainWindow::aboutOpensInBothStates()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, credits);
+    Editor editor(langFile);
+    showActive(editor);
+    for (const bool packOpen : { false, true }) {
+        if (packOpen)
+            editor.newCancelled();
+        QString shown;
+        // The About window is modal: look at it and close it from inside its own loop.
+        QTimer::singleShot(0, editor.window.get(), [&] {
+            QWidget *about = QApplication::activeModalWidget();
+            QVERIFY(about);
+            shown = about->findChild<QLabel *>(u"lbl_Info1"_s)->text();
+            about->findChild<QPushButton *>(u"cmd_OK"_s)->click();
+        });
+        editor.choose(u"mnu_Ab"_s);
+        QCOMPARE(shown, credits);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 }
 
