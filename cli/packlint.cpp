@@ -1,8 +1,8 @@
 #include "packlint.h"
 
-#include "picturelookup.h"
 #include "linesplitter.h"
 #include "packreader.h"
+#include "picturelookup.h"
 #include "smilepack.h"
 #include "textcodec.h"
 
@@ -12,9 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-static_assert(static_cast<int>(LineKind::Name) == static_cast<int>(HeaderField::Name)
-    && static_cast<int>(LineKind::ButtonSmiley) == static_cast<int>(HeaderField::ButtonSmiley));
 
 // The reader takes the key word "Smiley" only when a non-word character follows it; a save
 // writes "Smiley = ", so a "*" there is lost.
@@ -56,7 +53,7 @@ public:
         else if (kind == LineKind::Smiley)
             lintEntry(number, line);
         else if (isHeaderKind(kind))
-            lintHeader(number, line, static_cast<HeaderField>(kind));
+            lintHeader(number, line, headerFieldOf(kind));
 
         if (m_is1251) {
             const QChar undefined = firstUndefined1251(line);

@@ -80,11 +80,6 @@ QStringView withoutDotSlashPrefix(QStringView path)
     return path;
 }
 
-HeaderField headerFieldOf(LineKind kind)
-{
-    return static_cast<HeaderField>(static_cast<int>(kind));
-}
-
 } // namespace
 
 QStringView trimSpaces(QStringView text)

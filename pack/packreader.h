@@ -29,6 +29,14 @@ inline bool isHeaderKind(LineKind kind)
     return kind <= LineKind::ButtonSmiley;
 }
 
+// The header field a header line sets; the header kinds stand in the fields' order.
+inline HeaderField headerFieldOf(LineKind kind)
+{
+    static_assert(static_cast<int>(LineKind::Name) == static_cast<int>(HeaderField::Name)
+        && static_cast<int>(LineKind::ButtonSmiley) == static_cast<int>(HeaderField::ButtonSmiley));
+    return static_cast<HeaderField>(static_cast<int>(kind));
+}
+
 // Header value of a Name .. SelectionSize line: after the first "=", quotes removed, trimmed.
 QString headerValue(QStringView line);
 // Text between the first two quotes, trailing spaces dropped. False (and ButtonSmiley
