@@ -2,13 +2,45 @@
 
 #include <QString>
 
-// One entry of a pack, its four fields in file order.
+// The four fields of an entry, in file order.
+enum class EntryField { Path, Value, Smiles, PasteSmile };
+inline constexpr int EntryFieldCount = 4;
+
+// One entry of a pack.
 struct SmileItem
 {
     QString Path;
     QString Value;
     QString Smiles;
     QString PasteSmile;
+    // Written as "Smiley*": the chat programs keep the entry but leave it out of their picker.
+    bool Hidden = false;
 
-    friend bool operator==(const SmileItem &, const SmileItem &) = default;
+    // Where the entry came from: its line in the pack's source, -1 for a new entry; changed
+    // once an edit went through SmilePack, so that only such lines are written anew.
+    int sourceLine = -1;
+    bool changed = false;
+
+    QString &field(EntryField f)
+    {
+        switch (f) {
+        case EntryField::Path:
+            return Path;
+        case EntryField::Value:
+            return Value;
+        case EntryField::Smiles:
+            return Smiles;
+        case EntryField::PasteSmile:
+            break;
+        }
+        return PasteSmile;
+    }
+    const QString &field(EntryField f) const { return const_cast<SmileItem *>(this)->field(f); }
+
+    // What the user sees and edits; where the entry came from does not count.
+    friend bool operator==(const SmileItem &a, const SmileItem &b)
+    {
+        return a.Path == b.Path && a.Value == b.Value && a.Smiles == b.Smiles
+            && a.PasteSmile == b.PasteSmile && a.Hidden == b.Hidden;
+    }
 };

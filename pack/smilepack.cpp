@@ -34,6 +34,40 @@ void SmilePack::EraseItems()
     Items = {};
 }
 
+void SmilePack::setField(qsizetype index, EntryField field, const QString &value)
+{
+    SmileItem &item = Items[index];
+    QString &text = item.field(field);
+    if (text == value)
+        return;
+    text = value;
+    item.changed = true;
+}
+
+void SmilePack::setHidden(qsizetype index, bool hidden)
+{
+    SmileItem &item = Items[index];
+    if (item.Hidden == hidden)
+        return;
+    item.Hidden = hidden;
+    item.changed = true;
+}
+
+bool SmilePack::insertItem(qsizetype index, const SmileItem &item)
+{
+    if (Count >= MaxCount)
+        return false;
+    Items.resize(Count);
+    Items.insert(index, item);
+    ++Count;
+    return true;
+}
+
+void SmilePack::moveItem(qsizetype from, qsizetype to)
+{
+    Items.move(from, to);
+}
+
 QString &SmilePack::header(HeaderField field)
 {
     switch (field) {
@@ -56,23 +90,4 @@ QString &SmilePack::header(HeaderField field)
 const QString &SmilePack::header(HeaderField field) const
 {
     return const_cast<SmilePack *>(this)->header(field);
-}
-
-QLatin1StringView headerKey(HeaderField field)
-{
-    switch (field) {
-    case HeaderField::Name:
-        return QLatin1StringView("Name");
-    case HeaderField::Author:
-        return QLatin1StringView("Author");
-    case HeaderField::Date:
-        return QLatin1StringView("Date");
-    case HeaderField::Version:
-        return QLatin1StringView("Version");
-    case HeaderField::SelectionSize:
-        return QLatin1StringView("SelectionSize");
-    case HeaderField::ButtonSmiley:
-        break;
-    }
-    return QLatin1StringView("ButtonSmiley");
 }

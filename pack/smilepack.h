@@ -1,14 +1,15 @@
 #pragma once
 
+#include "headerfield.h"
 #include "packerror.h"
+#include "packsource.h"
 #include "smileitem.h"
 #include "textcodec.h"
 
 #include <QList>
 #include <QString>
-
-enum class HeaderField { Name, Author, Date, Version, SelectionSize, ButtonSmiley };
-inline constexpr int HeaderFieldCount = 6;
+#include <array>
+#include <memory>
 
 // The one open pack: header strings, entry table and the names of its file.
 struct SmilePack
@@ -35,6 +36,13 @@ struct SmilePack
     // Encoding the pack was read in; a new pack is Windows-1251.
     PackEncoding encoding = PackEncoding::Windows1251;
 
+    // The file as read; none for a new pack, which the writer writes whole.
+    std::shared_ptr<const PackSource> source;
+    // The source line each header field was read from (the last that named it), -1 for none.
+    std::array<int, HeaderFieldCount> headerLine { -1, -1, -1, -1, -1, -1 };
+
+    bool namesHeader(HeaderField field) const { return headerLine[int(field)] >= 0; }
+
     // Items becomes one empty entry, Count 1.
     void ResetItems();
     // Appends an empty entry and raises Count; refuses (returns false) at MaxCount.
@@ -45,9 +53,16 @@ struct SmilePack
     // Items becomes empty; Count is left to the caller.
     void EraseItems();
 
+    // Edits. Those of an entry mark it changed, so that a save rewrites its line alone.
+    void setHeader(HeaderField field, const QString &value) { header(field) = value; }
+    void setField(qsizetype index, EntryField field, const QString &value);
+    void setHidden(qsizetype index, bool hidden);
+    // Puts an entry (taken out earlier, say) back at index, its source line with it; Count
+    // follows. Refuses (returns false) at MaxCount.
+    bool insertItem(qsizetype index, const SmileItem &item);
+    // Moves an entry; its line moves with it in the file.
+    void moveItem(qsizetype from, qsizetype to);
+
     QString &header(HeaderField field);
     const QString &header(HeaderField field) const;
 };
-
-// The key word of a header field as the writer spells it: "Name", "Author", ...
-QLatin1StringView headerKey(HeaderField field);

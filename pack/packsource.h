@@ -1,0 +1,50 @@
+#pragma once
+
+#include "textcodec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// One line of a pack file: its text in the file's bytes, then its line end (none on a last
+// line without one), and the same text in the decoded text.
+struct SourceLine
+{
+    qsizetype begin = 0; // bytes
+    qsizetype end = 0; // bytes: where the line end starts
+    qsizetype next = 0; // bytes: where the next line starts
+    qsizetype textBegin = 0;
+    qsizetype textEnd = 0;
+};
+
+// A pack file as it was read. A save writes every line nobody changed from these bytes, so a
+// pack keeps what the editor does not show: comments, unknown lines, spacing, line ends.
+struct PackSource
+{
+    QByteArray bytes;
+    PackEncoding encoding = PackEncoding::Windows1251;
+    // The decoded text; entry fields read from the file share its buffer.
+    QString text;
+    QList<SourceLine> lines;
+    // Line indices of the entry lines, in file order; those past the cap are kept too.
+    QList<int> entryLines;
+    // The line end most lines have: what new lines get.
+    QByteArray lineEnd = "\r\n";
+
+    QStringView lineText(int line) const
+    {
+        const SourceLine &l = lines.at(line);
+        return QStringView(text).sliced(l.textBegin, l.textEnd - l.textBegin);
+    }
+    QByteArrayView lineBytes(int line) const
+    {
+        const SourceLine &l = lines.at(line);
+        return QByteArrayView(bytes).sliced(l.begin, l.end - l.begin);
+    }
+    QByteArrayView lineEndBytes(int line) const
+    {
+        const SourceLine &l = lines.at(line);
+        return QByteArrayView(bytes).sliced(l.end, l.next - l.end);
+    }
+};
