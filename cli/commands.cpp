@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "assignment.h"
 #include "filebytes.h"
 #include "packjson.h"
 #include "packlint.h"
@@ -15,8 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The description the file layer gave, or one made from the number.
 QString errorText(const PackError &error)
 {
+    if (!error.description.isEmpty())
+        return error.description;
     switch (error.number) {
     case ErrorNumber::FileNotFound:
         return u"file not found"_s;
@@ -56,6 +60,13 @@ SmilePack packFor(const QString &path)
 int usage(QTextStream &err, const QString &message)
 {
     return fail(err, message + u" (see --help)"_s);
+}
+
+void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &loaded)
+{
+    if (loaded.leftOut > 0)
+        err << "grinwright-pack: " << packPath << ": " << loaded.leftOut << " entries past "
+            << SmilePack::MaxCount << " not loaded, kept in the file" << Qt::endl;
 }
 
 } // namespace
@@ -126,9 +137,34 @@ int resavePack(const QString &packPath, const QString &outPath, QTextStream &err
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err, packPath, loaded.error);
-    if (loaded.leftOut > 0)
-        err << "grinwright-pack: " << packPath << ": " << loaded.leftOut << " entries past "
-            << SmilePack::MaxCount << " left out" << Qt::endl;
+    warnLeftOut(err, packPath, loaded);
+    pack.PackFile = outPath;
+    if (const PackError error = SavePack(pack))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
+    QTextStream &err)
+{
+    // Every assignment is read before the pack is: a bad one leaves the file untouched.
+    QList<Assignment> parsed;
+    for (const QString &text : assignments) {
+        QString error;
+        const std::optional<Assignment> assignment = parseAssignment(text, &error);
+        if (!assignment)
+            return usage(err, error);
+        parsed.append(*assignment);
+    }
+    SmilePack pack = packFor(packPath);
+    const LoadResult loaded = LoadPack(pack);
+    if (loaded.error)
+        return fail(err, packPath, loaded.error);
+    for (const Assignment &assignment : parsed) {
+        if (const QString error = applyAssignment(assignment, pack); !error.isEmpty())
+            return fail(err, packPath + u": "_s + error);
+    }
+    warnLeftOut(err, packPath, loaded);
     pack.PackFile = outPath;
     if (const PackError error = SavePack(pack))
         return fail(err, outPath, error);
@@ -142,8 +178,8 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
         return usage(err, u"no command given"_s);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
-    if (output && command != u"resave")
-        return usage(err, u"-o is for resave only"_s);
+    if (output && command != u"resave" && command != u"set")
+        return usage(err, u"-o is for resave and set only"_s);
     if (output && output->isEmpty())
         return usage(err, u"-o needs a file name"_s);
 
@@ -166,6 +202,11 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
         if (rest.size() != 1)
             return usage(err, u"resave takes one PACK"_s);
         return resavePack(rest[0], output.value_or(rest[0]), err);
+    }
+    if (command == u"set") {
+        if (rest.size() < 2)
+            return usage(err, u"set takes PACK and one ASSIGNMENT or more"_s);
+        return setInPack(rest[0], rest.mid(1), output.value_or(rest[0]), err);
     }
     return usage(err, u"unknown command \"%1\""_s.arg(command));
 }

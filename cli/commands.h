@@ -16,8 +16,11 @@ int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err);
 int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err);
 int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err);
 int resavePack(const QString &packPath, const QString &outPath, QTextStream &err);
+// Applies "Field=Value" / "N.Field=Value" assignments and saves as the editor saves.
+int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
+    QTextStream &err);
 
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
-// value of -o, which only resave takes.
+// value of -o, which resave and set take.
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
     QTextStream &err);

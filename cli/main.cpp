@@ -20,15 +20,22 @@ int main(int argc, char *argv[])
                        "  build JSON OUT        write the pack that JSON describes to OUT\n"
                        "  check PACK...         list the problems of each PACK\n"
                        "  resave PACK [-o OUT]  read PACK and write it back, to OUT or in place\n"
+                       "  set PACK [-o OUT] ASSIGNMENT...\n"
+                       "                        change fields and save as the editor saves:\n"
+                       "                        Field=Value for a header field (Name, Author,\n"
+                       "                        Date, Version, SelectionSize, ButtonSmiley),\n"
+                       "                        N.Field=Value for entry N, counted from 1 (Path,\n"
+                       "                        Value, Smiles, PasteSmile, Hidden=true|false)\n"
+                       "                        e.g. set faces.asl Author=Me 3.Smiles=\";) ;-)\"\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave: write to OUT, not over PACK."), QStringLiteral("OUT"));
+        QStringLiteral("resave, set: write to OUT, not over PACK."), QStringLiteral("OUT"));
     parser.addOption(output);
     parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("dump, build, check or resave."));
+        QStringLiteral("command"), QStringLiteral("dump, build, check, resave or set."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 

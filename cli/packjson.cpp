@@ -9,19 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::array<HeaderField, HeaderFieldCount> headerFields = {
-    HeaderField::Name,
-    HeaderField::Author,
-    HeaderField::Date,
-    HeaderField::Version,
-    HeaderField::SelectionSize,
-    HeaderField::ButtonSmiley,
-};
+constexpr std::array<HeaderField, HeaderFieldCount> headerFields = allHeaderFields();
 
 const QString pathKey = u"Path"_s;
 const QString valueKey = u"Value"_s;
 const QString smilesKey = u"Smiles"_s;
 const QString pasteSmileKey = u"PasteSmile"_s;
+const QString hiddenKey = u"Hidden"_s;
 
 // Takes the string at json[key] into target; an absent key leaves target empty.
 QString takeString(
@@ -65,9 +59,14 @@ QString headerFromJson(const QJsonObject &json, SmilePack &pack)
 
 QString itemFromJson(const QJsonObject &json, const QString &where, SmileItem &item)
 {
-    const QStringList keys = { pathKey, valueKey, smilesKey, pasteSmileKey };
+    const QStringList keys = { pathKey, valueKey, smilesKey, pasteSmileKey, hiddenKey };
     if (QString error = unknownKey(json, keys, where); !error.isEmpty())
         return error;
+    if (const QJsonValue hidden = json.value(hiddenKey); !hidden.isUndefined()) {
+        if (!hidden.isBool())
+            return u"%1 %2: true or false expected"_s.arg(where, hiddenKey);
+        item.Hidden = hidden.toBool();
+    }
     const std::array<std::pair<const QString *, QString *>, 4> fields = { {
         { &pathKey, &item.Path },
         { &valueKey, &item.Value },
@@ -114,6 +113,7 @@ QJsonObject toJson(const SmilePack &pack, const LoadResult &loaded)
             { valueKey, item.Value },
             { smilesKey, item.Smiles },
             { pasteSmileKey, item.PasteSmile },
+            { hiddenKey, item.Hidden },
         });
     }
     return {

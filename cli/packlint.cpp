@@ -13,15 +13,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The reader takes the key word "Smiley" only when a non-word character follows it; a save
-// writes "Smiley = ", so a "*" there is lost.
-bool hasSmileyStar(QStringView line)
+// "WindowSize = 7, 4": the columns and rows of the chat's picker. The editor keeps the line as
+// it is; the chat programs need two numbers in it.
+bool isWindowSizeLine(QStringView line)
 {
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
-        ++i;
-    const qsizetype star = i + 6; // past "Smiley", which classifyLine found at i
-    return star < line.size() && line[star] == u'*';
+    const QStringView rest = line.trimmed();
+    return rest.startsWith(u"WindowSize", Qt::CaseInsensitive)
+        && (rest.size() == 10 || !(rest[10].isLetterOrNumber() || rest[10] == u'_'));
+}
+
+bool holdsTwoNumbers(QStringView line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return false;
+    const QList<QStringView> parts = line.sliced(equals + 1).split(u',');
+    if (parts.size() != 2)
+        return false;
+    for (QStringView part : parts) {
+        bool isNumber = false;
+        (void)part.trimmed().toUInt(&isNumber);
+        if (!isNumber)
+            return false;
+    }
+    return true;
 }
 
 // In text decoded from Windows-1251 the bytes the code page leaves undefined come back as
@@ -46,14 +61,16 @@ public:
     void lintLine(int number, QStringView line)
     {
         const LineKind kind = classifyLine(line);
-        if (kind == LineKind::Comment)
-            report(number, u"comment, dropped by a save"_s);
-        else if (kind == LineKind::Unknown)
-            report(number, u"unknown line, ignored by the reader and dropped by a save"_s);
-        else if (kind == LineKind::Smiley)
+        if (kind == LineKind::Unknown && isWindowSizeLine(line)) {
+            if (!holdsTwoNumbers(line))
+                report(number, u"WindowSize is not two numbers (columns, rows)"_s);
+        } else if (kind == LineKind::Unknown) {
+            report(number, u"unknown line, ignored by the reader"_s);
+        } else if (kind == LineKind::Smiley) {
             lintEntry(number, line);
-        else if (isHeaderKind(kind))
+        } else if (isHeaderKind(kind)) {
             lintHeader(number, line, headerFieldOf(kind));
+        }
 
         if (m_is1251) {
             const QChar undefined = firstUndefined1251(line);
@@ -100,8 +117,6 @@ private:
                 m_firstLeftOut = number;
             return;
         }
-        if (hasSmileyStar(line))
-            report(number, u"the \"*\" of \"Smiley*\" is dropped by a save"_s);
         SmileItem item;
         const int fields = GetStr(line, item);
         if (fields < 4)

@@ -34,20 +34,6 @@ bool isSmileyShortcut(const QKeyEvent *key)
         && (key->key() == Qt::Key_A || key->key() == Qt::Key_D);
 }
 
-QString &entryField(SmileItem &item, int k)
-{
-    switch (k) {
-    case 0:
-        return item.Path;
-    case 1:
-        return item.Value;
-    case 2:
-        return item.Smiles;
-    default:
-        return item.PasteSmile;
-    }
-}
-
 // The preview shows the picture kinds the loader decodes, named by the end of Path as stored.
 bool isPreviewedPicture(const QString &path)
 {
@@ -161,7 +147,7 @@ void frm_Main::boxChanged(QLineEdit *box)
     for (int k = 0; k < 4; ++k) {
         if (ui.txt_Smile[k] == box) {
             if (hasCurrentEntry())
-                entryField(m_pack.Items[m_pack.SelIndex], k) = box->text();
+                m_pack.setField(m_pack.SelIndex, static_cast<EntryField>(k), box->text());
             return;
         }
     }
@@ -289,8 +275,8 @@ void frm_Main::applyLoadResult(const LoadResult &result)
     ui.lst_Main->setRows(result.rows);
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
-        if (result.names(field))
-            setBoxText(m_headerBox[f], m_pack.header(field));
+        // A field the file does not name is empty, not the one of the pack open before.
+        setBoxText(m_headerBox[f], result.names(field) ? m_pack.header(field) : QString());
     }
 }
 
@@ -306,7 +292,7 @@ void frm_Main::openPack()
         return;
     }
     takeFileNames(*choice);
-    const LoadResult result = readPackBytes(bytes, m_pack);
+    const LoadResult result = readPackBytes(std::move(bytes), m_pack);
     applyLoadResult(result);
     // The boxes and the preview must belong to the new pack, also when entry 0 was current.
     m_pack.SelIndex = -1;

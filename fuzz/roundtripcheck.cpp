@@ -9,9 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::array<HeaderField, HeaderFieldCount> HeaderFields { HeaderField::Name,
-    HeaderField::Author, HeaderField::Date, HeaderField::Version, HeaderField::SelectionSize,
-    HeaderField::ButtonSmiley };
+constexpr std::array<HeaderField, HeaderFieldCount> HeaderFields = allHeaderFields();
 
 bool holdsLineEnd(const QString &text)
 {
@@ -21,15 +19,6 @@ bool holdsLineEnd(const QString &text)
 bool isTrimmed(const QString &text)
 {
     return !text.startsWith(u' ') && !text.endsWith(u' ');
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes) {
-        if (static_cast<uchar>(c) >= 0x80)
-            return false;
-    }
-    return true;
 }
 
 QString entryName(qsizetype index, const char *field)
@@ -79,14 +68,13 @@ QString readViolation(const SmilePack &pack, const LoadResult &result)
     return {};
 }
 
-// The encoding a read of what the writer wrote in `written` detects.
-PackEncoding expectedReread(PackEncoding written, QByteArrayView bytes)
+// Every entry's hidden flag turned over and Name given another value: each entry line and the
+// Name line are written anew in the writer's form, every other line stays as it was.
+void editEverything(SmilePack &pack)
 {
-    // UTF-8 without a mark is told from Windows-1251 only by its non-ASCII bytes; for plain
-    // ASCII both are the same bytes.
-    if (written == PackEncoding::Utf8 && isAscii(bytes))
-        return PackEncoding::Windows1251;
-    return written;
+    for (qsizetype i = 0; i < pack.Items.size(); ++i)
+        pack.setHidden(i, !pack.Items.at(i).Hidden);
+    pack.setHeader(HeaderField::Name, pack.Name + u'+');
 }
 
 } // namespace
@@ -94,55 +82,41 @@ PackEncoding expectedReread(PackEncoding written, QByteArrayView bytes)
 QString roundTripViolation(QByteArrayView bytes)
 {
     SmilePack first;
-    const LoadResult firstRead = readPackBytes(bytes, first);
+    const LoadResult firstRead = readPackBytes(bytes.toByteArray(), first);
     if (QString broken = readViolation(first, firstRead); !broken.isEmpty())
         return u"first read: "_s + broken;
+    if (const QByteArray saved = packBytes(first); saved != bytes)
+        return u"an unedited save gives other bytes (%1 against %2)"_s.arg(saved.size())
+            .arg(bytes.size());
 
-    PackEncoding firstWritten = PackEncoding::Windows1251;
-    const QByteArray saved = packBytes(first, &firstWritten);
-    if (first.encoding != PackEncoding::Windows1251 && firstWritten != first.encoding)
-        return u"a %1 pack was written as %2"_s.arg(
-            encodingName(first.encoding), encodingName(firstWritten));
-
+    SmilePack edited = first;
+    editEverything(edited);
+    const QByteArray saved = packBytes(edited);
     SmilePack second;
     const LoadResult secondRead = readPackBytes(saved, second);
     if (QString broken = readViolation(second, secondRead); !broken.isEmpty())
         return u"second read: "_s + broken;
-    if (second.encoding != expectedReread(firstWritten, saved))
-        return u"written as %1, read back as %2"_s.arg(
-            encodingName(firstWritten), encodingName(second.encoding));
-    if (secondRead.named.count() != HeaderFieldCount)
-        return u"the saved file does not name every header field"_s;
-    if (secondRead.leftOut != 0 || second.Count != first.Count)
+    if (secondRead.leftOut != firstRead.leftOut || second.Count != first.Count)
         return u"%1 entries read back as %2 (%3 left out)"_s.arg(first.Count)
             .arg(second.Count)
             .arg(secondRead.leftOut);
     for (HeaderField field : HeaderFields) {
-        if (second.header(field) != first.header(field))
+        if (second.header(field) != edited.header(field))
             return u"%1 \"%2\" read back as \"%3\""_s.arg(
-                headerKey(field), first.header(field), second.header(field));
+                headerKey(field), edited.header(field), second.header(field));
     }
-
-    // The one value the reader gives that a save does not keep: a Path whose ".\" prefix
-    // hid leading spaces («.\ a.gif» reads as « a.gif»), which the next read trims.
-    bool pathsKept = true;
-    for (qsizetype i = 0; i < first.Items.size(); ++i) {
-        const SmileItem &was = first.Items.at(i);
+    // The one value the reader gives that a rewritten line does not keep: a Path whose ".\"
+    // prefix hid leading spaces («.\ a.gif» reads as « a.gif»), which the next read trims.
+    for (qsizetype i = 0; i < edited.Items.size(); ++i) {
+        const SmileItem &was = edited.Items.at(i);
         const SmileItem &is = second.Items.at(i);
-        if (is.Value != was.Value || is.Smiles != was.Smiles || is.PasteSmile != was.PasteSmile)
+        if (is.Value != was.Value || is.Smiles != was.Smiles || is.PasteSmile != was.PasteSmile
+            || is.Hidden != was.Hidden)
             return entryName(i, "fields") + u" changed in a round trip"_s;
-        if (is.Path == was.Path)
-            continue;
-        if (!was.Path.startsWith(u' ') || !was.Path.endsWith(is.Path))
+        if (is.Path != was.Path && (!was.Path.startsWith(u' ') || !was.Path.endsWith(is.Path)))
             return entryName(i, "Path") + u" \"%1\" read back as \"%2\""_s.arg(was.Path, is.Path);
-        pathsKept = false;
     }
-
-    PackEncoding secondWritten = PackEncoding::Windows1251;
-    const QByteArray savedAgain = packBytes(second, &secondWritten);
-    if (pathsKept && savedAgain != saved)
-        return u"a second save of the same pack gives other bytes (%1 against %2)"_s
-            .arg(savedAgain.size())
-            .arg(saved.size());
+    if (packBytes(second) != saved)
+        return u"an unedited save of the edited pack gives other bytes"_s;
     return {};
 }

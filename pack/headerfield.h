@@ -21,3 +21,10 @@ inline QLatin1StringView headerKey(HeaderField field)
 {
     return HeaderKeys[static_cast<int>(field)];
 }
+
+// Every field, in the writer's order, for range-for loops.
+constexpr std::array<HeaderField, HeaderFieldCount> allHeaderFields()
+{
+    return { HeaderField::Name, HeaderField::Author, HeaderField::Date, HeaderField::Version,
+        HeaderField::SelectionSize, HeaderField::ButtonSmiley };
+}

@@ -1,10 +1,9 @@
 #include "packreader.h"
 
 #include "filebytes.h"
-#include "linesplitter.h"
+#include "sharedtext.h"
 
 #include <array>
-#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +50,9 @@ bool continuesWord(QChar c)
 }
 
 // Every `drop` removed, then spaces trimmed at both ends: the same as trimming spaces and
-// `drop` together at the ends and removing `drop` from what is left.
-QString droppedAndTrimmed(QStringView text, char16_t drop)
+// `drop` together at the ends and removing `drop` from what is left. `keep` makes the string
+// of a piece that needs no removal.
+template<typename Keep> QString droppedAndTrimmed(QStringView text, char16_t drop, Keep keep)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -62,7 +62,7 @@ QString droppedAndTrimmed(QStringView text, char16_t drop)
         --end;
     const QStringView kept = text.sliced(begin, end - begin);
     if (!kept.contains(QChar(drop)))
-        return kept.toString();
+        return keep(kept);
     QString out;
     out.reserve(kept.size());
     for (QChar c : kept) {
@@ -70,6 +70,11 @@ QString droppedAndTrimmed(QStringView text, char16_t drop)
             out.append(c);
     }
     return out;
+}
+
+QString copied(QStringView text)
+{
+    return text.toString();
 }
 
 // A Path written as ".\a.gif" names the file beside the pack; "..\a.gif" is another file.
@@ -114,7 +119,7 @@ LineKind classifyLine(QStringView line)
 QString headerValue(QStringView line)
 {
     const qsizetype equals = line.indexOf(u'=');
-    return droppedAndTrimmed(equals < 0 ? line : line.sliced(equals + 1), Quote);
+    return droppedAndTrimmed(equals < 0 ? line : line.sliced(equals + 1), Quote, copied);
 }
 
 bool GetButtonStr(QStringView line, QString &ButtonSmiley)
@@ -133,7 +138,10 @@ bool GetButtonStr(QStringView line, QString &ButtonSmiley)
     return true;
 }
 
-int GetStr(QStringView sData, SmileItem &item)
+namespace {
+
+// The fields of an entry line, each string made by `keep` from its piece of the line.
+template<typename Keep> int readEntryFields(QStringView sData, SmileItem &item, Keep keep)
 {
     std::array<qsizetype, 6> q {};
     int found = 0;
@@ -147,94 +155,103 @@ int GetStr(QStringView sData, SmileItem &item)
 
     if (found < 2)
         return 0;
-    item.Path = withoutDotSlashPrefix(trimSpaces(between(0, 1))).toString();
+    item.Path = keep(withoutDotSlashPrefix(trimSpaces(between(0, 1))));
     if (found < 3)
         return 1;
-    item.Value = droppedAndTrimmed(between(1, 2), u',');
+    item.Value = droppedAndTrimmed(between(1, 2), u',', keep);
     if (found < 4)
         return 2;
-    item.Smiles = trimSpaces(between(2, 3)).toString();
+    item.Smiles = keep(trimSpaces(between(2, 3)));
     if (found < 6)
         return 3;
-    item.PasteSmile = trimSpaces(between(4, 5)).toString();
+    item.PasteSmile = keep(trimSpaces(between(4, 5)));
     return 4;
 }
 
-QString rowLabel(int count, QStringView pasteSmile)
+} // namespace
+
+int GetStr(QStringView sData, SmileItem &item)
 {
-    constexpr QStringView Before = u"Smile № ";
-    constexpr QStringView Between = u" - ";
-    // The digits go straight into the label: no temporary string per row.
-    char16_t digits[12];
-    qsizetype length = 0;
-    unsigned rest = count < 0 ? 0u - unsigned(count) : unsigned(count);
-    do {
-        digits[std::size(digits) - 1 - length++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest);
-    if (count < 0)
-        digits[std::size(digits) - 1 - length++] = u'-';
-    QString label;
-    label.reserve(Before.size() + length + Between.size() + pasteSmile.size());
-    label.append(Before)
-        .append(QStringView(digits + std::size(digits) - length, length))
-        .append(Between)
-        .append(pasteSmile);
-    return label;
+    return readEntryFields(sData, item, copied);
 }
 
-QStringList rowLabels(const QList<EntryRow> &rows)
+bool isHiddenEntryLine(QStringView line)
 {
-    QStringList labels;
-    labels.reserve(rows.size());
-    for (const EntryRow &row : rows)
-        labels.append(row.label());
-    return labels;
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    const qsizetype star = i + 6; // past "Smiley"
+    return star < line.size() && line[star] == u'*';
 }
 
-LoadResult readPackText(QStringView text, SmilePack &pack)
+namespace {
+
+LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
 {
     LoadResult result;
     pack.Count = 0;
     pack.EraseItems();
+    for (int f = 0; f < HeaderFieldCount; ++f)
+        pack.header(static_cast<HeaderField>(f)).clear();
+    pack.headerLine.fill(-1);
+    pack.encoding = source->encoding;
+
+    const QString &text = source->text;
+    const auto shared = [&text](QStringView piece) {
+        return sharedText(text, piece);
+    };
     // An entry line takes at least seven characters with its line end; growing the tables
     // step by step would move every entry read so far again and again.
     const qsizetype entryBound = qMin(qsizetype(SmilePack::MaxCount), (text.size() + 1) / 7);
     pack.Items.reserve(entryBound);
     result.rows.reserve(entryBound);
 
-    LineSplitter lines(text);
-    QStringView line;
-    while (lines.next(line)) {
+    const int lineCount = int(source->lines.size());
+    QList<int> &entryLines = source->entryLines;
+    entryLines.clear();
+    for (int i = 0; i < lineCount; ++i) {
+        const QStringView line = source->lineText(i);
         const LineKind kind = classifyLine(line);
         if (kind == LineKind::Smiley) {
+            entryLines.append(i);
             if (!pack.AppendItem()) {
                 ++result.leftOut;
                 continue;
             }
             SmileItem &item = pack.Items.last();
-            GetStr(line, item);
+            readEntryFields(line, item, shared);
+            item.Hidden = isHiddenEntryLine(line);
+            item.sourceLine = i;
             result.rows.append({ pack.Count, item.PasteSmile });
-        } else if (kind == LineKind::ButtonSmiley) {
-            // The box shows the field also when the line held too few quotes, so the
-            // field counts as named either way.
-            GetButtonStr(line, pack.ButtonSmiley);
-            result.named.set(static_cast<int>(HeaderField::ButtonSmiley));
         } else if (isHeaderKind(kind)) {
             const HeaderField field = headerFieldOf(kind);
-            pack.header(field) = headerValue(line);
+            if (field == HeaderField::ButtonSmiley) {
+                // The box shows the field also when the line held too few quotes, so the
+                // field counts as named either way.
+                QString button;
+                GetButtonStr(line, button);
+                pack.ButtonSmiley = button;
+            } else {
+                pack.header(field) = headerValue(line);
+            }
+            pack.headerLine[int(field)] = i;
             result.named.set(static_cast<int>(field));
         }
     }
+    pack.source = std::move(source);
     return result;
 }
 
-LoadResult readPackBytes(QByteArrayView bytes, SmilePack &pack)
+} // namespace
+
+LoadResult readPackBytes(QByteArray bytes, SmilePack &pack)
 {
-    PackEncoding encoding = PackEncoding::Windows1251;
-    const QString text = decodePackBytes(bytes, &encoding);
-    pack.encoding = encoding;
-    return readPackText(text, pack);
+    return readSource(makePackSource(std::move(bytes)), pack);
+}
+
+LoadResult readPackText(QStringView text, SmilePack &pack)
+{
+    return readPackBytes(text.toUtf8(), pack);
 }
 
 LoadResult LoadPack(SmilePack &pack)
@@ -245,5 +262,5 @@ LoadResult LoadPack(SmilePack &pack)
         result.error = std::move(error);
         return result;
     }
-    return readPackBytes(bytes, pack);
+    return readPackBytes(std::move(bytes), pack);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entryrow.h"
 #include "smilepack.h"
 
 #include <QStringList>
@@ -45,23 +46,6 @@ bool GetButtonStr(QStringView line, QString &ButtonSmiley);
 // Fills item from an entry line; returns how many of the four fields it set (0 .. 4).
 int GetStr(QStringView sData, SmileItem &item);
 
-// Row label of the list: "Smile № " + count + " - " + pasteSmile.
-QString rowLabel(int count, QStringView pasteSmile);
-
-// A row of the entry list. Its label is made of the entry count when the row was added and the
-// entry's PasteSmile at that moment, and never follows later edits. Kept as those two parts
-// (the string shared with the entry's, not copied) and spelled out only when shown.
-struct EntryRow
-{
-    int number = 0;
-    QString pasteSmile;
-
-    QString label() const { return rowLabel(number, pasteSmile); }
-    friend bool operator==(const EntryRow &, const EntryRow &) = default;
-};
-
-QStringList rowLabels(const QList<EntryRow> &rows);
-
 struct LoadResult
 {
     PackError error; // the file could not be read; the pack is untouched
@@ -72,10 +56,13 @@ struct LoadResult
     bool names(HeaderField field) const { return named.test(static_cast<int>(field)); }
 };
 
-// Replaces the entries of pack with those of text and sets the header fields it names.
-// SelIndex and the file names are left alone.
+// Replaces the header, the entries and the source of pack with those read from bytes
+// (pack.encoding takes the detected encoding). A header field the file does not name is
+// empty. SelIndex and the file names are left alone.
+LoadResult readPackBytes(QByteArray bytes, SmilePack &pack);
+// readPackBytes of text as a UTF-8 file.
 LoadResult readPackText(QStringView text, SmilePack &pack);
-// Decodes bytes (pack.encoding takes the detected encoding), then readPackText.
-LoadResult readPackBytes(QByteArrayView bytes, SmilePack &pack);
+// Whether the line of an entry is written "Smiley*".
+bool isHiddenEntryLine(QStringView line);
 // Reads pack.PackFile. When the file cannot be read, returns its error and changes nothing.
 LoadResult LoadPack(SmilePack &pack);

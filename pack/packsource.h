@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 // One line of a pack file: its text in the file's bytes, then its line end (none on a last
 // line without one), and the same text in the decoded text.
@@ -48,3 +49,7 @@ struct PackSource
         return QByteArrayView(bytes).sliced(l.end, l.next - l.end);
     }
 };
+
+// Decodes bytes and finds their lines. The text's lines and the bytes' lines are the same lines:
+// CR LF, a lone LF and a lone CR each end one, in the bytes as in the text.
+std::shared_ptr<PackSource> makePackSource(QByteArray bytes);

@@ -1,6 +1,8 @@
 #include "packwriter.h"
 
 #include "filebytes.h"
+#include "sourcewriter.h"
+#include "writerform.h"
 
 #include <cstring>
 #include <functional>
@@ -8,10 +10,6 @@
 namespace {
 
 constexpr QStringView LineEnd = u"\r\n";
-constexpr QStringView Quote = u"\"";
-constexpr QStringView Separator = u", ";
-constexpr QStringView EntryKey = u"Smiley = \"";
-constexpr QStringView Equals = u" = ";
 
 // Entries written: 0 .. Count-1, and never past the end of the table.
 qsizetype entriesToWrite(const SmilePack &pack)
@@ -26,14 +24,14 @@ qsizetype textSize(const SmilePack &pack, qsizetype entries)
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
         const qsizetype quotes = field == HeaderField::SelectionSize ? 0 : 2;
-        size += headerKey(field).size() + Equals.size() + quotes + pack.header(field).size()
-            + LineEnd.size();
+        size += headerKey(field).size() + WriterForm::Equals.size() + quotes
+            + pack.header(field).size() + LineEnd.size();
     }
     constexpr qsizetype EntryFrame = 9 + 6 + 2 + 2 + 2 + 2;
     for (qsizetype i = 0; i < entries; ++i) {
         const SmileItem &item = pack.Items.at(i);
-        size += EntryFrame + item.Path.size() + item.Value.size() + item.Smiles.size()
-            + item.PasteSmile.size();
+        size += EntryFrame + (item.Hidden ? 1 : 0) + item.Path.size() + item.Value.size()
+            + item.Smiles.size() + item.PasteSmile.size();
     }
     return size;
 }
@@ -88,34 +86,13 @@ void writeText(const SmilePack &pack, qsizetype entries, TextChunks &text)
 {
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
-        // SelectionSize is the one header value written without quotes.
-        const bool quoted = field != HeaderField::SelectionSize;
-        text.put(headerKey(field));
-        text.put(Equals);
-        if (quoted)
-            text.put(Quote);
-        text.put(pack.header(field));
-        if (quoted)
-            text.put(Quote);
+        putHeaderLine(text, field, pack.header(field));
         text.put(LineEnd);
     }
     text.put(LineEnd);
     text.put(LineEnd);
     for (qsizetype i = 0; i < entries; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        text.put(EntryKey);
-        text.put(item.Path);
-        text.put(Quote);
-        text.put(Separator);
-        text.put(item.Value);
-        text.put(Separator);
-        text.put(Quote);
-        text.put(item.Smiles);
-        text.put(Quote);
-        text.put(Separator);
-        text.put(Quote);
-        text.put(item.PasteSmile);
-        text.put(Quote);
+        putEntryLine(text, pack.Items.at(i));
         text.put(LineEnd);
     }
     text.flush();
@@ -155,15 +132,25 @@ QString packText(const SmilePack &pack)
 QByteArray packBytes(const SmilePack &pack, PackEncoding *written)
 {
     PackEncoding encoding = pack.encoding;
+    const auto make = [&pack](PackEncoding in, bool *fits) {
+        return pack.source ? sourcePackBytes(pack, in, fits) : encodedText(pack, in, fits);
+    };
+    QByteArray bytes;
     bool fits = true;
-    QByteArray bytes = encodedText(pack, encoding, &fits);
-    // What is written must read back as written: a character that Windows-1251 lacks, or
-    // Windows-1251 bytes that the reader would take for UTF-8, send the whole file to
-    // UTF-8 with a mark.
-    if (encoding == PackEncoding::Windows1251
-        && (!fits || detectPackEncoding(bytes) != PackEncoding::Windows1251)) {
-        encoding = PackEncoding::Utf8Bom;
-        bytes = encodedText(pack, encoding, nullptr);
+    if (pack.source && isUnchangedSource(pack)) {
+        // Nothing to write anew: the bytes that were read, whatever they hold.
+        bytes = pack.source->bytes;
+        encoding = pack.source->encoding;
+    } else {
+        bytes = make(encoding, &fits);
+        // What is written must read back as written: a character that Windows-1251 lacks, or
+        // Windows-1251 bytes that the reader would take for UTF-8, send the whole file to
+        // UTF-8 with a mark.
+        if (encoding == PackEncoding::Windows1251
+            && (!fits || detectPackEncoding(bytes) != PackEncoding::Windows1251)) {
+            encoding = PackEncoding::Utf8Bom;
+            bytes = make(encoding, nullptr);
+        }
     }
     if (written)
         *written = encoding;

@@ -128,6 +128,24 @@ QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected)
     return text;
 }
 
+QString decodeAs(QByteArrayView bytes, PackEncoding encoding)
+{
+    // A mark inside a file is text.
+    constexpr auto Flags = QStringConverter::Flag::ConvertInitialBom;
+    switch (encoding) {
+    case PackEncoding::Windows1251:
+        return QStringDecoder(Cp1251, Flags).decode(bytes);
+    case PackEncoding::Utf8:
+    case PackEncoding::Utf8Bom:
+        return QStringDecoder(QStringConverter::Utf8, Flags).decode(bytes);
+    case PackEncoding::Utf16LeBom:
+        return QStringDecoder(QStringConverter::Utf16LE, Flags).decode(bytes);
+    case PackEncoding::Utf16BeBom:
+        break;
+    }
+    return QStringDecoder(QStringConverter::Utf16BE, Flags).decode(bytes);
+}
+
 namespace {
 
 const char *encoderName(PackEncoding encoding)
@@ -146,17 +164,26 @@ const char *encoderName(PackEncoding encoding)
     return "";
 }
 
-QStringConverter::Flags encoderFlags(PackEncoding encoding)
+QStringConverter::Flags encoderFlags(PackEncoding encoding, bool withMark)
 {
-    const bool marked = encoding != PackEncoding::Windows1251 && encoding != PackEncoding::Utf8;
-    return marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default;
+    return withMark && !byteOrderMark(encoding).isEmpty() ? QStringConverter::Flag::WriteBom
+                                                          : QStringConverter::Flag::Default;
 }
 
 } // namespace
 
-PackTextEncoder::PackTextEncoder(PackEncoding encoding)
+QByteArrayView byteOrderMark(PackEncoding encoding)
+{
+    for (const Mark &mark : Marks) {
+        if (mark.encoding == encoding)
+            return mark.bytes;
+    }
+    return {};
+}
+
+PackTextEncoder::PackTextEncoder(PackEncoding encoding, bool withMark)
     : m_encoding(encoding)
-    , m_encoder(encoderName(encoding), encoderFlags(encoding))
+    , m_encoder(encoderName(encoding), encoderFlags(encoding, withMark))
     , m_fits(m_encoder.isValid())
 { }
 
@@ -193,6 +220,14 @@ QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits)
     if (fits)
         *fits = encoder.fits();
     return bytes;
+}
+
+void appendEncoded(QStringView text, PackEncoding encoding, QByteArray &bytes, bool *fits)
+{
+    PackTextEncoder encoder(encoding, false);
+    encoder.append(text, bytes);
+    if (fits && !encoder.fits())
+        *fits = false;
 }
 
 QLatin1StringView encodingName(PackEncoding encoding)

@@ -13,19 +13,26 @@ enum class PackEncoding { Windows1251, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 // Decodes a whole file: a byte order mark decides; otherwise valid UTF-8 holding non-ASCII
 // bytes is UTF-8, and anything else Windows-1251. The mark is not part of the text.
 QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected = nullptr);
+// Decodes bytes known to be in encoding, without a mark (a piece from inside a file).
+QString decodeAs(QByteArrayView bytes, PackEncoding encoding);
 // The encoding decodePackBytes would take for bytes, without decoding all of them.
 PackEncoding detectPackEncoding(QByteArrayView bytes);
 
 // Encodes text in the given encoding, with its byte order mark where it has one.
 // For Windows-1251, *fits is set false when a character has no byte in that code page.
 QByteArray encodePackText(QStringView text, PackEncoding encoding, bool *fits = nullptr);
+// The same without the mark: a piece of text inside a file, appended to bytes.
+void appendEncoded(QStringView text, PackEncoding encoding, QByteArray &bytes, bool *fits);
+// The byte order mark of the encoding; empty for those without one.
+QByteArrayView byteOrderMark(PackEncoding encoding);
 
 // Encodes a text handed over piece by piece into the same bytes as encodePackText gives for
 // the whole, so that a large pack never needs its whole text and its bytes at once.
 class PackTextEncoder
 {
 public:
-    explicit PackTextEncoder(PackEncoding encoding);
+    // Without its mark, the encoder gives the bytes of text in the middle of a file.
+    explicit PackTextEncoder(PackEncoding encoding, bool withMark = true);
     PackTextEncoder(const PackTextEncoder &) = delete;
     PackTextEncoder &operator=(const PackTextEncoder &) = delete;
 

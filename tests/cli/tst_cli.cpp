@@ -114,14 +114,17 @@ private slots:
     void checkCountsEntriesPastTheLimit();
     void resave_data();
     void resave();
+    void set_data();
+    void set();
+    void setToOut();
 };
 
 void TestCli::helpAndVersion()
 {
     const Result help = runTool({ u"--help"_s });
     QCOMPARE(help.exitCode, 0);
-    for (const char *command :
-        { "dump PACK", "build JSON OUT", "check PACK...", "resave PACK [-o OUT]" })
+    for (const char *command : { "dump PACK", "build JSON OUT", "check PACK...",
+             "resave PACK [-o OUT]", "set PACK [-o OUT] ASSIGNMENT..." })
         QVERIFY2(help.out.contains(command), command);
 
     const Result version = runTool({ u"--version"_s });
@@ -242,7 +245,8 @@ void TestCli::dump_data()
 
     QTest::newRow("rename.gif is an entry")
         << crlf(R"j(Smiley = "rename.gif", 0, ":)", ":)")j")
-        << dumped(none, R"j([{"Path":"rename.gif","Value":"0","Smiles":":)","PasteSmile":":)"}])j",
+        << dumped(none,
+               R"j([{"Path":"rename.gif","Value":"0","Smiles":":)","PasteSmile":":)","Hidden":false}])j",
                "[\"Smile № 1 - :)\"]");
     QTest::newRow("a comment") << crlf(R"(;Smiley = "old.gif", 0, ":(", ":(")")
                                << dumped(none, noRows, noRows);
@@ -250,16 +254,18 @@ void TestCli::dump_data()
         << crlf(R"( ;Smiley = "old.gif", 0, ":(", ":(")") << dumped(none, noRows, noRows);
     QTest::newRow("three fields")
         << crlf(R"j(Smiley = "wink.gif", 0, ";)")j")
-        << dumped(none, R"j([{"Path":"wink.gif","Value":"0","Smiles":";)","PasteSmile":""}])j",
+        << dumped(none,
+               R"j([{"Path":"wink.gif","Value":"0","Smiles":";)","PasteSmile":"","Hidden":false}])j",
                "[\"Smile № 1 - \"]");
     QTest::newRow("two quotes")
         << crlf(R"(Smiley = "a.gif", 5)")
-        << dumped(none, R"([{"Path":"a.gif","Value":"","Smiles":"","PasteSmile":""}])",
+        << dumped(none,
+               R"([{"Path":"a.gif","Value":"","Smiles":"","PasteSmile":"","Hidden":false}])",
                "[\"Smile № 1 - \"]");
-    QTest::newRow("no quotes") << crlf("Smiley = a.gif, 0, :), :)")
-                               << dumped(none,
-                                      R"([{"Path":"","Value":"","Smiles":"","PasteSmile":""}])",
-                                      "[\"Smile № 1 - \"]");
+    QTest::newRow("no quotes")
+        << crlf("Smiley = a.gif, 0, :), :)")
+        << dumped(none, R"([{"Path":"","Value":"","Smiles":"","PasteSmile":"","Hidden":false}])",
+               "[\"Smile № 1 - \"]");
     QTest::newRow("Author naming Nameless")
         << crlf(R"(Author = "Nameless")") << dumped(R"({"Author":"Nameless"})", noRows, noRows);
     QTest::newRow("Version holding update")
@@ -270,13 +276,15 @@ void TestCli::dump_data()
         R"(SelectionSize = "30,30")") << dumped(R"({"SelectionSize":"30,30"})", noRows, noRows);
     QTest::newRow("..\\ stays")
         << crlf(R"(Smiley = "..\up.gif", 1,5, " :-P ", ":-P")")
-        << dumped(none, R"([{"Path":"..\\up.gif","Value":"15","Smiles":":-P","PasteSmile":":-P"}])",
+        << dumped(none,
+               R"([{"Path":"..\\up.gif","Value":"15","Smiles":":-P","PasteSmile":":-P","Hidden":false}])",
                "[\"Smile № 1 - :-P\"]");
     QTest::newRow("NAME alone") << crlf("NAME") << dumped(R"({"Name":"NAME"})", noRows, noRows);
     QTest::newRow("a commented Name")
         << crlf(R"(;Name = "Hidden")") << dumped(none, noRows, noRows);
 
-    const char *oneEntry = R"j([{"Path":"s.gif","Value":"0","Smiles":":)","PasteSmile":":)"}])j";
+    const char *oneEntry
+        = R"j([{"Path":"s.gif","Value":"0","Smiles":":)","PasteSmile":":)","Hidden":false}])j";
     QTest::newRow("LF line ends") << QByteArray(
         "Name = \"a\"\nSmiley = \"s.gif\", 0, \":)\", \":)\"\n")
                                   << dumped(R"({"Name":"a"})", oneEntry, "[\"Smile № 1 - :)\"]");
@@ -354,11 +362,10 @@ void TestCli::check_data()
     QTest::newRow("each problem")
             << QStringList { u"problems.asl"_s }
             << QStringList {
-                   u"problems.asl:3: comment, dropped by a save"_s,
-                   u"problems.asl:4: unknown line, ignored by the reader and dropped by a save"_s,
+                   u"problems.asl:3: unknown line, ignored by the reader"_s,
+                   u"problems.asl:4: WindowSize is not two numbers (columns, rows)"_s,
                    u"problems.asl:5: Name named again (before on line 1); the last wins"_s,
                    u"problems.asl:6: ButtonSmiley without two quotes, ignored by the reader"_s,
-                   u"problems.asl:7: the \"*\" of \"Smiley*\" is dropped by a save"_s,
                    u"problems.asl:8: picture not found: img\\gone.gif"_s,
                    u"problems.asl:9: too few quotes: 3 of 4 fields read"_s,
                    u"problems.asl:10: entry names no picture"_s,
@@ -369,14 +376,12 @@ void TestCli::check_data()
     QTest::newRow("UTF-8 with LF line ends")
             << QStringList { u"lf.asl"_s }
             << QStringList {
-                   u"lf.asl:2: comment, dropped by a save"_s,
                    u"lf.asl:4: picture not found: img\\nothere.gif"_s,
                }
             << 1;
     QTest::newRow("an unreadable pack among others")
             << QStringList { u"missing.asl"_s, u"clean.asl"_s, u"lf.asl"_s }
             << QStringList {
-                   u"lf.asl:2: comment, dropped by a save"_s,
                    u"lf.asl:4: picture not found: img\\nothere.gif"_s,
                }
             << 2;
@@ -422,24 +427,34 @@ void TestCli::checkCountsEntriesPastTheLimit()
 void TestCli::resave_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("warns");
 
-    const QByteArray loose = "; made by hand\nname = \"Faces\"\nWindowSize = 7\n"
-                             "Smiley* = \"a.gif\", 0, \":)\", \":)\"\n";
-    const QByteArray written
-        = "Name = \"Faces\"\r\n" + emptyHeader.sliced(emptyHeader.indexOf("Author")) + entryLine;
-    QTest::newRow("in place") << loose << written << true << false;
-    QTest::newRow("to OUT") << loose << written << false << false;
-    QTest::newRow("entries past the limit: warned")
-        << repeated(entryLine, 32768) << emptyHeader + repeated(entryLine, 32767) << true << true;
+    // Shaped like packs in use: history comments, LF, WindowSize, blank lines, a hidden entry,
+    // no ButtonSmiley line.
+    const QByteArray inUse = "; Faces 1.2\n; 2019: first faces\n; 2021: sad.png redrawn\n"
+                             "Name = \"Faces\"\nAuthor = \"Ann\"\nSelectionSize = 32, 32\n"
+                             "WindowSize = 7, 4\n\n; the faces\n"
+                             "Smiley = \"img\\smile.png\", 0, \":) :-)\", \":)\"\n\n"
+                             "Smiley* = \"img\\hush.png\", 0, \":x\", \":x\"\n";
+    QTest::newRow("a pack in use, in place") << inUse << true << false;
+    QTest::newRow("a pack in use, to OUT") << inUse << false << false;
+    QTest::newRow("mixed line ends, none at the end") << QByteArray(
+        "Name = \"a\"\r\nAuthor = \"b\"\n\rSmiley = \"a.gif\", 0, \"\", \"\"\r"
+        "smiley=\"b.gif\",1,\":)\",\":)\"") << true << false;
+    QTest::newRow("a repeated key and damaged lines") << QByteArray(
+        "NAME = \"a\"\r\nname=b\r\nButtonSmiley = :)\r\nSmiley = a.gif\r\n"
+        "Smiley = \"x.gif\", 0\r\n   \t\r\n") << true << false;
+    QTest::newRow("UTF-16 with a mark") << encoded(QStringEncoder::Utf16LE,
+        u"Name = \"Мои\"\r\n;x\r\nSmiley* = \"ё.gif\", 0, \":)\", \":)\"\r\n"_s, true)
+                                        << true << false;
+    QTest::newRow("32,770 entries: warned, every line kept")
+        << emptyHeader + repeated(entryLine, 32770) << true << true;
 }
 
 void TestCli::resave()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QByteArray, expected);
     QFETCH(bool, inPlace);
     QFETCH(bool, warns);
 
@@ -456,12 +471,93 @@ void TestCli::resave()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(isOneLine(result.err), warns);
-    if (!warns)
+    if (warns)
+        QVERIFY2(result.err.contains("kept in the file"), result.err.constData());
+    else
         QCOMPARE(result.err, QByteArray());
 
-    QCOMPARE(readFile(inPlace ? pack : out), expected);
+    QCOMPARE(readFile(inPlace ? pack : out), file);
     if (!inPlace)
         QCOMPARE(readFile(pack), file);
+}
+
+void TestCli::set_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("expected"); // the file after set; empty: untouched
+
+    const QByteArray pack = "; history\nName = \"Faces\"\nWindowSize = 7, 4\n\n"
+                            "Smiley = \"a.gif\", 0, \":)\", \":)\"\n"
+                            "Smiley* = \"b.gif\", 0, \":x\", \":x\"\n"
+                            "Smiley = \"c.gif\", 0, \";)\", \";)\"\n";
+    const auto with = [&](const char *from, const char *to) {
+        QByteArray bytes = pack;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("an entry field changes its line only")
+        << QStringList { u"3.Smiles=;) ;-)"_s } << 0
+        << with("\"c.gif\", 0, \";)\", \";)\"", "\"c.gif\", 0, \";) ;-)\", \";)\"");
+    QTest::newRow("a header field the file names, in the encoding read")
+        << QStringList { u"Name=Лица"_s } << 0
+        << with("Name = \"Faces\"", "Name = \"\xCB\xE8\xF6\xE0\""); // ASCII reads as Windows-1251
+    QTest::newRow("a header field the file does not name, a value with =")
+        << QStringList { u"Author=A=B"_s } << 0
+        << with("WindowSize", "Author = \"A=B\"\nWindowSize");
+    QTest::newRow("hidden off and on")
+        << QStringList { u"2.Hidden=false"_s, u"1.hidden=true"_s } << 0
+        << with("Smiley* = \"b", "Smiley = \"b").replace("Smiley = \"a", "Smiley* = \"a");
+    QTest::newRow("the value it had: nothing changes")
+        << QStringList { u"1.Path=a.gif"_s, u"Name=Faces"_s } << 0 << pack;
+    QTest::newRow("unknown header field") << QStringList { u"Colour=red"_s } << 2 << QByteArray();
+    QTest::newRow("unknown entry field") << QStringList { u"1.Colour=red"_s } << 2 << QByteArray();
+    QTest::newRow("entry out of range")
+        << QStringList { u"1.Value=1"_s, u"4.Value=1"_s } << 2 << QByteArray();
+    QTest::newRow("entry 0") << QStringList { u"0.Value=1"_s } << 2 << QByteArray();
+    QTest::newRow("a line break in a value") << QStringList { u"Name=a\nb"_s } << 2 << QByteArray();
+    QTest::newRow("Hidden neither true nor false")
+        << QStringList { u"1.Hidden=yes"_s } << 2 << QByteArray();
+    QTest::newRow("no equals sign") << QStringList { u"Name"_s } << 2 << QByteArray();
+}
+
+void TestCli::set()
+{
+    QFETCH(QStringList, assignments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, expected);
+
+    const QByteArray pack = "; history\nName = \"Faces\"\nWindowSize = 7, 4\n\n"
+                            "Smiley = \"a.gif\", 0, \":)\", \":)\"\n"
+                            "Smiley* = \"b.gif\", 0, \":x\", \":x\"\n"
+                            "Smiley = \"c.gif\", 0, \";)\", \";)\"\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeFile(file, pack));
+
+    const Result result = runTool(QStringList { u"set"_s, file } + assignments);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, QByteArray());
+    if (exitCode == 0)
+        QCOMPARE(result.err, QByteArray());
+    else
+        QVERIFY2(isOneLine(result.err), result.err.constData());
+    QCOMPARE(readFile(file), expected.isEmpty() ? pack : expected);
+}
+
+void TestCli::setToOut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(u"pack.asl"_s);
+    const QString out = dir.filePath(u"out.asl"_s);
+    const QByteArray pack = "Name = \"a\"\r\nSmiley = \"a.gif\", 0, \":)\", \":)\"\r\n";
+    QVERIFY(writeFile(file, pack));
+    const Result result = runTool({ u"set"_s, file, u"-o"_s, out, u"1.Value=2"_s });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(readFile(file), pack);
+    QCOMPARE(
+        readFile(out), QByteArray("Name = \"a\"\r\nSmiley = \"a.gif\", 2, \":)\", \":)\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

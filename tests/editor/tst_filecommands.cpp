@@ -51,7 +51,7 @@ private slots:
     void openUnreadableFileReportsAndKeepsPack_data();
     void openUnreadableFileReportsAndKeepsPack();
     void openHeaderOnlyFileReports380();
-    void headerFieldsMissingFromFileStay();
+    void headerFieldsMissingFromFileAreEmpty();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
     void tooManyEntries();
@@ -287,7 +287,7 @@ void TestFileCommands::openHeaderOnlyFileReports380()
     QCOMPARE(editor.entryTexts(), NewEntry);
 }
 
-void TestFileCommands::headerFieldsMissingFromFileStay()
+void TestFileCommands::headerFieldsMissingFromFileAreEmpty()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s }));
@@ -295,8 +295,7 @@ void TestFileCommands::headerFieldsMissingFromFileStay()
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
     editor.openFile(dir.filePath(u"v.asl"_s));
-    QCOMPARE(headerTexts(editor),
-        (QStringList { u"Pack"_s, u"A"_s, u"01.02.03"_s, u"9"_s, u"9,9"_s, u":P"_s }));
+    QCOMPARE(headerTexts(editor), (QStringList { {}, {}, {}, u"9"_s, {}, {} }));
     QCOMPARE(headerFields(editor.window->pack()), headerTexts(editor));
 }
 

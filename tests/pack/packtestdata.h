@@ -29,12 +29,14 @@ inline QByteArray exampleBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Entries as "Path|Value|Smiles|PasteSmile", so that a failing comparison shows them.
+// Entries as "Path|Value|Smiles|PasteSmile", a hidden one with a "*" in front, so that a
+// failing comparison shows them.
 inline QStringList entryStrings(const SmilePack &pack)
 {
     QStringList out;
     for (const SmileItem &item : pack.Items)
-        out << QStringList { item.Path, item.Value, item.Smiles, item.PasteSmile }.join(u'|');
+        out << (item.Hidden ? u"*"_s : QString())
+                + QStringList { item.Path, item.Value, item.Smiles, item.PasteSmile }.join(u'|');
     return out;
 }
 

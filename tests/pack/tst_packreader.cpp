@@ -59,7 +59,8 @@ void TestPackReader::lines_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("rows");
 
-    const QStringList kept { K, K, K, K, K, K };
+    // A field the file does not name is empty after the read, whatever it held before.
+    const QStringList kept(HeaderFieldCount, QString());
     const QStringList none;
     const auto with = [&](HeaderField field, const QString &value) {
         QStringList header = kept;
@@ -106,14 +107,14 @@ void TestPackReader::lines_data()
         << kept << "000000" << QStringList { "a.gif|0||", "b\\.\\c.gif|0||" }
         << QStringList { u"Smile № 1 - "_s, u"Smile № 2 - "_s };
     QTest::newRow("key word case, blanks before it, no space after it")
-        << u"\t name = \"x\"\r\nDATE=1\r\n"_s << QStringList { u"x"_s, K, u"1"_s, K, K, K }
+        << u"\t name = \"x\"\r\nDATE=1\r\n"_s << QStringList { u"x"_s, {}, u"1"_s, {}, {}, {} }
         << "101000" << none << none;
     QTest::newRow("key word must end there")
         << u"Names = \"x\"\r\nSmileys = \"a.gif\", 0, \"\", \"\"\r\nDate_x = 1\r\n"
            u"Smiley* = \"b.gif\", 0, \":)\", \":)\"\r\n"_s
-        << kept << "000000" << QStringList { "b.gif|0|:)|:)" }
+        << kept << "000000" << QStringList { "*b.gif|0|:)|:)" }
         << QStringList { u"Smile № 1 - :)"_s };
-    QTest::newRow("ButtonSmiley without quotes is named, value kept")
+    QTest::newRow("ButtonSmiley without quotes is named, and empty")
         << u"ButtonSmiley = =)\r\n"_s << kept << "000001" << none << none;
     QTest::newRow("last one wins, headers between entries")
         << u"Name = \"a\"\r\nSmiley = \"1.gif\", 0, \"\", \"1\"\r\nName = \"b\"\r\n"

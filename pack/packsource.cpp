@@ -1,0 +1,145 @@
+#include "packsource.h"
+
+#include "linesplitter.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+struct ByteLine
+{
+    qsizetype begin;
+    qsizetype end;
+    qsizetype next;
+};
+
+// The lines of the bytes after the mark, in code units of `unit` bytes (2 for UTF-16), with
+// the same rules as LineSplitter: an empty body has no lines, the rest after the last line
+// end is one.
+QList<ByteLine> byteLines(QByteArrayView bytes, qsizetype start, int unit, bool bigEndian)
+{
+    QList<ByteLine> lines;
+    const qsizetype size = bytes.size();
+    if (start >= size)
+        return lines;
+    const auto unitAt = [&](qsizetype at) -> char16_t {
+        if (unit == 1)
+            return uchar(bytes[at]);
+        if (at + 1 >= size)
+            return 0xFFFF; // half a unit at the end is text
+        const uchar a = uchar(bytes[at]);
+        const uchar b = uchar(bytes[at + 1]);
+        return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    };
+    qsizetype pos = start;
+    while (true) {
+        qsizetype end = pos;
+        char16_t c = 0;
+        while (end < size && (c = unitAt(end)) != u'\n' && c != u'\r')
+            end += unit;
+        if (end >= size) {
+            lines.append({ pos, size, size });
+            return lines;
+        }
+        qsizetype next = end + unit;
+        if (c == u'\r' && next < size && unitAt(next) == u'\n')
+            next += unit;
+        lines.append({ pos, end, next });
+        pos = next;
+        if (pos >= size) {
+            lines.append({ size, size, size });
+            return lines;
+        }
+    }
+}
+
+QByteArray mostUsedLineEnd(const PackSource &source)
+{
+    std::array<int, 3> counts {}; // CR LF, LF, CR
+    const int unit
+        = source.encoding == PackEncoding::Utf16LeBom || source.encoding == PackEncoding::Utf16BeBom
+        ? 2
+        : 1;
+    for (const SourceLine &line : source.lines) {
+        const qsizetype length = (line.next - line.end) / unit;
+        if (length == 2)
+            ++counts[0];
+        else if (length == 1)
+            ++counts[source.text.at(line.textEnd) == u'\n' ? 1 : 2];
+    }
+    const QStringView ends[] = { u"\r\n", u"\n", u"\r" };
+    int most = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (counts[i] > counts[most])
+            most = i;
+    }
+    QByteArray bytes;
+    appendEncoded(ends[most], source.encoding, bytes, nullptr);
+    return bytes;
+}
+
+} // namespace
+
+std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
+{
+    auto source = std::make_shared<PackSource>();
+    source->text = decodePackBytes(bytes, &source->encoding);
+    source->bytes = std::move(bytes);
+    const PackEncoding encoding = source->encoding;
+    const qsizetype markSize = byteOrderMark(encoding).size();
+    const bool utf16 = encoding == PackEncoding::Utf16LeBom || encoding == PackEncoding::Utf16BeBom;
+    const int unit = utf16 ? 2 : 1;
+
+    QList<SourceLine> &lines = source->lines;
+    LineSplitter splitter(source->text);
+    QStringView line;
+    const QChar *const text = source->text.constData();
+    // Where every character is one code unit of the bytes, the byte offsets follow from the
+    // text offsets; otherwise (UTF-8) the bytes are scanned on their own and the lines paired.
+    const bool oneUnitEach = encoding != PackEncoding::Utf8 && encoding != PackEncoding::Utf8Bom
+        && source->text.size() * unit == source->bytes.size() - markSize;
+    if (oneUnitEach) {
+        const auto byteAt = [&](qsizetype textAt) {
+            return markSize + textAt * unit;
+        };
+        qsizetype textSize = source->text.size();
+        while (splitter.next(line)) {
+            const qsizetype begin = line.data() - text;
+            const qsizetype end = begin + line.size();
+            qsizetype next = end;
+            if (next < textSize)
+                next += (text[next] == u'\r' && next + 1 < textSize && text[next + 1] == u'\n') ? 2
+                                                                                                : 1;
+            lines.append({ byteAt(begin), byteAt(end), byteAt(next), begin, end });
+        }
+    } else {
+        const QList<ByteLine> inBytes
+            = byteLines(source->bytes, markSize, unit, encoding == PackEncoding::Utf16BeBom);
+        lines.reserve(inBytes.size());
+        qsizetype i = 0;
+        while (splitter.next(line) && i < inBytes.size()) {
+            const qsizetype begin = line.data() - text;
+            const ByteLine &b = inBytes.at(i++);
+            lines.append({ b.begin, b.end, b.next, begin, begin + line.size() });
+        }
+        if (lines.size() != inBytes.size() || splitter.next(line)) {
+            // A decoder that took a line end into a broken sequence: each line is decoded on
+            // its own, so that text and bytes agree line by line.
+            lines.clear();
+            QString rebuilt;
+            for (const ByteLine &b : inBytes) {
+                const QByteArrayView body
+                    = QByteArrayView(source->bytes).sliced(b.begin, b.end - b.begin);
+                const qsizetype begin = rebuilt.size();
+                rebuilt += decodeAs(body, encoding);
+                lines.append({ b.begin, b.end, b.next, begin, rebuilt.size() });
+                rebuilt += decodeAs(
+                    QByteArrayView(source->bytes).sliced(b.end, b.next - b.end), encoding);
+            }
+            source->text = std::move(rebuilt);
+        }
+    }
+    source->lineEnd = mostUsedLineEnd(*source);
+    return source;
+}

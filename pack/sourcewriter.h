@@ -1,0 +1,12 @@
+#pragma once
+
+#include "smilepack.h"
+
+#include <QByteArray>
+
+// The bytes of a pack read from a file (pack.source set): every line nobody changed as it was
+// read, each changed line in the writer's form with its own line end. encoding is the one to
+// write in; *fits is set false when a changed line does not fit Windows-1251.
+QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *fits);
+// True when a save of pack would give back the source's bytes unchanged.
+bool isUnchangedSource(const SmilePack &pack);

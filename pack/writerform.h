@@ -1,0 +1,47 @@
+#pragma once
+
+#include "headerfield.h"
+#include "smileitem.h"
+
+#include <QStringView>
+
+// The writer's form of a line, without its line end, put piece by piece into any sink with
+// put(QStringView) and put(QLatin1StringView).
+namespace WriterForm {
+constexpr QStringView Quote = u"\"";
+constexpr QStringView Separator = u", ";
+constexpr QStringView EntryKey = u"Smiley = \"";
+constexpr QStringView HiddenEntryKey = u"Smiley* = \"";
+constexpr QStringView Equals = u" = ";
+} // namespace WriterForm
+
+// One line in the writer's form, without its line end, into any sink with put().
+template<typename Sink> void putHeaderLine(Sink &text, HeaderField field, const QString &value)
+{
+    // SelectionSize is the one header value written without quotes.
+    const bool quoted = field != HeaderField::SelectionSize;
+    text.put(headerKey(field));
+    text.put(WriterForm::Equals);
+    if (quoted)
+        text.put(WriterForm::Quote);
+    text.put(value);
+    if (quoted)
+        text.put(WriterForm::Quote);
+}
+
+template<typename Sink> void putEntryLine(Sink &text, const SmileItem &item)
+{
+    text.put(item.Hidden ? WriterForm::HiddenEntryKey : WriterForm::EntryKey);
+    text.put(item.Path);
+    text.put(WriterForm::Quote);
+    text.put(WriterForm::Separator);
+    text.put(item.Value);
+    text.put(WriterForm::Separator);
+    text.put(WriterForm::Quote);
+    text.put(item.Smiles);
+    text.put(WriterForm::Quote);
+    text.put(WriterForm::Separator);
+    text.put(WriterForm::Quote);
+    text.put(item.PasteSmile);
+    text.put(WriterForm::Quote);
+}
