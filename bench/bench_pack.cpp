@@ -94,44 +94,6 @@ void loadBaseline(benchmark::State &state, int which)
         state.SkipWithError("the baseline did not see every line");
 }
 
-// Not a baseline: what any reader that keeps one string per field must spend (the same file
-// decoded, and four strings of the same total size made from each entry line, with a row that
-// shares the last of them, replacing those of the previous round), to show how much of
-// LoadPack is parsing.
-void loadFloor(benchmark::State &state, int which)
-{
-    const Fixture &f = fixture(which);
-    QList<SmileItem> items;
-    QList<EntryRow> rows;
-    for (auto _ : state) {
-        QFile file(f.fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the fixture");
-        const QString text = QStringDecoder("windows-1251").decode(file.readAll());
-        QList<SmileItem> newItems;
-        QList<EntryRow> newRows;
-        const QStringView all(text);
-        for (qsizetype at = 0; at < all.size();) {
-            qsizetype end = all.indexOf(u'\n', at);
-            if (end < 0)
-                end = all.size();
-            const QStringView line = all.sliced(at, end - at);
-            if (line.startsWith(u"Smiley")) {
-                const qsizetype part = line.size() / 4;
-                newItems.append(
-                    { line.sliced(0, part).toString(), line.sliced(part, part).toString(),
-                        line.sliced(2 * part, part).toString(), line.sliced(3 * part).toString() });
-                newRows.append({ int(newItems.size()), newItems.constLast().PasteSmile });
-            }
-            at = end + 1;
-        }
-        items = std::move(newItems);
-        rows = std::move(newRows);
-    }
-    if (items.size() != SmilePack::MaxCount)
-        state.SkipWithError("the floor did not see every entry");
-}
-
 void savePack(benchmark::State &state, int which)
 {
     const Fixture &f = fixture(which);
@@ -179,20 +141,69 @@ void saveFloor(benchmark::State &state, int which)
     }
 }
 
+// The fixture file as read, edited in the middle entry or not.
+SmilePack readFixture(int which, bool edited)
+{
+    SmilePack pack;
+    pack.PackFile = fixture(which).fileName;
+    if (LoadPack(pack).error || pack.Count != SmilePack::MaxCount)
+        qFatal("cannot read the fixture %s", fixture(which).name);
+    if (edited)
+        pack.setField(pack.Count / 2, EntryField::Smiles, u":-) :) =)"_s);
+    pack.PackFile = scratch().filePath(
+        QLatin1StringView(fixture(which).name) + (edited ? u"-edited.asl"_s : u"-resaved.asl"_s));
+    return pack;
+}
+
+// SavePack of a pack read from a file: unchanged, or after one edit in the middle.
+void saveRead(benchmark::State &state, int which, bool edited)
+{
+    const SmilePack pack = readFixture(which, edited);
+    for (auto _ : state) {
+        if (SavePack(pack))
+            state.SkipWithError("SavePack failed");
+    }
+    const QByteArray expected = packBytes(pack);
+    if (fileBytes(pack.PackFile) != expected
+        || (expected == fileBytes(fixture(which).fileName)) == edited)
+        state.SkipWithError("SavePack wrote other bytes than expected");
+}
+
+// The same bytes written through QSaveFile, as any save that keeps the old file must.
+void saveReadBaseline(benchmark::State &state, int which, bool edited)
+{
+    const SmilePack pack = readFixture(which, edited);
+    const QByteArray bytes = packBytes(pack);
+    const QString target = pack.PackFile + u"-baseline"_s;
+    for (auto _ : state) {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("cannot write the baseline file");
+    }
+}
+
 void registerAll()
 {
-    const std::array<std::pair<const char *, void (*)(benchmark::State &, int)>, 6> kinds { {
+    using Run = std::function<void(benchmark::State &, int)>;
+    const std::array<std::pair<const char *, Run>, 9> kinds { {
         { "LoadPack", loadPack },
         { "LoadPack_baseline", loadBaseline },
-        { "LoadPack_floor", loadFloor },
         { "SavePack", savePack },
         { "SavePack_baseline", saveBaseline },
         { "SavePack_floor", saveFloor },
+        { "SaveUnchanged", [](benchmark::State &s, int w) { saveRead(s, w, false); } },
+        { "SaveUnchanged_baseline",
+            [](benchmark::State &s, int w) { saveReadBaseline(s, w, false); } },
+        { "SaveOneEdit", [](benchmark::State &s, int w) { saveRead(s, w, true); } },
+        { "SaveOneEdit_baseline",
+            [](benchmark::State &s, int w) { saveReadBaseline(s, w, true); } },
     } };
     for (int which : { 0, 1 }) {
         for (const auto &[kind, run] : kinds) {
             const std::string name = std::string(kind) + "/" + fixture(which).name;
-            benchmark::RegisterBenchmark(name.c_str(), run, which)
+            benchmark::RegisterBenchmark(
+                name.c_str(), [run, which](benchmark::State &state) { run(state, which); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -21,11 +21,15 @@ struct Figure
     double target;
 };
 
-constexpr std::array<Figure, 9> Figures { {
+constexpr std::array<Figure, 12> Figures { {
     { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
     { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
     { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
     { "save_long_fields", "SavePack/long_fields", "SavePack_baseline/long_fields", 1.5 },
+    { "save_unchanged_largest", "SaveUnchanged/largest", "SaveUnchanged_baseline/largest", 1.2 },
+    { "save_one_edit_largest", "SaveOneEdit/largest", "SaveOneEdit_baseline/largest", 1.5 },
+    { "save_one_edit_long_fields", "SaveOneEdit/long_fields", "SaveOneEdit_baseline/long_fields",
+        1.5 },
     { "open_window_largest", "Open/largest", "Open_baseline/largest", 1.5 },
     { "add_largest", "Add/largest", "Add_baseline/largest", 2.0 },
     { "delete_middle_largest", "Delete/largest", "Delete_baseline/largest", 2.0 },
@@ -43,11 +47,7 @@ struct Floor
     const char *what;
 };
 
-constexpr std::array<Floor, 4> Floors { {
-    { "load_largest", "LoadPack_floor/largest", "LoadPack_baseline/largest",
-        "one string per field" },
-    { "load_long_fields", "LoadPack_floor/long_fields", "LoadPack_baseline/long_fields",
-        "one string per field" },
+constexpr std::array<Floor, 2> Floors { {
     { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
