@@ -167,7 +167,7 @@ void TestPackReader::example()
     QTemporaryDir dir;
     SmilePack pack = packBeforeReading();
     pack.PackFile = dir.filePath(u"example.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, exampleBytes()));
+    QVERIFY(writeFile(pack.PackFile, exampleBytes()));
     const LoadResult result = LoadPack(pack);
     QVERIFY(!result.error);
 
@@ -202,7 +202,7 @@ void TestPackReader::encodings()
     QTemporaryDir dir;
     SmilePack pack = packBeforeReading();
     pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, encodePackText(text, PackEncoding(encoding))));
+    QVERIFY(writeFile(pack.PackFile, encodePackText(text, PackEncoding(encoding))));
     const LoadResult result = LoadPack(pack);
     QVERIFY(!result.error);
     QCOMPARE(int(pack.encoding), encoding);
@@ -230,7 +230,7 @@ void TestPackReader::unreadableFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"folder.asl"_s));
     const QString locked = dir.filePath(u"locked.asl"_s);
-    QVERIFY(writeBytes(locked, "Name = \"x\"\r\n"));
+    QVERIFY(writeFile(locked, "Name = \"x\"\r\n"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     if (name == u"locked.asl" && geteuid() == 0)
         QSKIP("root reads a file without read permission");
