@@ -1,17 +1,20 @@
 #pragma once
 
 #include "desktop.h"
-#include "filedialog.h"
+#include "editorcontext.h"
+#include "entrycommands.h"
+#include "eventmodel.h"
+#include "filecommands.h"
 #include "mainwindowui.h"
 #include "smilepack.h"
+#include "windowstates.h"
 
 #include <QMainWindow>
 
-class QLineEdit;
 class frm_About;
-struct LoadResult;
 
-// The editor's one window: it owns the open pack for the life of the process.
+// The editor's one window: it owns the open pack for the life of the process and wires the
+// parts that show and edit it.
 class frm_Main : public QMainWindow
 {
     Q_OBJECT
@@ -23,47 +26,30 @@ public:
     QString fileMenuCaption() const;
 
     // The commands of the menus, callable as the menus call them.
-    void openPack();
-    void savePack();
-    void savePackAs();
-    void newPack();
-    void closePack();
+    void openPack() { m_files.openPack(); }
+    void savePack() { m_files.savePack(); }
+    void savePackAs() { m_files.savePackAs(); }
+    void newPack() { m_files.newPack(); }
+    void closePack() { m_files.closePack(); }
     void quit();
-    void addSmile();
-    void deleteSmile();
-    void pickPicture();
+    void addSmile() { m_entries.addSmile(); }
+    void deleteSmile() { m_entries.deleteSmile(); }
+    void pickPicture() { m_entries.pickPicture(); }
     void showAbout();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void loadLang();
     void connectHandlers();
-
-    // The event model: a text or a current row set by code runs its handler at once,
-    // also when the box already showed that text.
-    void setBoxText(QLineEdit *box, const QString &text);
-    void boxChanged(QLineEdit *box);
-    bool hasCurrentEntry() const;
-    void selectRow(int row);
-    void rowChosen(int row);
-    void showEntry();
-    void checkPicture();
-
-    bool ShowPack();
-    void HidePack();
-    void enableSmileyMenu(bool enabled);
-    void setPackCaption();
-    void applyLoadResult(const LoadResult &result);
-    std::optional<FileDialog::Choice> askPackFile(bool save);
-    void takeFileNames(const FileDialog::Choice &choice);
-    void report(int errorNumber);
 
     SmilePack m_pack;
     Desktop m_desktop;
     MainWindowUi ui;
-    std::array<QLineEdit *, HeaderFieldCount> m_headerBox {};
+    EditorContext m_context;
+    EventModel m_events;
+    WindowStates m_states;
+    EntryCommands m_entries;
+    FileCommands m_files;
     frm_About *m_about = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "mainwindowui.h"
 
-#include "captions.h"
 #include "entrylist.h"
 #include "mainlayout.h"
 #include "picturepreview.h"
@@ -126,20 +125,6 @@ void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
     txt_Ver->setGeometry(layout.ver);
     // The window cannot be resized: its size follows the client area and the menu bar.
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void MainWindowUi::setCaptions(QMainWindow *window, const QStringList &captions)
-{
-    const QList<CaptionRow> &table = captionTable();
-    for (qsizetype i = 0; i < table.size() && i < captions.size(); ++i) {
-        QObject *control = window->findChild<QObject *>(QString(table.at(i).control));
-        if (auto *menu = qobject_cast<QMenu *>(control))
-            menu->setTitle(captions.at(i));
-        else if (auto *action = qobject_cast<QAction *>(control))
-            action->setText(captions.at(i));
-        else if (auto *label = qobject_cast<QLabel *>(control))
-            label->setText(captions.at(i));
-    }
 }
 
 std::array<QString, 10> MainWindowUi::labelCaptions() const

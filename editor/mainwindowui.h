@@ -1,7 +1,8 @@
 #pragma once
 
+#include "headerfield.h"
+
 #include <QString>
-#include <QStringList>
 #include <array>
 
 class EntryList;
@@ -47,9 +48,12 @@ struct MainWindowUi
     std::array<QLabel *, 10> lbl_Smile {};
 
     void setupUi(QMainWindow *window);
-    // Captions of the 21 menus and labels, in the order of the caption table.
-    void setCaptions(QMainWindow *window, const QStringList &captions);
     // Places every control and fixes the window to the layout's size.
     void applyLayout(QMainWindow *window, const MainLayout &layout);
     std::array<QString, 10> labelCaptions() const;
+    // The header fields' boxes, by HeaderField.
+    std::array<QLineEdit *, HeaderFieldCount> headerBoxes() const
+    {
+        return { txt_Name, txt_Autor, txt_Date, txt_Ver, txt_SelSize, txt_ButSmile };
+    }
 };

@@ -31,6 +31,7 @@ const QList<CaptionRow> &captionTable()
         { "lbl_Smile8"_L1, "Form"_L1, "Size Selection"_L1, u"Размер выбора смайла -"_s },
         { "lbl_Smile9"_L1, "Form"_L1, "Button Smile"_L1, u"Смайл для кнопки -"_s },
     };
+    Q_ASSERT(table.size() == CaptionCount);
     return table;
 }
 

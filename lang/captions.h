@@ -16,7 +16,9 @@ struct CaptionRow
     QString builtIn;
 };
 
-// The 21 captions, in the order of the lookups.
+inline constexpr int CaptionCount = 21;
+
+// The CaptionCount captions, in the order of the lookups.
 const QList<CaptionRow> &captionTable();
 
 // No value when there is no file at langFile (a folder or a hidden file counts as none);

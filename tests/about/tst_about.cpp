@@ -1,6 +1,7 @@
 #include "doubles/recordingurlopener.h"
 #include "frm_about.h"
 #include "linkbox.h"
+#include "testhelpers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,14 +20,6 @@ namespace {
 const QUrl MailTarget(u"mailto:grinwright@example.org"_s);
 const QUrl SiteTarget(u"https://smiles.example.org"_s);
 
-template<typename T> T *child(const frm_About &about, const QString &name)
-{
-    T *found = about.findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
 // Runs check while the window sits in its modal loop, then closes it with OK.
 void whileShown(frm_About &about, const QString &caption, const std::function<void()> &check)
 {
@@ -37,7 +30,7 @@ void whileShown(frm_About &about, const QString &caption, const std::function<vo
             check();
         ran = true;
         if (about.isVisible())
-            child<QPushButton>(about, u"cmd_OK"_s)->click();
+            childNamed<QPushButton>(&about, u"cmd_OK"_s)->click();
         closed = !about.isVisible();
         if (!closed)
             about.done(QDialog::Rejected);
@@ -106,8 +99,8 @@ QString paintedLook(LinkBox *box)
 void play(frm_About &about, const QString &script)
 {
     QWindow *window = about.windowHandle();
-    auto *author = child<LinkBox>(about, u"pic_Link_BBRE"_s);
-    auto *site = child<LinkBox>(about, u"pic_Link_Kb"_s);
+    auto *author = childNamed<LinkBox>(&about, u"pic_Link_BBRE"_s);
+    auto *site = childNamed<LinkBox>(&about, u"pic_Link_Kb"_s);
     const QHash<QString, QPoint> places {
         { u"author"_s, author->mapTo(&about, author->rect().center()) },
         { u"author2"_s, author->mapTo(&about, author->rect().center() + QPoint(3, 0)) },
@@ -190,11 +183,11 @@ void tst_About::language()
                                       : QString(38, u' ') + u"About programm"_s;
         QCOMPARE(about.windowTitle(), title);
         QCOMPARE(about.windowTitle().size(), 52);
-        QCOMPARE(child<QLabel>(about, u"lbl_Info0"_s)->text(), u"Grinwright ver 1.0 "_s);
-        QCOMPARE(child<QLabel>(about, u"lbl_Info1"_s)->text(),
+        QCOMPARE(childNamed<QLabel>(&about, u"lbl_Info0"_s)->text(), u"Grinwright ver 1.0 "_s);
+        QCOMPARE(childNamed<QLabel>(&about, u"lbl_Info1"_s)->text(),
             russian ? u"В программе использованы смайлы Tarvo"_s
                     : u"Thanks Tarvo for its Smiles"_s);
-        QCOMPARE(child<QLabel>(about, u"lbl_Info2"_s)->text(),
+        QCOMPARE(childNamed<QLabel>(&about, u"lbl_Info2"_s)->text(),
             russian ? u"Программу написал"_s : u"The program has written by"_s);
     });
 }
@@ -246,8 +239,8 @@ void tst_About::links()
     RecordingUrlOpener opener;
     frm_About about(&opener, nullptr);
     whileShown(about, u"Файл"_s, [&] {
-        auto *author = child<LinkBox>(about, u"pic_Link_BBRE"_s);
-        auto *site = child<LinkBox>(about, u"pic_Link_Kb"_s);
+        auto *author = childNamed<LinkBox>(&about, u"pic_Link_BBRE"_s);
+        auto *site = childNamed<LinkBox>(&about, u"pic_Link_Kb"_s);
         play(about, script);
         QCOMPARE(lookOf(author), authorLook);
         QCOMPARE(lookOf(site), siteLook);
@@ -264,7 +257,7 @@ void tst_About::reopeningShowsLinksAtRest()
     frm_About about(&opener, nullptr);
     whileShown(about, u"File"_s, [&] { play(about, u"move:site press:left release:left"_s); });
     whileShown(about, u"File"_s, [&] {
-        auto *site = child<LinkBox>(about, u"pic_Link_Kb"_s);
+        auto *site = childNamed<LinkBox>(&about, u"pic_Link_Kb"_s);
         QCOMPARE(lookOf(site), u"blue"_s);
         QCOMPARE(paintedLook(site), u"blue"_s);
         play(about, u"move:site"_s);
@@ -284,7 +277,7 @@ void tst_About::onlyOkCloses()
 
     bool enterClosed = false;
     whileShown(about, u"Файл"_s, [&] {
-        auto *ok = child<QPushButton>(about, u"cmd_OK"_s);
+        auto *ok = childNamed<QPushButton>(&about, u"cmd_OK"_s);
         QVERIFY(!ok->isDefault());
         QVERIFY(!ok->autoDefault());
         QVERIFY(ok->hasFocus());
@@ -317,7 +310,7 @@ void tst_About::layoutFitsTexts()
         QVERIFY(about.height() >= 212);
         QCOMPARE(about.minimumSize(), about.maximumSize());
 
-        auto *logo = child<QLabel>(about, u"pic_Logo"_s);
+        auto *logo = childNamed<QLabel>(&about, u"pic_Logo"_s);
         QCOMPARE(logo->pixmap().size(), QSize(180, 88));
         QCOMPARE(logo->size(), QSize(180, 88));
 
@@ -325,7 +318,7 @@ void tst_About::layoutFitsTexts()
             u"lbl_Info1"_s, u"pic_Link_Kb"_s, u"pic_Logo"_s, u"cmd_OK"_s };
         int above = 0;
         for (const QString &name : topDown) {
-            const QWidget *control = child<QWidget>(about, name);
+            const QWidget *control = childNamed<QWidget>(&about, name);
             const QRect place = control->geometry();
             QVERIFY2(about.rect().contains(place), qPrintable(name));
             QVERIFY2(place.top() >= above, qPrintable(name));
@@ -335,15 +328,15 @@ void tst_About::layoutFitsTexts()
         }
 
         for (const QString &name : { u"lbl_Info0"_s, u"lbl_Info1"_s, u"lbl_Info2"_s }) {
-            const auto *label = child<QLabel>(about, name);
+            const auto *label = childNamed<QLabel>(&about, name);
             QVERIFY2(
                 textFits(label, label->text(), label->contentsRect()), qPrintable(label->text()));
         }
         for (const QString &name : { u"pic_Link_BBRE"_s, u"pic_Link_Kb"_s }) {
-            const auto *link = child<LinkBox>(about, name);
+            const auto *link = childNamed<LinkBox>(&about, name);
             QVERIFY2(textFits(link, link->text(), link->rect()), qPrintable(link->text()));
         }
-        auto *ok = child<QPushButton>(about, u"cmd_OK"_s);
+        auto *ok = childNamed<QPushButton>(&about, u"cmd_OK"_s);
         QStyleOptionButton option;
         option.initFrom(ok);
         option.text = ok->text();

@@ -1,3 +1,5 @@
+#include "testhelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -35,18 +37,6 @@ Result runTool(const QStringList &arguments)
 QString fixture(const QString &name)
 {
     return QStringLiteral(CLI_FIXTURES "/") + name;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool isOneLine(const QByteArray &text)

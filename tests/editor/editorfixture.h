@@ -7,11 +7,10 @@
 #include "entrylist.h"
 #include "frm_main.h"
 #include "picturepreview.h"
+#include "testhelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +29,7 @@ struct Editor
 
     template<typename T = QWidget> T *find(const QString &name) const
     {
-        T *child = window->findChild<T *>(name);
-        if (!child)
-            qFatal("no control named %s", qPrintable(name));
-        return child;
+        return childNamed<T>(window.get(), name);
     }
     QAction *action(const QString &name) const { return find<QAction>(name); }
     QLineEdit *box(const QString &name) const { return find<QLineEdit>(name); }
@@ -86,20 +82,6 @@ inline void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
-}
-
-inline void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(fileName));
-    file.write(bytes);
-}
-
-inline QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A pack of entries "Smiley = "<path>", <n>, "s<n>", "p<n>"" after a header.

@@ -25,8 +25,8 @@ struct PackFolder
         QFile::copy(fixture(u"img/Cool.PNG"_s), dir.filePath(u"img/Cool.PNG"_s));
         QFile::copy(fixture(u"img/blink.gif"_s), dir.filePath(u"img/blink.gif"_s));
         QFile::copy(fixture(u"img/wink.jpg"_s), dir.filePath(u"a.gif"_s));
-        writeFile(dir.filePath(u"text.gif"_s), "this is no picture");
-        writeFile(dir.filePath(u"p.asl"_s), packOf(paths));
+        QVERIFY(writeFile(dir.filePath(u"text.gif"_s), "this is no picture"));
+        QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf(paths)));
     }
     QString file() const { return dir.filePath(u"p.asl"_s); }
 
@@ -185,13 +185,16 @@ void TestEditing::deleteMovesTheSelection()
     QFETCH(int, current);
     QFETCH(int, after);
     QFETCH(QString, shownSmiles);
-    PackFolder folder({ QString(), QString(), QString(), QString() });
+    // Missing pictures: each showing of an entry says so, and Delete shows one entry once.
+    PackFolder folder({ u"gone1.gif"_s, u"gone2.gif"_s, u"gone3.gif"_s, u"gone4.gif"_s });
     Editor editor;
     editor.openFile(folder.file());
     for (int i = 0; i < current; ++i)
         QTest::keyClick(editor.list(), Qt::Key_Down);
     QCOMPARE(editor.window->pack().SelIndex, current);
+    editor.messages.shown.clear();
     editor.choose(u"mnu_S_D"_s);
+    QCOMPARE(editor.messages.texts(), QStringList { BadPath });
     const SmilePack &pack = editor.window->pack();
     QCOMPARE(pack.Count, 3);
     QCOMPARE(pack.Items.size(), 3);
@@ -244,7 +247,7 @@ void TestEditing::pickerStoresPathBelowPackFolder()
     QFETCH(QString, chosen);
     QFETCH(QString, stored);
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"pack/p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s }));
+    QVERIFY(writeFile(dir.filePath(u"pack/p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s })));
     Editor editor;
     editor.openFile(dir.filePath(u"pack/p.asl"_s));
     QTest::keyClick(editor.list(), Qt::Key_Down);

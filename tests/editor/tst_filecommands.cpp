@@ -27,11 +27,6 @@ QStringList headerFields(const SmilePack &pack)
         pack.ButtonSmiley };
 }
 
-QStringList itemFields(const SmileItem &item)
-{
-    return { item.Path, item.Value, item.Smiles, item.PasteSmile };
-}
-
 } // namespace
 
 class TestFileCommands : public QObject
@@ -73,7 +68,7 @@ void TestFileCommands::newWithCancelledSave()
     const SmilePack &pack = editor.window->pack();
     QCOMPARE(pack.Count, 1);
     QCOMPARE(pack.SelIndex, 0);
-    QCOMPARE(itemFields(pack.Items.at(0)), NewEntry);
+    QCOMPARE(pack.Items.at(0), (SmileItem { QString(), u"0"_s, u"=)"_s, u"=)"_s }));
     QVERIFY(pack.PackFile.isEmpty());
     QVERIFY(pack.PackDir.isEmpty());
     QVERIFY(!editor.preview()->hasPicture());
@@ -111,7 +106,7 @@ void TestFileCommands::newWritesTheFile()
 void TestFileCommands::newOverAnOpenPackDropsIt()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"a.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s }));
+    QVERIFY(writeFile(dir.filePath(u"a.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s })));
     Editor editor;
     editor.openFile(dir.filePath(u"a.asl"_s));
     QTest::keyClick(editor.list(), Qt::Key_Down);
@@ -141,7 +136,7 @@ void TestFileCommands::saveRewritesWithoutDialog()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"p.asl"_s);
-    writeFile(file, packOf({ u"x.gif"_s }));
+    QVERIFY(writeFile(file, packOf({ u"x.gif"_s })));
     Editor editor;
     editor.openFile(file);
     QTest::keyClicks(editor.box(u"txt_Name"_s), u" more"_s);
@@ -156,7 +151,7 @@ void TestFileCommands::saveAsCancelledChangesNothing()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"p.asl"_s);
-    writeFile(file, packOf({ u"x.gif"_s }));
+    QVERIFY(writeFile(file, packOf({ u"x.gif"_s })));
     Editor editor;
     editor.openFile(file);
     editor.dialog.cancel();
@@ -176,7 +171,7 @@ void TestFileCommands::saveAsCancelledChangesNothing()
 void TestFileCommands::closeEmptiesEverything()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s }));
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s })));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
     editor.choose(u"mnu_F_C"_s);
@@ -195,9 +190,9 @@ void TestFileCommands::closeEmptiesEverything()
 void TestFileCommands::openShowsEntryZeroOfTheNewPack()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"first.asl"_s), packOf({ u"one.gif"_s }));
-    writeFile(dir.filePath(u"second.asl"_s),
-        "Name = \"Second\"\r\nSmiley = \"two.gif\", 7, \":-)\", \":)\"\r\n");
+    QVERIFY(writeFile(dir.filePath(u"first.asl"_s), packOf({ u"one.gif"_s })));
+    QVERIFY(writeFile(dir.filePath(u"second.asl"_s),
+        "Name = \"Second\"\r\nSmiley = \"two.gif\", 7, \":-)\", \":)\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"first.asl"_s));
     QCOMPARE(editor.window->pack().SelIndex, 0);
@@ -213,7 +208,7 @@ void TestFileCommands::openShowsEntryZeroOfTheNewPack()
 void TestFileCommands::openCancelledChangesNothing()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s }));
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s, u"y.gif"_s })));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
     editor.messages.shown.clear();
@@ -242,9 +237,9 @@ void TestFileCommands::openUnreadableFileReportsAndKeepsPack()
     QFETCH(QString, name);
     QFETCH(QString, number);
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s }));
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
     QDir(dir.path()).mkdir(u"folder.asl"_s);
-    writeFile(dir.filePath(u"secret.asl"_s), packOf({}));
+    QVERIFY(writeFile(dir.filePath(u"secret.asl"_s), packOf({})));
     QFile::setPermissions(dir.filePath(u"secret.asl"_s), QFileDevice::Permissions());
 
     Editor editor;
@@ -260,8 +255,8 @@ void TestFileCommands::openUnreadableFileReportsAndKeepsPack()
 void TestFileCommands::openHeaderOnlyFileReports380()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s }));
-    writeFile(dir.filePath(u"h.asl"_s), "Author = \"Header only\"\r\n");
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
+    QVERIFY(writeFile(dir.filePath(u"h.asl"_s), "Author = \"Header only\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
     editor.messages.shown.clear();
@@ -290,8 +285,9 @@ void TestFileCommands::openHeaderOnlyFileReports380()
 void TestFileCommands::headerFieldsMissingFromFileAreEmpty()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s }));
-    writeFile(dir.filePath(u"v.asl"_s), "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n");
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
+    QVERIFY(
+        writeFile(dir.filePath(u"v.asl"_s), "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
     editor.openFile(dir.filePath(u"v.asl"_s));
@@ -313,7 +309,7 @@ void TestFileCommands::writeFailureIsReported()
     QFETCH(QString, target);
     QFETCH(QString, number);
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"readonly.asl"_s), "old bytes");
+    QVERIFY(writeFile(dir.filePath(u"readonly.asl"_s), "old bytes"));
     QFile::setPermissions(dir.filePath(u"readonly.asl"_s), QFileDevice::ReadOwner);
     QDir(dir.path()).mkdir(u"folder.asl"_s);
 
@@ -335,7 +331,7 @@ void TestFileCommands::tooManyEntries()
     QStringList paths;
     for (int i = 0; i < SmilePack::MaxCount + 5; ++i)
         paths.append(QString());
-    writeFile(dir.filePath(u"big.asl"_s), packOf(paths));
+    QVERIFY(writeFile(dir.filePath(u"big.asl"_s), packOf(paths)));
     Editor editor;
     editor.openFile(dir.filePath(u"big.asl"_s));
     QCOMPARE(editor.window->pack().Count, SmilePack::MaxCount);

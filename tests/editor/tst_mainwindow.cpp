@@ -1,4 +1,5 @@
 // The window's start-up state, its two states, layout, tab order, shortcuts and captions.
+#include "captions.h"
 #include "editorfixture.h"
 
 #include <QApplication>
@@ -37,6 +38,17 @@ void verifyPackState(const Editor &editor, const QString &caption)
     QCOMPARE(editor.window->windowTitle(), caption);
 }
 
+QString captionOf(const QObject *control)
+{
+    if (const auto *menu = qobject_cast<const QMenu *>(control))
+        return menu->title();
+    if (const auto *action = qobject_cast<const QAction *>(control))
+        return action->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    return u"<not a captioned control>"_s;
+}
+
 void showActive(const Editor &editor)
 {
     editor.window->show();
@@ -58,6 +70,8 @@ private slots:
     void tabOrder();
     void smileyShortcutsWorkFromTextBoxes();
     void smileyShortcutsDoNothingWithoutPack();
+    void everyCaptionReachesItsControl_data();
+    void everyCaptionReachesItsControl();
     void captionsAreNotClipped_data();
     void captionsAreNotClipped();
     void quitAndCloseEndWithoutAQuestion();
@@ -97,7 +111,7 @@ void TestMainWindow::showPackAndHidePack()
 void TestMainWindow::showPackOnEmptyListChangesNothing()
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(u"header.asl"_s), "Name = \"Only a header\"\r\n");
+    QVERIFY(writeFile(dir.filePath(u"header.asl"_s), "Name = \"Only a header\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"header.asl"_s));
     QCOMPARE(editor.messages.texts(), QStringList { u"380"_s });
@@ -181,6 +195,40 @@ void TestMainWindow::smileyShortcutsDoNothingWithoutPack()
     editor.action(u"mnu_S_A"_s)->trigger();
     verifyNoPackState(editor);
     QVERIFY(editor.messages.shown.isEmpty());
+}
+
+void TestMainWindow::everyCaptionReachesItsControl_data()
+{
+    QTest::addColumn<bool>("withLangFile");
+    QTest::newRow("built-in") << false;
+    QTest::newRow("from Lang.ini") << true;
+}
+
+void TestMainWindow::everyCaptionReachesItsControl()
+{
+    QFETCH(bool, withLangFile);
+    // Each value names its own row, so that a caption given to the wrong control shows.
+    QTemporaryDir dir;
+    QByteArray ini;
+    QLatin1StringView section;
+    for (const CaptionRow &row : captionTable()) {
+        if (row.section != section) {
+            section = row.section;
+            ini += '[' + QByteArray(section.data(), section.size()) + "]\n";
+        }
+        ini += QString(row.key).toLatin1() + '=' + QString(row.section).toLatin1() + '/'
+            + QString(row.key).toLatin1() + '\n';
+    }
+    const QString langFile = dir.filePath(u"Lang.ini"_s);
+    if (withLangFile)
+        QVERIFY(writeFile(langFile, ini));
+
+    Editor editor(langFile);
+    for (const CaptionRow &row : captionTable()) {
+        const QString expected
+            = withLangFile ? QString(row.section) + u'/' + QString(row.key) : row.builtIn;
+        QCOMPARE(captionOf(editor.find<QObject>(QString(row.control))), expected);
+    }
 }
 
 void TestMainWindow::captionsAreNotClipped_data()

@@ -1,5 +1,6 @@
 #include "packreader.h"
 #include "roundtripcheck.h"
+#include "testhelpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,17 +29,6 @@ QByteArray entryLines(int count)
     return bytes;
 }
 
-QByteArray fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList fields(const SmileItem &item)
-{
-    return { item.Path, item.Value, item.Smiles, item.PasteSmile };
-}
-
 } // namespace
 
 class TestBadInput : public QObject
@@ -63,7 +53,7 @@ void TestBadInput::opens_data()
     const QStringList none;
     const QString noName;
 
-    const QByteArray image = fileBytes(QStringLiteral(ASSETS_DIR "/logo.png"));
+    const QByteArray image = readFile(QStringLiteral(ASSETS_DIR "/logo.png"));
     QVERIFY(image.startsWith("\x89PNG\r\n\x1A\n"));
     QTest::newRow("an image renamed .asl")
         << image << u"windows-1251"_s << 0 << 0 << noName << none << none;
@@ -141,8 +131,8 @@ void TestBadInput::opens()
     QCOMPARE(result.names(HeaderField::Name), !name.isNull());
     QCOMPARE(pack.Name, name.isNull() ? QString() : name);
     if (count > 0) {
-        QCOMPARE(fields(pack.Items.constFirst()), first);
-        QCOMPARE(fields(pack.Items.constLast()), last);
+        QCOMPARE(itemText(pack.Items.constFirst()), first.join(u'|'));
+        QCOMPARE(itemText(pack.Items.constLast()), last.join(u'|'));
     }
 
     const QString broken = roundTripViolation(bytes);

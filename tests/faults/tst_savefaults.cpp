@@ -1,4 +1,5 @@
 #include "packwriter.h"
+#include "testhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,19 +29,6 @@ SmilePack largePack(int entryCount, int fieldSize)
         pack.Items.append({ field, field, field, field });
     pack.Count = qint16(entryCount);
     return pack;
-}
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // Bytes already written by child into a file below folder other than `except`; -1 while the

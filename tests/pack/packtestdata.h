@@ -1,6 +1,7 @@
 #pragma once
 
 #include "smilepack.h"
+#include "testhelpers.h"
 
 #include <QFile>
 #include <QStringList>
@@ -29,14 +30,12 @@ inline QByteArray exampleBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Entries as "Path|Value|Smiles|PasteSmile", a hidden one with a "*" in front, so that a
-// failing comparison shows them.
+// Entries as itemText gives them, so that a failing comparison shows them.
 inline QStringList entryStrings(const SmilePack &pack)
 {
     QStringList out;
     for (const SmileItem &item : pack.Items)
-        out << (item.Hidden ? u"*"_s : QString())
-                + QStringList { item.Path, item.Value, item.Smiles, item.PasteSmile }.join(u'|');
+        out << itemText(item);
     return out;
 }
 
@@ -46,16 +45,4 @@ inline QStringList headerStrings(const SmilePack &pack)
     for (int field = 0; field < HeaderFieldCount; ++field)
         out << pack.header(static_cast<HeaderField>(field));
     return out;
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -112,7 +112,7 @@ void TestPackReader::lines_data()
     QTest::newRow("key word must end there")
         << u"Names = \"x\"\r\nSmileys = \"a.gif\", 0, \"\", \"\"\r\nDate_x = 1\r\n"
            u"Smiley* = \"b.gif\", 0, \":)\", \":)\"\r\n"_s
-        << kept << "000000" << QStringList { "*b.gif|0|:)|:)" }
+        << kept << "000000" << QStringList { "b.gif|0|:)|:)|*" }
         << QStringList { u"Smile № 1 - :)"_s };
     QTest::newRow("ButtonSmiley without quotes is named, and empty")
         << u"ButtonSmiley = =)\r\n"_s << kept << "000001" << none << none;
@@ -168,7 +168,7 @@ void TestPackReader::example()
     QTemporaryDir dir;
     SmilePack pack = packBeforeReading();
     pack.PackFile = dir.filePath(u"example.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, exampleBytes()));
+    QVERIFY(writeFile(pack.PackFile, exampleBytes()));
     const LoadResult result = LoadPack(pack);
     QVERIFY(!result.error);
 
@@ -203,7 +203,7 @@ void TestPackReader::encodings()
     QTemporaryDir dir;
     SmilePack pack = packBeforeReading();
     pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, encodePackText(text, PackEncoding(encoding))));
+    QVERIFY(writeFile(pack.PackFile, encodePackText(text, PackEncoding(encoding))));
     const LoadResult result = LoadPack(pack);
     QVERIFY(!result.error);
     QCOMPARE(int(pack.encoding), encoding);
@@ -231,7 +231,7 @@ void TestPackReader::unreadableFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"folder.asl"_s));
     const QString locked = dir.filePath(u"locked.asl"_s);
-    QVERIFY(writeBytes(locked, "Name = \"x\"\r\n"));
+    QVERIFY(writeFile(locked, "Name = \"x\"\r\n"));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     if (name == u"locked.asl" && geteuid() == 0)
         QSKIP("root reads a file without read permission");

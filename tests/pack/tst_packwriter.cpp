@@ -103,7 +103,7 @@ void TestPackWriter::example()
     SmilePack pack = examplePack();
     pack.PackFile = dir.filePath(u"example.asl"_s);
     QVERIFY(!SavePack(pack));
-    QCOMPARE(readBytes(pack.PackFile), expected);
+    QCOMPARE(readFile(pack.PackFile), expected);
 }
 
 void TestPackWriter::bytes_data()
@@ -248,7 +248,7 @@ void TestPackWriter::roundTrip()
     QCOMPARE(back.Count, pack.Count);
     QCOMPARE(result.rows.size(), entries);
     // Saving what was read gives the same bytes again.
-    QCOMPARE(packBytes(back), readBytes(pack.PackFile));
+    QCOMPARE(packBytes(back), readFile(pack.PackFile));
 }
 
 void TestPackWriter::saveOverLongerFile()
@@ -256,9 +256,9 @@ void TestPackWriter::saveOverLongerFile()
     QTemporaryDir dir;
     SmilePack pack = examplePack();
     pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, QByteArray(5000, 'x')));
+    QVERIFY(writeFile(pack.PackFile, QByteArray(5000, 'x')));
     QVERIFY(!SavePack(pack));
-    QCOMPARE(readBytes(pack.PackFile), exampleBytes());
+    QCOMPARE(readFile(pack.PackFile), exampleBytes());
 }
 
 void TestPackWriter::failingSaveKeepsOldFile_data()
@@ -286,7 +286,7 @@ void TestPackWriter::failingSaveKeepsOldFile()
     else if (how == u"no folder")
         pack.PackFile = dir.filePath(u"nowhere/pack.asl"_s);
     else
-        QVERIFY(writeBytes(pack.PackFile, old));
+        QVERIFY(writeFile(pack.PackFile, old));
     if (how == u"read-only")
         QVERIFY(setMode(pack.PackFile, 0444));
 
@@ -300,7 +300,7 @@ void TestPackWriter::failingSaveKeepsOldFile()
     }
     QCOMPARE(result.number, error);
     if (how == u"read-only" || how == u"full")
-        QCOMPARE(readBytes(pack.PackFile), old);
+        QCOMPARE(readFile(pack.PackFile), old);
     if (how == u"folder")
         QVERIFY(QFileInfo(pack.PackFile).isDir());
     // No temporary file is left beside the pack.
@@ -325,12 +325,12 @@ void TestPackWriter::keepsModeBits()
     QTemporaryDir dir;
     SmilePack pack = examplePack();
     pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(writeBytes(pack.PackFile, "old"));
+    QVERIFY(writeFile(pack.PackFile, "old"));
     QVERIFY(setMode(pack.PackFile, mode));
     QVERIFY(!SavePack(pack));
     QCOMPARE(QString::number(modeOf(pack.PackFile), 8), QString::number(mode, 8));
     QVERIFY(setMode(pack.PackFile, 0600));
-    QCOMPARE(readBytes(pack.PackFile), exampleBytes());
+    QCOMPARE(readFile(pack.PackFile), exampleBytes());
 }
 
 void TestPackWriter::replacesLinkTarget()
@@ -339,7 +339,7 @@ void TestPackWriter::replacesLinkTarget()
     QVERIFY(QDir(dir.path()).mkdir(u"real"_s));
     const QString target = dir.filePath(u"real/pack.asl"_s);
     const QString link = dir.filePath(u"link.asl"_s);
-    QVERIFY(writeBytes(target, "old"));
+    QVERIFY(writeFile(target, "old"));
     QVERIFY(QFile::link(target, link));
 
     SmilePack pack = examplePack();
@@ -347,7 +347,7 @@ void TestPackWriter::replacesLinkTarget()
     QVERIFY(!SavePack(pack));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(QFileInfo(link).symLinkTarget(), target);
-    QCOMPARE(readBytes(target), exampleBytes());
+    QCOMPARE(readFile(target), exampleBytes());
 }
 
 QTEST_GUILESS_MAIN(TestPackWriter)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "editorcontext.h"
+
+class EventModel;
+
+// The commands on entries: Add, Delete and the picture picker of the current entry.
+class EntryCommands
+{
+public:
+    EntryCommands(const EditorContext &context, EventModel &events);
+
+    void addSmile();
+    void deleteSmile();
+    void pickPicture();
+
+private:
+    bool smileyMenuEnabled() const;
+
+    EditorContext m_context;
+    EventModel &m_events;
+};

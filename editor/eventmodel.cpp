@@ -1,0 +1,112 @@
+#include "eventmodel.h"
+
+#include "entrylist.h"
+#include "mainwindowui.h"
+#include "messagebox.h"
+#include "picturelookup.h"
+#include "picturepreview.h"
+#include "smilepack.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The preview shows the picture kinds the loader decodes, named by the end of Path as stored.
+bool isPreviewedPicture(const QString &path)
+{
+    for (QLatin1StringView ending : { "jpg"_L1, "gif"_L1, "bmp"_L1, "png"_L1, "jpeg"_L1 }) {
+        if (path.endsWith(ending, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+EventModel::EventModel(const EditorContext &context)
+    : m_context(context)
+{ }
+
+void EventModel::setBoxText(QLineEdit *box, const QString &text)
+{
+    {
+        // setText with the text already shown emits nothing: the handler is run here instead.
+        const QSignalBlocker blocker(box);
+        box->setText(text);
+    }
+    boxChanged(box);
+}
+
+void EventModel::boxChanged(QLineEdit *box)
+{
+    SmilePack &pack = m_context.pack;
+    const MainWindowUi &ui = m_context.ui;
+    const auto headerBoxes = ui.headerBoxes();
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        if (headerBoxes[f] == box) {
+            pack.header(static_cast<HeaderField>(f)) = box->text();
+            return;
+        }
+    }
+    for (int k = 0; k < EntryFieldCount; ++k) {
+        if (ui.txt_Smile[k] == box) {
+            if (hasCurrentEntry())
+                pack.setField(pack.SelIndex, static_cast<EntryField>(k), box->text());
+            return;
+        }
+    }
+}
+
+bool EventModel::hasCurrentEntry() const
+{
+    // A pack without entries (a file with header lines only) has none.
+    const SmilePack &pack = m_context.pack;
+    return pack.SelIndex >= 0 && pack.SelIndex < pack.Items.size();
+}
+
+void EventModel::selectRow(int row)
+{
+    m_context.ui.lst_Main->makeCurrent(row);
+    rowChosen(row);
+}
+
+void EventModel::rowChosen(int row)
+{
+    SmilePack &pack = m_context.pack;
+    if (row == pack.SelIndex)
+        return;
+    // SelIndex first, so that the boxes' change handlers write into the new current entry.
+    pack.SelIndex = static_cast<qint16>(row);
+    showEntry();
+}
+
+void EventModel::showEntry()
+{
+    if (!hasCurrentEntry())
+        return;
+    const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
+    for (int k = 0; k < EntryFieldCount; ++k)
+        setBoxText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
+    checkPicture();
+}
+
+void EventModel::checkPicture()
+{
+    const SmilePack &pack = m_context.pack;
+    PicturePreview *preview = m_context.ui.img_Smile;
+    const QString &path = pack.Items.at(pack.SelIndex).Path;
+    const PictureLookup lookup = lookUpPicture(pack.PackDir, path);
+    if (!lookup.found) {
+        m_context.desktop.messageBox->show(
+            m_context.window, u"Путь к картинки неправильный!!"_s, MessageBox::Icon::Information);
+        preview->clearPicture();
+    } else if (!lookup.fileName.isEmpty() && isPreviewedPicture(path)) {
+        preview->showPicture(lookup.fileName);
+    } else {
+        preview->clearPicture();
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "editorcontext.h"
+
+#include <QString>
+
+class QLineEdit;
+
+// The boxes and the list mirror the pack. A box text or a current row set by code runs its
+// handler at once, as the user's own change would, also when the box already showed that text.
+class EventModel
+{
+public:
+    explicit EventModel(const EditorContext &context);
+
+    void setBoxText(QLineEdit *box, const QString &text);
+    // A box's change: its text goes into its header field or into the current entry.
+    void boxChanged(QLineEdit *box);
+    void selectRow(int row);
+    // The list's selection handler: the entry of row becomes current and is shown.
+    void rowChosen(int row);
+    void showEntry();
+    bool hasCurrentEntry() const;
+
+private:
+    void checkPicture();
+
+    EditorContext m_context;
+};

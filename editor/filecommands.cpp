@@ -1,0 +1,170 @@
+#include "filecommands.h"
+
+#include "clock.h"
+#include "entrylist.h"
+#include "eventmodel.h"
+#include "filebytes.h"
+#include "mainwindowui.h"
+#include "messagebox.h"
+#include "packreader.h"
+#include "packwriter.h"
+#include "picturepreview.h"
+#include "smilepack.h"
+#include "windowstates.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString PackFilter = u"Файл смайла (*.asl)"_s;
+
+} // namespace
+
+FileCommands::FileCommands(const EditorContext &context, EventModel &events, WindowStates &states)
+    : m_context(context)
+    , m_events(events)
+    , m_states(states)
+{ }
+
+void FileCommands::report(int errorNumber)
+{
+    if (errorNumber == ErrorNumber::Cancelled)
+        return;
+    m_context.desktop.messageBox->show(
+        m_context.window, QString::number(errorNumber), MessageBox::Icon::None);
+}
+
+std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
+{
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    const QStringList filters { PackFilter };
+    return save ? dialog->showSave(m_context.window, filters, QString())
+                : dialog->showOpen(m_context.window, filters, QString());
+}
+
+void FileCommands::takeFileNames(const FileDialog::Choice &choice)
+{
+    SmilePack &pack = m_context.pack;
+    pack.PackFile = choice.fileName;
+    pack.PackDir = choice.fileName.chopped(
+        choice.fileName.endsWith(choice.fileTitle) ? choice.fileTitle.size() : 0);
+    pack.PackTitle = choice.fileTitle;
+    if (!pack.PackDir.endsWith(u'/'))
+        pack.PackDir += u'/';
+}
+
+void FileCommands::applyLoadResult(const LoadResult &result)
+{
+    m_context.ui.lst_Main->setRows(result.rows);
+    const auto headerBoxes = m_context.ui.headerBoxes();
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        // A field the file does not name is empty, not the one of the pack open before.
+        m_events.setBoxText(
+            headerBoxes[f], result.names(field) ? m_context.pack.header(field) : QString());
+    }
+}
+
+void FileCommands::openPack()
+{
+    const std::optional<FileDialog::Choice> choice = askPackFile(false);
+    if (!choice)
+        return;
+    SmilePack &pack = m_context.pack;
+    // A file that cannot be read changes nothing: the open pack stays as it was.
+    QByteArray bytes;
+    if (const PackError error = readWholeFile(choice->fileName, bytes)) {
+        report(error.number);
+        return;
+    }
+    takeFileNames(*choice);
+    const LoadResult result = readPackBytes(std::move(bytes), pack);
+    applyLoadResult(result);
+    // The boxes and the preview must belong to the new pack, also when entry 0 was current.
+    pack.SelIndex = -1;
+    if (!m_states.ShowPack()) {
+        report(ErrorNumber::InvalidPropertyValue);
+        return;
+    }
+    if (result.leftOut > 0) {
+        m_context.desktop.messageBox->show(m_context.window,
+            u"Пакет содержит больше 32767 смайлов: %1 не загружено."_s.arg(result.leftOut),
+            MessageBox::Icon::Information);
+    }
+}
+
+void FileCommands::savePack()
+{
+    if (m_context.pack.PackFile.isEmpty()) {
+        savePackAs();
+        return;
+    }
+    if (const PackError error = SavePack(m_context.pack)) {
+        report(error.number);
+        return;
+    }
+    m_states.setPackCaption();
+}
+
+void FileCommands::savePackAs()
+{
+    const std::optional<FileDialog::Choice> choice = askPackFile(true);
+    if (!choice)
+        return;
+    takeFileNames(*choice);
+    if (const PackError error = SavePack(m_context.pack)) {
+        report(error.number);
+        return;
+    }
+    m_states.setPackCaption();
+}
+
+void FileCommands::newPack()
+{
+    SmilePack &pack = m_context.pack;
+    const MainWindowUi &ui = m_context.ui;
+    pack.EraseItems();
+    ui.lst_Main->clearRows();
+    ui.img_Smile->clearPicture();
+    pack.PackDir.clear();
+    pack.PackFile.clear();
+    pack.SelIndex = 0;
+    pack.ResetItems();
+    pack.encoding = PackEncoding::Windows1251;
+
+    m_events.setBoxText(ui.txt_Name, u"New Smile"_s);
+    m_events.setBoxText(ui.txt_Autor, u"New Autor"_s);
+    m_events.setBoxText(ui.txt_Date, m_context.desktop.clock->today().toString(u"dd.MM.yy"_s));
+    m_events.setBoxText(ui.txt_SelSize, u"25,25"_s);
+    m_events.setBoxText(ui.txt_Ver, u"1.0"_s);
+    m_events.setBoxText(ui.txt_ButSmile, u"=)"_s);
+    m_events.setBoxText(ui.txt_Smile[0], QString());
+    m_events.setBoxText(ui.txt_Smile[1], u"0"_s);
+    m_events.setBoxText(ui.txt_Smile[2], u"=)"_s);
+    m_events.setBoxText(ui.txt_Smile[3], u"=)"_s);
+
+    savePackAs();
+    ui.lst_Main->appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
+    m_events.selectRow(0);
+    m_states.enableSmileyMenu(true);
+    m_states.ShowPack();
+}
+
+void FileCommands::closePack()
+{
+    SmilePack &pack = m_context.pack;
+    const MainWindowUi &ui = m_context.ui;
+    pack.PackDir.clear();
+    pack.PackFile.clear();
+    // The entry boxes write into the current entry until the table is emptied.
+    for (QLineEdit *box :
+        { ui.txt_Name, ui.txt_Autor, ui.txt_Date, ui.txt_SelSize, ui.txt_Ver, ui.txt_ButSmile })
+        m_events.setBoxText(box, QString());
+    for (QLineEdit *box : ui.txt_Smile)
+        m_events.setBoxText(box, QString());
+    pack.EraseItems();
+    m_states.HidePack();
+}
