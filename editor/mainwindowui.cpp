@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +29,9 @@ QLineEdit *addBox(QWidget *parent, const QString &name)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
+    // A line edit cuts its text at 32,767 characters by default; a pack's values may be longer,
+    // and a cut value would be saved as an edit.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 

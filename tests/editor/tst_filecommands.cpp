@@ -47,6 +47,8 @@ private slots:
     void openUnreadableFileReportsAndKeepsPack();
     void openHeaderOnlyFileReports380();
     void headerFieldsMissingFromFileAreEmpty();
+    void saveWithoutEditGivesBackTheBytes_data();
+    void saveWithoutEditGivesBackTheBytes();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
     void tooManyEntries();
@@ -293,6 +295,39 @@ void TestFileCommands::headerFieldsMissingFromFileAreEmpty()
     editor.openFile(dir.filePath(u"v.asl"_s));
     QCOMPARE(headerTexts(editor), (QStringList { {}, {}, {}, u"9"_s, {}, {} }));
     QCOMPARE(headerFields(editor.window->pack()), headerTexts(editor));
+}
+
+void TestFileCommands::saveWithoutEditGivesBackTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rowToVisit");
+
+    QTest::newRow("a pack in use: comments, LF, WindowSize, blank lines, a hidden entry")
+        << QByteArray("; Faces\n; history\nName = \"F\"\nSelectionSize = 32, 32\n"
+                      "WindowSize = 7, 4\n\nSmiley = \"a.gif\", 0, \":)\", \":)\"\n\n"
+                      "Smiley* = \"b.gif\", 0, \":x\", \":x\"\n")
+        << 1;
+    QTest::newRow("a field longer than a line edit holds by default")
+        << "Name = \"n\"\r\nSmiley = \"a.gif\", 0, \"" + QByteArray(40000, 'x') + "\", \"x\"\r\n"
+        << 0;
+}
+
+void TestFileCommands::saveWithoutEditGivesBackTheBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, rowToVisit);
+
+    QTemporaryDir dir;
+    const QString name = dir.filePath(u"p.asl"_s);
+    QVERIFY(writeFile(name, file));
+    Editor editor;
+    editor.openFile(name);
+    // Showing an entry sets every box; that alone is no edit.
+    editor.list()->setFocus();
+    for (int i = 0; i < rowToVisit; ++i)
+        QTest::keyClick(editor.list(), Qt::Key_Down);
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(name), file);
 }
 
 void TestFileCommands::writeFailureIsReported_data()
