@@ -192,12 +192,22 @@ void registerAll()
         { "SavePack", savePack },
         { "SavePack_baseline", saveBaseline },
         { "SavePack_floor", saveFloor },
-        { "SaveUnchanged", [](benchmark::State &s, int w) { saveRead(s, w, false); } },
+        { "SaveUnchanged",
+            [](benchmark::State &s, int w) {
+                saveRead(s, w, false);
+            } },
         { "SaveUnchanged_baseline",
-            [](benchmark::State &s, int w) { saveReadBaseline(s, w, false); } },
-        { "SaveOneEdit", [](benchmark::State &s, int w) { saveRead(s, w, true); } },
+            [](benchmark::State &s, int w) {
+                saveReadBaseline(s, w, false);
+            } },
+        { "SaveOneEdit",
+            [](benchmark::State &s, int w) {
+                saveRead(s, w, true);
+            } },
         { "SaveOneEdit_baseline",
-            [](benchmark::State &s, int w) { saveReadBaseline(s, w, true); } },
+            [](benchmark::State &s, int w) {
+                saveReadBaseline(s, w, true);
+            } },
     } };
     for (int which : { 0, 1 }) {
         for (const auto &[kind, run] : kinds) {

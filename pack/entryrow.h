@@ -21,3 +21,5 @@ struct EntryRow
 };
 
 QStringList rowLabels(const QList<EntryRow> &rows);
+
+Q_DECLARE_TYPEINFO(EntryRow, Q_RELOCATABLE_TYPE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charscan.h"
+
 #include <QStringView>
 
 // Walks a text line by line without copying. CR LF, a lone LF and a lone CR each end a
@@ -19,9 +21,7 @@ public:
         if (m_pos > size)
             return false;
         const char16_t *const data = m_text.utf16();
-        qsizetype end = m_pos;
-        while (end < size && data[end] != u'\n' && data[end] != u'\r')
-            ++end;
+        const qsizetype end = findEither(data, m_pos, size, u'\n', u'\r');
         line = m_text.sliced(m_pos, end - m_pos);
         if (end < size && data[end] == u'\r' && end + 1 < size && data[end + 1] == u'\n')
             m_pos = end + 2;

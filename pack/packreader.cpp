@@ -1,5 +1,6 @@
 #include "packreader.h"
 
+#include "charscan.h"
 #include "filebytes.h"
 #include "sharedtext.h"
 
@@ -80,7 +81,7 @@ QString copied(QStringView text)
 // A Path written as ".\a.gif" names the file beside the pack; "..\a.gif" is another file.
 QStringView withoutDotSlashPrefix(QStringView path)
 {
-    while (path.startsWith(u".\\"))
+    while (path.size() >= 2 && path[0] == u'.' && path[1] == u'\\')
         path = path.sliced(2);
     return path;
 }
@@ -108,8 +109,10 @@ LineKind classifyLine(QStringView line)
     if (line[start] == u';')
         return LineKind::Comment;
     const QStringView rest = line.sliced(start);
+    // Only the key words that start with the line's first letter can match.
+    const char16_t first = rest[0].unicode() | 0x20;
     for (const KeyWord &key : KeyWords) {
-        if (startsWithKeyWord(rest, key.word)
+        if (key.word[0].unicode() == first && startsWithKeyWord(rest, key.word)
             && (rest.size() == key.word.size() || !continuesWord(rest[key.word.size()])))
             return key.kind;
     }
@@ -144,11 +147,7 @@ namespace {
 template<typename Keep> int readEntryFields(QStringView sData, SmileItem &item, Keep keep)
 {
     std::array<qsizetype, 6> q {};
-    int found = 0;
-    for (qsizetype i = 0; i < sData.size() && found < 6; ++i) {
-        if (sData[i] == Quote)
-            q[found++] = i;
-    }
+    const int found = findAll(sData.utf16(), sData.size(), Quote, q.data(), int(q.size()));
     const auto between = [&](int from, int to) {
         return sData.sliced(q[from] + 1, q[to] - q[from] - 1);
     };
@@ -209,6 +208,7 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
     const int lineCount = int(source->lines.size());
     QList<int> &entryLines = source->entryLines;
     entryLines.clear();
+    entryLines.reserve(entryBound);
     for (int i = 0; i < lineCount; ++i) {
         const QStringView line = source->lineText(i);
         const LineKind kind = classifyLine(line);

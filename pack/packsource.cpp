@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,20 @@ QList<ByteLine> byteLines(QByteArrayView bytes, qsizetype start, int unit, bool 
     }
 }
 
+// Bytes 0A: one per line in most packs (a UTF-16 file may have a few more), found by memchr,
+// which is far quicker than a count over the text.
+qsizetype lineFeeds(QByteArrayView bytes)
+{
+    qsizetype count = 0;
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '\n', end - at)))) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 QByteArray mostUsedLineEnd(const PackSource &source)
 {
     std::array<int, 3> counts {}; // CR LF, LF, CR
@@ -92,6 +107,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
     const int unit = utf16 ? 2 : 1;
 
     QList<SourceLine> &lines = source->lines;
+    lines.reserve(lineFeeds(source->bytes) + 1);
     LineSplitter splitter(source->text);
     QStringView line;
     const QChar *const text = source->text.constData();

@@ -44,3 +44,6 @@ struct SmileItem
             && a.PasteSmile == b.PasteSmile && a.Hidden == b.Hidden;
     }
 };
+
+// Its strings may move in memory as they are: the table grows without copying them.
+Q_DECLARE_TYPEINFO(SmileItem, Q_RELOCATABLE_TYPE);

@@ -8,17 +8,6 @@ void SmilePack::ResetItems()
     Count = 1;
 }
 
-bool SmilePack::AppendItem()
-{
-    if (Count >= MaxCount)
-        return false;
-    ++Count;
-    // The table follows Count: whatever stood at Count-1 or beyond is not kept.
-    Items.resize(Count - 1);
-    Items.emplaceBack();
-    return true;
-}
-
 PackError SmilePack::DelSmile(qint32 index)
 {
     if (index == -1)

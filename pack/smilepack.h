@@ -46,7 +46,18 @@ struct SmilePack
     // Items becomes one empty entry, Count 1.
     void ResetItems();
     // Appends an empty entry and raises Count; refuses (returns false) at MaxCount.
-    bool AppendItem();
+    // Inline: the reader calls it once per entry line.
+    bool AppendItem()
+    {
+        if (Count >= MaxCount)
+            return false;
+        ++Count;
+        // The table follows Count: whatever stood at Count-1 or beyond is not kept.
+        if (Items.size() != Count - 1)
+            Items.resize(Count - 1);
+        Items.emplaceBack();
+        return true;
+    }
     // Removes entry index (-1 does nothing); error 10 for an index outside the table.
     // Count and SelIndex are left to the caller.
     PackError DelSmile(qint32 index);
