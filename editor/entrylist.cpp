@@ -60,6 +60,17 @@ void EntryList::clearRows()
     m_model->setRows({});
 }
 
+void EntryList::setHiddenLookup(std::function<bool(int)> isHidden)
+{
+    m_model->setHiddenLookup(
+        std::move(isHidden), palette().color(QPalette::Disabled, QPalette::Text));
+}
+
+void EntryList::refreshRow(int row)
+{
+    m_model->refreshRow(row);
+}
+
 void EntryList::makeCurrent(int row)
 {
     QScopedValueRollback silent(m_silent, true);

@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+#include <functional>
+
 class EntryRowModel;
 struct EntryRow;
 
@@ -24,6 +26,9 @@ public:
     void clearRows();
     // Makes row current and selected without reporting it.
     void makeCurrent(int row);
+    // Rows of hidden entries are drawn muted; refreshRow after an entry's flag changed.
+    void setHiddenLookup(std::function<bool(int row)> isHidden);
+    void refreshRow(int row);
 
 signals:
     void rowChosen(int row);

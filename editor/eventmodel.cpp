@@ -7,6 +7,7 @@
 #include "picturepreview.h"
 #include "smilepack.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalBlocker>
@@ -46,19 +47,32 @@ void EventModel::boxChanged(QLineEdit *box)
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     const auto headerBoxes = ui.headerBoxes();
+    const QString text = box->text();
     for (int f = 0; f < HeaderFieldCount; ++f) {
         if (headerBoxes[f] == box) {
-            pack.header(static_cast<HeaderField>(f)) = box->text();
+            const auto field = static_cast<HeaderField>(f);
+            if (pack.header(field) != text)
+                pack.setHeader(field, text);
             return;
         }
     }
     for (int k = 0; k < EntryFieldCount; ++k) {
         if (ui.txt_Smile[k] == box) {
-            if (hasCurrentEntry())
-                pack.Items[pack.SelIndex].field(static_cast<EntryField>(k)) = box->text();
+            const auto field = static_cast<EntryField>(k);
+            if (hasCurrentEntry() && pack.Items.at(pack.SelIndex).field(field) != text)
+                pack.setField(pack.SelIndex, field, text);
             return;
         }
     }
+}
+
+void EventModel::hiddenToggled(bool hidden)
+{
+    SmilePack &pack = m_context.pack;
+    if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).Hidden == hidden)
+        return;
+    pack.setHidden(pack.SelIndex, hidden);
+    m_context.ui.lst_Main->refreshRow(pack.SelIndex);
 }
 
 bool EventModel::hasCurrentEntry() const
@@ -91,6 +105,11 @@ void EventModel::showEntry()
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k)
         setBoxText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
+    {
+        // Showing the flag is no edit of it.
+        const QSignalBlocker blocker(m_context.ui.chk_Hidden);
+        m_context.ui.chk_Hidden->setChecked(item.Hidden);
+    }
     checkPicture();
 }
 

@@ -14,8 +14,11 @@ public:
     explicit EventModel(const EditorContext &context);
 
     void setBoxText(QLineEdit *box, const QString &text);
-    // A box's change: its text goes into its header field or into the current entry.
+    // A box's change: its text goes into its header field or into the current entry. Only a
+    // text that differs is an edit: showing a value must not mark its line changed.
     void boxChanged(QLineEdit *box);
+    // The hidden check box, clicked: the current entry takes the flag.
+    void hiddenToggled(bool hidden);
     void selectRow(int row);
     // The list's selection handler: the entry of row becomes current and is shown.
     void rowChosen(int row);

@@ -3,7 +3,6 @@
 #include "clock.h"
 #include "entrylist.h"
 #include "eventmodel.h"
-#include "filebytes.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
@@ -12,6 +11,7 @@
 #include "smilepack.h"
 #include "windowstates.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 
@@ -45,9 +45,8 @@ std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
                 : dialog->showOpen(m_context.window, filters, QString());
 }
 
-void FileCommands::takeFileNames(const FileDialog::Choice &choice)
+void FileCommands::takeFileNames(SmilePack &pack, const FileDialog::Choice &choice)
 {
-    SmilePack &pack = m_context.pack;
     pack.PackFile = choice.fileName;
     pack.PackDir = choice.fileName.chopped(
         choice.fileName.endsWith(choice.fileTitle) ? choice.fileTitle.size() : 0);
@@ -56,38 +55,43 @@ void FileCommands::takeFileNames(const FileDialog::Choice &choice)
         pack.PackDir += u'/';
 }
 
-void FileCommands::applyLoadResult(const LoadResult &result)
-{
-    m_context.ui.lst_Main->setRows(result.rows);
-    const auto headerBoxes = m_context.ui.headerBoxes();
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        if (result.names(field))
-            m_events.setBoxText(headerBoxes[f], m_context.pack.header(field));
-    }
-}
-
 void FileCommands::openPack()
 {
-    const std::optional<FileDialog::Choice> choice = askPackFile(false);
-    if (!choice)
-        return;
-    SmilePack &pack = m_context.pack;
-    // A file that cannot be read changes nothing: the open pack stays as it was.
-    QByteArray bytes;
-    if (const PackError error = readWholeFile(choice->fileName, bytes)) {
-        report(error.number);
+    if (const std::optional<FileDialog::Choice> choice = askPackFile(false))
+        openPackFile(choice->fileName);
+}
+
+void FileCommands::openPackFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    SmilePack loaded;
+    takeFileNames(loaded, { info.absoluteFilePath(), info.fileName() });
+    const LoadResult result = LoadPack(loaded);
+    if (result.error) {
+        report(result.error.number);
         return;
     }
-    takeFileNames(*choice);
-    const LoadResult result = readPackBytes(bytes, pack);
-    applyLoadResult(result);
-    // The boxes and the preview must belong to the new pack, also when entry 0 was current.
-    pack.SelIndex = -1;
-    if (!m_states.ShowPack()) {
+    // Without an entry there is no row 0 to show.
+    if (result.rows.isEmpty()) {
         report(ErrorNumber::InvalidPropertyValue);
         return;
     }
+    loaded.LangFile = m_context.pack.LangFile;
+    m_context.pack = std::move(loaded);
+    showLoaded(result);
+}
+
+void FileCommands::showLoaded(const LoadResult &result)
+{
+    SmilePack &pack = m_context.pack;
+    m_context.ui.lst_Main->setRows(result.rows);
+    // Every box takes the new pack's value: a field the file does not name is empty.
+    const auto headerBoxes = m_context.ui.headerBoxes();
+    for (int f = 0; f < HeaderFieldCount; ++f)
+        m_events.setBoxText(headerBoxes[f], pack.header(static_cast<HeaderField>(f)));
+    // The entry boxes and the preview must show the new pack, also when entry 0 was current.
+    pack.SelIndex = -1;
+    m_states.ShowPack();
     if (result.leftOut > 0) {
         m_context.desktop.messageBox->show(m_context.window,
             u"Пакет содержит больше 32767 смайлов: %1 не загружено."_s.arg(result.leftOut),
@@ -113,7 +117,7 @@ void FileCommands::savePackAs()
     const std::optional<FileDialog::Choice> choice = askPackFile(true);
     if (!choice)
         return;
-    takeFileNames(*choice);
+    takeFileNames(m_context.pack, *choice);
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
         return;

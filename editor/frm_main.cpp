@@ -4,9 +4,11 @@
 #include "frm_about.h"
 #include "mainlayout.h"
 #include "smileyshortcuts.h"
+#include "uitexts.h"
 #include "windowcaptions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -37,8 +39,12 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     m_pack.LangFile = langFile;
     m_pack.SelIndex = -1;
     loadCaptions(ui, m_pack.LangFile);
+    const UiTexts texts = UiTexts::load(m_pack.LangFile, fileMenuCaption());
+    ui.chk_Hidden->setText(texts.text(UiText::Hidden));
     // Captions are known now, so the layout is fitted once, before the window first shows.
-    ui.applyLayout(this, fitMainLayout(ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions()));
+    ui.applyLayout(this,
+        fitMainLayout(
+            ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint()));
     m_states.HidePack();
 }
 
@@ -60,6 +66,11 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_Ab, &QAction::triggered, this, &frm_Main::showAbout);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
+    connect(ui.chk_Hidden, &QCheckBox::toggled, this,
+        [this](bool hidden) { m_events.hiddenToggled(hidden); });
+    // Rows and entries stand at the same indices.
+    ui.lst_Main->setHiddenLookup(
+        [this](int row) { return row < m_pack.Items.size() && m_pack.Items.at(row).Hidden; });
 
     auto *shortcuts = new SmileyShortcuts(ui.mnu_S, this);
     QList<QLineEdit *> boxes(ui.txt_Smile.begin(), ui.txt_Smile.end());

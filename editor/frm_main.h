@@ -27,6 +27,8 @@ public:
 
     // The commands of the menus, callable as the menus call them.
     void openPack() { m_files.openPack(); }
+    // Opens fileName as Open does after its dialog (a file named at start, dropped, handed over).
+    void openPackFile(const QString &fileName) { m_files.openPackFile(fileName); }
     void savePack() { m_files.savePack(); }
     void savePackAs() { m_files.savePackAs(); }
     void newPack() { m_files.newPack(); }

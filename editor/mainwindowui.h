@@ -8,6 +8,7 @@
 class EntryList;
 class PicturePreview;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -39,6 +40,7 @@ struct MainWindowUi
     std::array<QLineEdit *, 4> txt_Smile {};
     QPushButton *cmd_LoadPath = nullptr;
     PicturePreview *img_Smile = nullptr;
+    QCheckBox *chk_Hidden = nullptr;
     QLineEdit *txt_Name = nullptr;
     QLineEdit *txt_Autor = nullptr;
     QLineEdit *txt_Date = nullptr;

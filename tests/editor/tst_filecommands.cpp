@@ -43,10 +43,9 @@ private slots:
     void closeEmptiesEverything();
     void openShowsEntryZeroOfTheNewPack();
     void openCancelledChangesNothing();
-    void openUnreadableFileReportsAndKeepsPack_data();
-    void openUnreadableFileReportsAndKeepsPack();
-    void openHeaderOnlyFileReports380();
-    void headerFieldsMissingFromFileStay();
+    void failedOpenChangesNothing_data();
+    void failedOpenChangesNothing();
+    void headerFieldsMissingFromFileAreEmpty();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
     void tooManyEntries();
@@ -221,7 +220,7 @@ void TestFileCommands::openCancelledChangesNothing()
     QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
 }
 
-void TestFileCommands::openUnreadableFileReportsAndKeepsPack_data()
+void TestFileCommands::failedOpenChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
@@ -230,70 +229,70 @@ void TestFileCommands::openUnreadableFileReportsAndKeepsPack_data()
     QTest::newRow("missing folder") << u"nowhere/p.asl"_s << u"76"_s;
     if (geteuid() != 0)
         QTest::newRow("no permission") << u"secret.asl"_s << u"70"_s;
+    QTest::newRow("no entry") << u"header.asl"_s << u"380"_s;
 }
 
-void TestFileCommands::openUnreadableFileReportsAndKeepsPack()
+void TestFileCommands::failedOpenChangesNothing()
 {
     QFETCH(QString, name);
     QFETCH(QString, number);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
+    const QString packFile = dir.filePath(u"p.asl"_s);
+    QVERIFY(writeFile(packFile, packOf({ u"x.gif"_s, u"y.gif"_s })));
     QDir(dir.path()).mkdir(u"folder.asl"_s);
     QVERIFY(writeFile(dir.filePath(u"secret.asl"_s), packOf({})));
     QFile::setPermissions(dir.filePath(u"secret.asl"_s), QFileDevice::Permissions());
+    QVERIFY(writeFile(dir.filePath(u"header.asl"_s), "Author = \"Header only\"\r\n"));
 
     Editor editor;
-    editor.openFile(dir.filePath(u"p.asl"_s));
+    editor.openFile(packFile);
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QTest::keyClicks(editor.box(u"txt_Name"_s), u" edited"_s);
+    QTest::keyClicks(editor.entryBox(2), u" edited"_s);
+    const QStringList header = headerTexts(editor);
+    const QStringList entry = editor.entryTexts();
+    const QByteArray failedBefore = readFile(dir.filePath(name));
     editor.messages.shown.clear();
+
     editor.openFile(dir.filePath(name));
     QCOMPARE(editor.messages.texts(), QStringList { number });
-    QCOMPARE(editor.window->pack().PackFile, dir.filePath(u"p.asl"_s));
-    QCOMPARE(editor.rows().size(), 1);
+    // The open pack stays under its own file name, with its edits, as the window showed it.
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.PackFile, packFile);
+    QCOMPARE(pack.SelIndex, 1);
+    QCOMPARE(headerTexts(editor), header);
+    QCOMPARE(headerFields(pack), header);
+    QCOMPARE(editor.entryTexts(), entry);
+    QCOMPARE(editor.rows().size(), 2);
     QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
-}
 
-void TestFileCommands::openHeaderOnlyFileReports380()
-{
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
-    QVERIFY(writeFile(dir.filePath(u"h.asl"_s), "Author = \"Header only\"\r\n"));
-    Editor editor;
-    editor.openFile(dir.filePath(u"p.asl"_s));
     editor.messages.shown.clear();
-    editor.openFile(dir.filePath(u"h.asl"_s));
-    QCOMPARE(editor.messages.texts(), QStringList { u"380"_s });
-    // The frame, the menus and the caption stay those of the pack shown before.
-    QVERIFY(!editor.frame()->isHidden());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
-    QCOMPARE(editor.window->pack().Author, u"Header only"_s);
-    QCOMPARE(editor.window->pack().Items.size(), 0);
-    QCOMPARE(editor.list()->rowCount(), 0);
-
-    // Without entries no box, Delete or the picker touches the table; Add gives a first entry.
-    QTest::keyClicks(editor.entryBox(2), u"typed"_s);
-    editor.choose(u"mnu_S_D"_s);
-    editor.dialog.answer(dir.filePath(u"x.gif"_s));
-    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
-    QCOMPARE(editor.window->pack().Items.size(), 0);
-    editor.choose(u"mnu_S_A"_s);
-    QCOMPARE(editor.window->pack().Items.size(), 1);
-    QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - "_s });
-    QCOMPARE(editor.list()->currentRow(), 0);
-    QCOMPARE(editor.entryTexts(), NewEntry);
+    editor.choose(u"mnu_F_S"_s);
+    QVERIFY(editor.messages.shown.isEmpty());
+    const QByteArray saved = readFile(packFile);
+    QVERIFY(saved.contains("Name = \"Pack edited\""));
+    QVERIFY(saved.contains("\"s2 edited\""));
+    QCOMPARE(readFile(dir.filePath(name)), failedBefore);
 }
 
-void TestFileCommands::headerFieldsMissingFromFileStay()
+void TestFileCommands::headerFieldsMissingFromFileAreEmpty()
 {
     QTemporaryDir dir;
+    const QString second = dir.filePath(u"v.asl"_s);
     QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
-    QVERIFY(
-        writeFile(dir.filePath(u"v.asl"_s), "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n"));
+    QVERIFY(writeFile(second, "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
-    editor.openFile(dir.filePath(u"v.asl"_s));
-    QCOMPARE(headerTexts(editor),
-        (QStringList { u"Pack"_s, u"A"_s, u"01.02.03"_s, u"9"_s, u"9,9"_s, u":P"_s }));
-    QCOMPARE(headerFields(editor.window->pack()), headerTexts(editor));
+    editor.openFile(second);
+    const QStringList expected = { QString(), QString(), QString(), u"9"_s, QString(), QString() };
+    QCOMPARE(headerTexts(editor), expected);
+    QCOMPARE(headerFields(editor.window->pack()), expected);
+
+    // Nothing of the first pack's header reaches the second file.
+    editor.choose(u"mnu_F_S"_s);
+    const QByteArray saved = readFile(second);
+    for (const char *first : { "Pack", "\"A\"", "01.02.03", "9,9", ":P" })
+        QVERIFY2(!saved.contains(first), first);
 }
 
 void TestFileCommands::writeFailureIsReported_data()
