@@ -30,6 +30,11 @@ QString EntryList::rowText(int row) const
     return m_model->label(row);
 }
 
+EntryRow EntryList::row(int row) const
+{
+    return m_model->row(row);
+}
+
 int EntryList::currentRow() const
 {
     const QModelIndex current = currentIndex();
@@ -46,6 +51,12 @@ void EntryList::appendRow(const EntryRow &row)
 {
     QScopedValueRollback silent(m_silent, true);
     m_model->appendRow(row);
+}
+
+void EntryList::insertRow(int at, const EntryRow &row)
+{
+    QScopedValueRollback silent(m_silent, true);
+    m_model->insertRow(at, row);
 }
 
 void EntryList::removeRow(int row)

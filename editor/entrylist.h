@@ -18,10 +18,12 @@ public:
 
     int rowCount() const;
     QString rowText(int row) const;
+    EntryRow row(int row) const;
     int currentRow() const;
 
     void setRows(const QList<EntryRow> &rows);
     void appendRow(const EntryRow &row);
+    void insertRow(int at, const EntryRow &row);
     void removeRow(int row);
     void clearRows();
     // Makes row current and selected without reporting it.

@@ -48,9 +48,13 @@ void EntryRowModel::setRows(const QList<EntryRow> &rows)
 
 void EntryRowModel::appendRow(const EntryRow &row)
 {
-    const int at = int(m_rows.size());
+    insertRow(int(m_rows.size()), row);
+}
+
+void EntryRowModel::insertRow(int at, const EntryRow &row)
+{
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.append(row);
+    m_rows.insert(at, row);
     endInsertRows();
 }
 

@@ -19,8 +19,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     QString label(int row) const;
+    EntryRow row(int row) const { return m_rows.value(row); }
     void setRows(const QList<EntryRow> &rows);
     void appendRow(const EntryRow &row);
+    void insertRow(int at, const EntryRow &row);
     void removeRow(int row);
 
     // Rows whose entry is hidden are drawn in mutedColor; the label stays as it is.

@@ -1,5 +1,6 @@
 #include "eventmodel.h"
 
+#include "edithistory.h"
 #include "entrylist.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
@@ -51,16 +52,22 @@ void EventModel::boxChanged(QLineEdit *box)
     for (int f = 0; f < HeaderFieldCount; ++f) {
         if (headerBoxes[f] == box) {
             const auto field = static_cast<HeaderField>(f);
-            if (pack.header(field) != text)
+            const QString before = pack.header(field);
+            if (before != text) {
                 pack.setHeader(field, text);
+                m_history->headerTyped(field, before);
+            }
             return;
         }
     }
     for (int k = 0; k < EntryFieldCount; ++k) {
         if (ui.txt_Smile[k] == box) {
             const auto field = static_cast<EntryField>(k);
-            if (hasCurrentEntry() && pack.Items.at(pack.SelIndex).field(field) != text)
-                pack.setField(pack.SelIndex, field, text);
+            if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).field(field) == text)
+                return;
+            const SmileItem before = pack.Items.at(pack.SelIndex);
+            pack.setField(pack.SelIndex, field, text);
+            m_history->fieldTyped(pack.SelIndex, field, before);
             return;
         }
     }
@@ -71,8 +78,10 @@ void EventModel::hiddenToggled(bool hidden)
     SmilePack &pack = m_context.pack;
     if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).Hidden == hidden)
         return;
+    const SmileItem before = pack.Items.at(pack.SelIndex);
     pack.setHidden(pack.SelIndex, hidden);
     m_context.ui.lst_Main->refreshRow(pack.SelIndex);
+    m_history->entryChanged(pack.SelIndex, before);
 }
 
 bool EventModel::hasCurrentEntry() const

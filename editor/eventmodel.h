@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class EditHistory;
 class QLineEdit;
 
 // The boxes and the list mirror the pack. A box text or a current row set by code runs its
@@ -12,6 +13,8 @@ class EventModel
 {
 public:
     explicit EventModel(const EditorContext &context);
+    // Where the user's edits are recorded for Undo.
+    void setHistory(EditHistory *history) { m_history = history; }
 
     void setBoxText(QLineEdit *box, const QString &text);
     // A box's change: its text goes into its header field or into the current entry. Only a
@@ -29,4 +32,5 @@ private:
     void checkPicture();
 
     EditorContext m_context;
+    EditHistory *m_history = nullptr;
 };

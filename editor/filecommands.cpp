@@ -1,6 +1,7 @@
 #include "filecommands.h"
 
 #include "clock.h"
+#include "edithistory.h"
 #include "entrylist.h"
 #include "eventmodel.h"
 #include "mainwindowui.h"
@@ -9,6 +10,7 @@
 #include "packwriter.h"
 #include "picturepreview.h"
 #include "smilepack.h"
+#include "uitexts.h"
 #include "windowstates.h"
 
 #include <QFileInfo>
@@ -23,11 +25,34 @@ const QString PackFilter = u"Файл смайла (*.asl)"_s;
 
 } // namespace
 
-FileCommands::FileCommands(const EditorContext &context, EventModel &events, WindowStates &states)
+FileCommands::FileCommands(
+    const EditorContext &context, EventModel &events, WindowStates &states, EditHistory &history)
     : m_context(context)
     , m_events(events)
     , m_states(states)
+    , m_history(history)
 { }
+
+bool FileCommands::maySetPackAside()
+{
+    if (m_history.isClean())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    const SmilePack &pack = m_context.pack;
+    const QString name = pack.PackFile.isEmpty() ? texts.text(UiText::NewPackName) : pack.PackTitle;
+    const MessageBox::Question question { texts.text(UiText::SaveQuestion).arg(name),
+        texts.text(UiText::SaveAnswer), texts.text(UiText::DiscardAnswer),
+        texts.text(UiText::CancelAnswer) };
+    switch (m_context.desktop.messageBox->ask(m_context.window, question)) {
+    case MessageBox::Answer::Save:
+        return savePack();
+    case MessageBox::Answer::Discard:
+        return true;
+    case MessageBox::Answer::Cancel:
+        break;
+    }
+    return false;
+}
 
 void FileCommands::report(int errorNumber)
 {
@@ -57,11 +82,19 @@ void FileCommands::takeFileNames(SmilePack &pack, const FileDialog::Choice &choi
 
 void FileCommands::openPack()
 {
+    if (!maySetPackAside())
+        return;
     if (const std::optional<FileDialog::Choice> choice = askPackFile(false))
-        openPackFile(choice->fileName);
+        loadPackFile(choice->fileName);
 }
 
 void FileCommands::openPackFile(const QString &fileName)
+{
+    if (maySetPackAside())
+        loadPackFile(fileName);
+}
+
+void FileCommands::loadPackFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     SmilePack loaded;
@@ -78,7 +111,11 @@ void FileCommands::openPackFile(const QString &fileName)
     }
     loaded.LangFile = m_context.pack.LangFile;
     m_context.pack = std::move(loaded);
-    showLoaded(result);
+    {
+        const EditHistory::Quiet quiet(m_history);
+        showLoaded(result);
+    }
+    m_history.restart();
 }
 
 void FileCommands::showLoaded(const LoadResult &result)
@@ -99,34 +136,39 @@ void FileCommands::showLoaded(const LoadResult &result)
     }
 }
 
-void FileCommands::savePack()
+bool FileCommands::savePack()
 {
-    if (m_context.pack.PackFile.isEmpty()) {
-        savePackAs();
-        return;
-    }
+    if (m_context.pack.PackFile.isEmpty())
+        return savePackAs();
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
-        return;
+        return false;
     }
+    m_history.setClean();
     m_states.setPackCaption();
+    return true;
 }
 
-void FileCommands::savePackAs()
+bool FileCommands::savePackAs()
 {
     const std::optional<FileDialog::Choice> choice = askPackFile(true);
     if (!choice)
-        return;
+        return false;
     takeFileNames(m_context.pack, *choice);
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
-        return;
+        return false;
     }
+    m_history.setClean();
     m_states.setPackCaption();
+    return true;
 }
 
 void FileCommands::newPack()
 {
+    if (!maySetPackAside())
+        return;
+    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     pack.EraseItems();
@@ -154,10 +196,15 @@ void FileCommands::newPack()
     m_events.selectRow(0);
     m_states.enableSmileyMenu(true);
     m_states.ShowPack();
+    // Saved or not, the new pack is as created.
+    m_history.restart();
 }
 
 void FileCommands::closePack()
 {
+    if (!maySetPackAside())
+        return;
+    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     pack.PackDir.clear();
@@ -170,4 +217,5 @@ void FileCommands::closePack()
         m_events.setBoxText(box, QString());
     pack.EraseItems();
     m_states.HidePack();
+    m_history.restart();
 }

@@ -54,6 +54,13 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S_A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     mnu_S_D = addItem(mnu_S, u"mnu_S_D"_s);
     mnu_S_D->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnus_S = mnu_S->addSeparator();
+    mnus_S->setObjectName(u"mnus_S"_s);
+    mnu_S_U = addItem(mnu_S, u"mnu_S_U"_s);
+    mnu_S_U->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnu_S_R = addItem(mnu_S, u"mnu_S_R"_s);
+    mnu_S_R->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
 
     mnu_Ab = bar->addAction(QString());
     mnu_Ab->setObjectName(u"mnu_Ab"_s);

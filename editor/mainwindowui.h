@@ -32,6 +32,9 @@ struct MainWindowUi
     QMenu *mnu_S = nullptr;
     QAction *mnu_S_A = nullptr;
     QAction *mnu_S_D = nullptr;
+    QAction *mnus_S = nullptr;
+    QAction *mnu_S_U = nullptr; // Undo
+    QAction *mnu_S_R = nullptr; // Redo
     QAction *mnu_Ab = nullptr;
 
     QWidget *client = nullptr;

@@ -10,8 +10,19 @@ const QList<UiTextRow> &uiTextTable()
 {
     static const QList<UiTextRow> table = {
         { UiText::Hidden, "Form"_L1, "Hidden"_L1, u"Скрытый"_s, u"Hidden"_s },
+        { UiText::Undo, "Menu"_L1, "Undo"_L1, u"Отменить"_s, u"Undo"_s },
+        { UiText::Redo, "Menu"_L1, "Redo"_L1, u"Повторить"_s, u"Redo"_s },
+        { UiText::SaveQuestion, "Message"_L1, "Save changes"_L1, u"Сохранить изменения в «%1»?"_s,
+            u"Save the changes to \"%1\"?"_s },
+        { UiText::NewPackName, "Message"_L1, "New pack"_L1, u"Новый пакет"_s, u"New pack"_s },
+        { UiText::SaveAnswer, "Message"_L1, "Save"_L1, u"Сохранить"_s, u"Save"_s },
+        { UiText::DiscardAnswer, "Message"_L1, "Don't save"_L1, u"Не сохранять"_s,
+            u"Don't save"_s },
+        { UiText::CancelAnswer, "Message"_L1, "Cancel"_L1, u"Отмена"_s, u"Cancel"_s },
     };
     Q_ASSERT(table.size() == UiTextCount);
+    for (int i = 0; i < UiTextCount; ++i)
+        Q_ASSERT(static_cast<int>(table.at(i).id) == i);
     return table;
 }
 

@@ -6,8 +6,17 @@
 #include <array>
 
 // Texts of the main window beyond the caption table.
-enum class UiText { Hidden };
-inline constexpr int UiTextCount = 1;
+enum class UiText {
+    Hidden,
+    Undo,
+    Redo,
+    SaveQuestion, // "%1" stands for the pack's file name
+    NewPackName, // the name in the question for a pack without a file
+    SaveAnswer,
+    DiscardAnswer,
+    CancelAnswer,
+};
+inline constexpr int UiTextCount = 8;
 
 struct UiTextRow
 {

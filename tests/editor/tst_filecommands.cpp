@@ -71,7 +71,7 @@ void TestFileCommands::newWithCancelledSave()
     QVERIFY(pack.PackFile.isEmpty());
     QVERIFY(pack.PackDir.isEmpty());
     QVERIFY(!editor.preview()->hasPicture());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright "_s);
+    QCOMPARE(editor.caption(), u"Grinwright "_s);
 
     // A later Save has no file yet, so it asks for one.
     editor.dialog.cancel();
@@ -99,7 +99,7 @@ void TestFileCommands::newWritesTheFile()
                    "Smiley = \"\", 0, \"=)\", \"=)\"\r\n"));
     QCOMPARE(editor.window->pack().PackDir, dir.path() + u'/');
     QCOMPARE(editor.window->pack().PackTitle, u"new.asl"_s);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright new.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright new.asl"_s);
 }
 
 void TestFileCommands::newOverAnOpenPackDropsIt()
@@ -117,7 +117,7 @@ void TestFileCommands::newOverAnOpenPackDropsIt()
     QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - =)"_s });
     QCOMPARE(editor.window->pack().Items.size(), 1);
     // The title of the pack last opened stays in the caption.
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright a.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright a.asl"_s);
 }
 
 void TestFileCommands::saveWithoutFileRunsSaveAs()
@@ -128,7 +128,7 @@ void TestFileCommands::saveWithoutFileRunsSaveAs()
     editor.dialog.answer(dir.filePath(u"later.asl"_s));
     editor.choose(u"mnu_F_S"_s);
     QVERIFY(QFile::exists(dir.filePath(u"later.asl"_s)));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright later.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright later.asl"_s);
 }
 
 void TestFileCommands::saveRewritesWithoutDialog()
@@ -143,7 +143,7 @@ void TestFileCommands::saveRewritesWithoutDialog()
     editor.choose(u"mnu_F_S"_s);
     QCOMPARE(editor.dialog.shown.size(), dialogs);
     QVERIFY(readFile(file).startsWith("Name = \"Pack more\"\r\n"));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
 }
 
 void TestFileCommands::saveAsCancelledChangesNothing()
@@ -156,14 +156,14 @@ void TestFileCommands::saveAsCancelledChangesNothing()
     editor.dialog.cancel();
     editor.choose(u"mnu_F_SA"_s);
     QCOMPARE(editor.window->pack().PackFile, file);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
     QVERIFY(editor.messages.texts().filter(u"^\\d+$"_s).isEmpty());
 
     // Save As to another name: the caption follows, the old file is left alone.
     const QByteArray before = readFile(file);
     editor.dialog.answer(dir.filePath(u"q.asl"_s));
     editor.choose(u"mnu_F_SA"_s);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright q.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright q.asl"_s);
     QCOMPARE(readFile(dir.filePath(u"q.asl"_s)), before);
 }
 
@@ -183,7 +183,7 @@ void TestFileCommands::closeEmptiesEverything()
     QVERIFY(pack.PackDir.isEmpty());
     QCOMPARE(pack.PackTitle, u"p.asl"_s);
     QVERIFY(editor.frame()->isHidden());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright"_s);
+    QCOMPARE(editor.caption(), u"Grinwright"_s);
 }
 
 void TestFileCommands::openShowsEntryZeroOfTheNewPack()
@@ -199,7 +199,7 @@ void TestFileCommands::openShowsEntryZeroOfTheNewPack()
     QCOMPARE(editor.entryTexts(), (QStringList { u"two.gif"_s, u"7"_s, u":-)"_s, u":)"_s }));
     QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - :)"_s });
     QCOMPARE(editor.window->pack().PackDir, dir.path() + u'/');
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright second.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright second.asl"_s);
     // Each showing of an entry whose picture is missing says so.
     QCOMPARE(editor.messages.texts(), QStringList(2, u"Путь к картинки неправильный!!"_s));
 }
@@ -217,7 +217,7 @@ void TestFileCommands::openCancelledChangesNothing()
     QVERIFY(editor.messages.shown.isEmpty());
     QCOMPARE(editor.entryTexts(), entry);
     QCOMPARE(editor.rows().size(), 2);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
 }
 
 void TestFileCommands::failedOpenChangesNothing_data()
@@ -253,6 +253,7 @@ void TestFileCommands::failedOpenChangesNothing()
     const QStringList entry = editor.entryTexts();
     const QByteArray failedBefore = readFile(dir.filePath(name));
     editor.messages.shown.clear();
+    editor.messages.answers = { MessageBox::Answer::Discard };
 
     editor.openFile(dir.filePath(name));
     QCOMPARE(editor.messages.texts(), QStringList { number });
@@ -264,7 +265,7 @@ void TestFileCommands::failedOpenChangesNothing()
     QCOMPARE(headerFields(pack), header);
     QCOMPARE(editor.entryTexts(), entry);
     QCOMPARE(editor.rows().size(), 2);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl*"_s);
 
     editor.messages.shown.clear();
     editor.choose(u"mnu_F_S"_s);
@@ -321,7 +322,7 @@ void TestFileCommands::writeFailureIsReported()
     QCOMPARE(editor.messages.shown.at(0).icon, MessageBox::Icon::None);
     // The names are taken, the caption is not updated.
     QCOMPARE(editor.window->pack().PackFile, dir.filePath(target));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright "_s);
+    QCOMPARE(editor.caption(), u"Grinwright "_s);
     QCOMPARE(readFile(dir.filePath(u"readonly.asl"_s)), QByteArray("old bytes"));
 }
 

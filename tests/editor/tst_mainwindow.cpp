@@ -23,7 +23,7 @@ void verifyNoPackState(const Editor &editor)
         QVERIFY2(!editor.action(name)->isEnabled(), qPrintable(name));
     for (const QString &name : AlwaysCommands)
         QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright"_s);
+    QCOMPARE(editor.caption(), u"Grinwright"_s);
     QCOMPARE(editor.list()->rowCount(), 0);
     QVERIFY(!editor.preview()->hasPicture());
     QCOMPARE(editor.window->pack().Count, 0);
@@ -36,7 +36,7 @@ void verifyPackState(const Editor &editor, const QString &caption)
     QVERIFY(editor.find<QMenu>(u"mnu_S"_s)->isEnabled());
     for (const QString &name : PackCommands + AlwaysCommands)
         QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
-    QCOMPARE(editor.window->windowTitle(), caption);
+    QCOMPARE(editor.caption(), caption);
 }
 
 QString captionOf(const QObject *control)
@@ -75,7 +75,6 @@ private slots:
     void everyCaptionReachesItsControl();
     void captionsAreNotClipped_data();
     void captionsAreNotClipped();
-    void quitAndCloseEndWithoutAQuestion();
     void aboutOpensInBothStates_data();
     void aboutOpensInBothStates();
 };
@@ -283,24 +282,6 @@ void TestMainWindow::captionsAreNotClipped()
         if (other != check)
             QVERIFY2(
                 !other->geometry().intersects(check->geometry()), qPrintable(other->objectName()));
-    }
-}
-
-void TestMainWindow::quitAndCloseEndWithoutAQuestion()
-{
-    for (const bool viaMenu : { true, false }) {
-        Editor editor;
-        editor.newCancelled();
-        QTest::keyClicks(editor.box(u"txt_Name"_s), u" edited"_s);
-        editor.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-        if (viaMenu)
-            editor.choose(u"mnu_F_Q"_s);
-        else
-            QVERIFY(editor.window->close());
-        QVERIFY(!editor.window->isVisible());
-        QVERIFY(editor.messages.shown.isEmpty());
-        QCOMPARE(editor.dialog.shown.size(), 1);
     }
 }
 
