@@ -30,6 +30,11 @@ QString EntryList::rowText(int row) const
     return m_model->label(row);
 }
 
+EntryRow EntryList::row(int row) const
+{
+    return m_model->row(row);
+}
+
 int EntryList::currentRow() const
 {
     const QModelIndex current = currentIndex();
@@ -48,6 +53,12 @@ void EntryList::appendRow(const EntryRow &row)
     m_model->appendRow(row);
 }
 
+void EntryList::insertRow(int at, const EntryRow &row)
+{
+    QScopedValueRollback silent(m_silent, true);
+    m_model->insertRow(at, row);
+}
+
 void EntryList::removeRow(int row)
 {
     QScopedValueRollback silent(m_silent, true);
@@ -58,6 +69,17 @@ void EntryList::clearRows()
 {
     QScopedValueRollback silent(m_silent, true);
     m_model->setRows({});
+}
+
+void EntryList::setHiddenLookup(std::function<bool(int)> isHidden)
+{
+    m_model->setHiddenLookup(
+        std::move(isHidden), palette().color(QPalette::Disabled, QPalette::Text));
+}
+
+void EntryList::refreshRow(int row)
+{
+    m_model->refreshRow(row);
 }
 
 void EntryList::makeCurrent(int row)

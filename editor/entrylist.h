@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+#include <functional>
+
 class EntryRowModel;
 struct EntryRow;
 
@@ -16,14 +18,19 @@ public:
 
     int rowCount() const;
     QString rowText(int row) const;
+    EntryRow row(int row) const;
     int currentRow() const;
 
     void setRows(const QList<EntryRow> &rows);
     void appendRow(const EntryRow &row);
+    void insertRow(int at, const EntryRow &row);
     void removeRow(int row);
     void clearRows();
     // Makes row current and selected without reporting it.
     void makeCurrent(int row);
+    // Rows of hidden entries are drawn muted; refreshRow after an entry's flag changed.
+    void setHiddenLookup(std::function<bool(int row)> isHidden);
+    void refreshRow(int row);
 
 signals:
     void rowChosen(int row);

@@ -11,9 +11,27 @@ int EntryRowModel::rowCount(const QModelIndex &parent) const
 
 QVariant EntryRowModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return m_rows.at(index.row()).label();
+    if (role == Qt::DisplayRole)
+        return m_rows.at(index.row()).label();
+    if (role == Qt::ForegroundRole && m_isHidden && m_isHidden(index.row()))
+        return m_mutedColor;
+    return {};
+}
+
+void EntryRowModel::setHiddenLookup(std::function<bool(int)> isHidden, const QColor &mutedColor)
+{
+    m_isHidden = std::move(isHidden);
+    m_mutedColor = mutedColor;
+}
+
+void EntryRowModel::refreshRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, { Qt::ForegroundRole });
 }
 
 QString EntryRowModel::label(int row) const
@@ -30,9 +48,13 @@ void EntryRowModel::setRows(const QList<EntryRow> &rows)
 
 void EntryRowModel::appendRow(const EntryRow &row)
 {
-    const int at = int(m_rows.size());
+    insertRow(int(m_rows.size()), row);
+}
+
+void EntryRowModel::insertRow(int at, const EntryRow &row)
+{
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.append(row);
+    m_rows.insert(at, row);
     endInsertRows();
 }
 

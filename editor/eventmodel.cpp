@@ -1,5 +1,6 @@
 #include "eventmodel.h"
 
+#include "edithistory.h"
 #include "entrylist.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
@@ -7,6 +8,7 @@
 #include "picturepreview.h"
 #include "smilepack.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalBlocker>
@@ -46,19 +48,40 @@ void EventModel::boxChanged(QLineEdit *box)
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     const auto headerBoxes = ui.headerBoxes();
+    const QString text = box->text();
     for (int f = 0; f < HeaderFieldCount; ++f) {
         if (headerBoxes[f] == box) {
-            pack.header(static_cast<HeaderField>(f)) = box->text();
+            const auto field = static_cast<HeaderField>(f);
+            const QString before = pack.header(field);
+            if (before != text) {
+                pack.setHeader(field, text);
+                m_history->headerTyped(field, before);
+            }
             return;
         }
     }
     for (int k = 0; k < EntryFieldCount; ++k) {
         if (ui.txt_Smile[k] == box) {
-            if (hasCurrentEntry())
-                pack.setField(pack.SelIndex, static_cast<EntryField>(k), box->text());
+            const auto field = static_cast<EntryField>(k);
+            if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).field(field) == text)
+                return;
+            const SmileItem before = pack.Items.at(pack.SelIndex);
+            pack.setField(pack.SelIndex, field, text);
+            m_history->fieldTyped(pack.SelIndex, field, before);
             return;
         }
     }
+}
+
+void EventModel::hiddenToggled(bool hidden)
+{
+    SmilePack &pack = m_context.pack;
+    if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).Hidden == hidden)
+        return;
+    const SmileItem before = pack.Items.at(pack.SelIndex);
+    pack.setHidden(pack.SelIndex, hidden);
+    m_context.ui.lst_Main->refreshRow(pack.SelIndex);
+    m_history->entryChanged(pack.SelIndex, before);
 }
 
 bool EventModel::hasCurrentEntry() const
@@ -91,6 +114,11 @@ void EventModel::showEntry()
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k)
         setBoxText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
+    {
+        // Showing the flag is no edit of it.
+        const QSignalBlocker blocker(m_context.ui.chk_Hidden);
+        m_context.ui.chk_Hidden->setChecked(item.Hidden);
+    }
     checkPicture();
 }
 

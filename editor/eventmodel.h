@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class EditHistory;
 class QLineEdit;
 
 // The boxes and the list mirror the pack. A box text or a current row set by code runs its
@@ -12,10 +13,15 @@ class EventModel
 {
 public:
     explicit EventModel(const EditorContext &context);
+    // Where the user's edits are recorded for Undo.
+    void setHistory(EditHistory *history) { m_history = history; }
 
     void setBoxText(QLineEdit *box, const QString &text);
-    // A box's change: its text goes into its header field or into the current entry.
+    // A box's change: its text goes into its header field or into the current entry. Only a
+    // text that differs is an edit: showing a value must not mark its line changed.
     void boxChanged(QLineEdit *box);
+    // The hidden check box, clicked: the current entry takes the flag.
+    void hiddenToggled(bool hidden);
     void selectRow(int row);
     // The list's selection handler: the entry of row becomes current and is shown.
     void rowChosen(int row);
@@ -26,4 +32,5 @@ private:
     void checkPicture();
 
     EditorContext m_context;
+    EditHistory *m_history = nullptr;
 };

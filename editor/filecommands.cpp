@@ -1,17 +1,19 @@
 #include "filecommands.h"
 
 #include "clock.h"
+#include "edithistory.h"
 #include "entrylist.h"
 #include "eventmodel.h"
-#include "filebytes.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
 #include "packwriter.h"
 #include "picturepreview.h"
 #include "smilepack.h"
+#include "uitexts.h"
 #include "windowstates.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 
@@ -23,11 +25,34 @@ const QString PackFilter = u"Файл смайла (*.asl)"_s;
 
 } // namespace
 
-FileCommands::FileCommands(const EditorContext &context, EventModel &events, WindowStates &states)
+FileCommands::FileCommands(
+    const EditorContext &context, EventModel &events, WindowStates &states, EditHistory &history)
     : m_context(context)
     , m_events(events)
     , m_states(states)
+    , m_history(history)
 { }
+
+bool FileCommands::maySetPackAside()
+{
+    if (m_history.isClean())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    const SmilePack &pack = m_context.pack;
+    const QString name = pack.PackFile.isEmpty() ? texts.text(UiText::NewPackName) : pack.PackTitle;
+    const MessageBox::Question question { texts.text(UiText::SaveQuestion).arg(name),
+        texts.text(UiText::SaveAnswer), texts.text(UiText::DiscardAnswer),
+        texts.text(UiText::CancelAnswer) };
+    switch (m_context.desktop.messageBox->ask(m_context.window, question)) {
+    case MessageBox::Answer::Save:
+        return savePack();
+    case MessageBox::Answer::Discard:
+        return true;
+    case MessageBox::Answer::Cancel:
+        break;
+    }
+    return false;
+}
 
 void FileCommands::report(int errorNumber)
 {
@@ -45,9 +70,8 @@ std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
                 : dialog->showOpen(m_context.window, filters, QString());
 }
 
-void FileCommands::takeFileNames(const FileDialog::Choice &choice)
+void FileCommands::takeFileNames(SmilePack &pack, const FileDialog::Choice &choice)
 {
-    SmilePack &pack = m_context.pack;
     pack.PackFile = choice.fileName;
     pack.PackDir = choice.fileName.chopped(
         choice.fileName.endsWith(choice.fileTitle) ? choice.fileTitle.size() : 0);
@@ -56,74 +80,96 @@ void FileCommands::takeFileNames(const FileDialog::Choice &choice)
         pack.PackDir += u'/';
 }
 
-void FileCommands::applyLoadResult(const LoadResult &result)
-{
-    m_context.ui.lst_Main->setRows(result.rows);
-    const auto headerBoxes = m_context.ui.headerBoxes();
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        // A field the file does not name is empty, not the one of the pack open before.
-        m_events.setBoxText(
-            headerBoxes[f], result.names(field) ? m_context.pack.header(field) : QString());
-    }
-}
-
 void FileCommands::openPack()
 {
-    const std::optional<FileDialog::Choice> choice = askPackFile(false);
-    if (!choice)
+    if (!maySetPackAside())
         return;
-    SmilePack &pack = m_context.pack;
-    // A file that cannot be read changes nothing: the open pack stays as it was.
-    QByteArray bytes;
-    if (const PackError error = readWholeFile(choice->fileName, bytes)) {
-        report(error.number);
+    if (const std::optional<FileDialog::Choice> choice = askPackFile(false))
+        loadPackFile(choice->fileName);
+}
+
+void FileCommands::openPackFile(const QString &fileName)
+{
+    if (maySetPackAside())
+        loadPackFile(fileName);
+}
+
+void FileCommands::loadPackFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    SmilePack loaded;
+    takeFileNames(loaded, { info.absoluteFilePath(), info.fileName() });
+    const LoadResult result = LoadPack(loaded);
+    if (result.error) {
+        report(result.error.number);
         return;
     }
-    takeFileNames(*choice);
-    const LoadResult result = readPackBytes(std::move(bytes), pack);
-    applyLoadResult(result);
-    // The boxes and the preview must belong to the new pack, also when entry 0 was current.
-    pack.SelIndex = -1;
-    if (!m_states.ShowPack()) {
+    // Without an entry there is no row 0 to show.
+    if (result.rows.isEmpty()) {
         report(ErrorNumber::InvalidPropertyValue);
         return;
     }
+    loaded.LangFile = m_context.pack.LangFile;
+    m_context.pack = std::move(loaded);
+    {
+        const EditHistory::Quiet quiet(m_history);
+        showLoaded(result);
+    }
+    m_history.restart();
+}
+
+void FileCommands::showLoaded(const LoadResult &result)
+{
+    SmilePack &pack = m_context.pack;
+    m_context.ui.lst_Main->setRows(result.rows);
+    // Every box takes the new pack's value: a field the file does not name is empty.
+    const auto headerBoxes = m_context.ui.headerBoxes();
+    for (int f = 0; f < HeaderFieldCount; ++f)
+        m_events.setBoxText(headerBoxes[f], pack.header(static_cast<HeaderField>(f)));
+    // The entry boxes and the preview must show the new pack, also when entry 0 was current.
+    pack.SelIndex = -1;
+    m_states.ShowPack();
     if (result.leftOut > 0) {
         m_context.desktop.messageBox->show(m_context.window,
-            u"Пакет содержит больше 32767 смайлов: %1 не загружено."_s.arg(result.leftOut),
+            u"Пакет содержит больше 32767 смайлов: %1 не загружено; в файле они сохранятся."_s.arg(
+                result.leftOut),
             MessageBox::Icon::Information);
     }
 }
 
-void FileCommands::savePack()
+bool FileCommands::savePack()
 {
-    if (m_context.pack.PackFile.isEmpty()) {
-        savePackAs();
-        return;
-    }
+    if (m_context.pack.PackFile.isEmpty())
+        return savePackAs();
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
-        return;
+        return false;
     }
+    m_history.setClean();
     m_states.setPackCaption();
+    return true;
 }
 
-void FileCommands::savePackAs()
+bool FileCommands::savePackAs()
 {
     const std::optional<FileDialog::Choice> choice = askPackFile(true);
     if (!choice)
-        return;
-    takeFileNames(*choice);
+        return false;
+    takeFileNames(m_context.pack, *choice);
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
-        return;
+        return false;
     }
+    m_history.setClean();
     m_states.setPackCaption();
+    return true;
 }
 
 void FileCommands::newPack()
 {
+    if (!maySetPackAside())
+        return;
+    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     pack.EraseItems();
@@ -151,10 +197,15 @@ void FileCommands::newPack()
     m_events.selectRow(0);
     m_states.enableSmileyMenu(true);
     m_states.ShowPack();
+    // Saved or not, the new pack is as created.
+    m_history.restart();
 }
 
 void FileCommands::closePack()
 {
+    if (!maySetPackAside())
+        return;
+    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     pack.PackDir.clear();
@@ -167,4 +218,5 @@ void FileCommands::closePack()
         m_events.setBoxText(box, QString());
     pack.EraseItems();
     m_states.HidePack();
+    m_history.restart();
 }

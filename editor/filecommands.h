@@ -5,30 +5,44 @@
 
 #include <optional>
 
+class EditHistory;
 class EventModel;
 class WindowStates;
 struct LoadResult;
 
-// Open, Save, Save As, New and Close, with their error report.
+// Open, Save, Save As, New and Close, with their error report and the question that guards
+// unsaved changes.
 class FileCommands
 {
 public:
-    FileCommands(const EditorContext &context, EventModel &events, WindowStates &states);
+    FileCommands(const EditorContext &context, EventModel &events, WindowStates &states,
+        EditHistory &history);
 
+    // Open: the question, the file dialog, then the file.
     void openPack();
-    void savePack();
-    void savePackAs();
+    // The question, then reads fileName into a pack of its own and takes it over only when it
+    // is good (readable, with an entry): a failed open reports its number and changes nothing.
+    void openPackFile(const QString &fileName);
+    // True when the pack was written.
+    bool savePack();
+    bool savePackAs();
     void newPack();
     void closePack();
 
+    // True when the open pack may be replaced or dropped: nothing is unsaved, or the user
+    // answered Don't save, or Save and the save went through.
+    bool maySetPackAside();
+
 private:
+    void loadPackFile(const QString &fileName);
     std::optional<FileDialog::Choice> askPackFile(bool save);
-    void takeFileNames(const FileDialog::Choice &choice);
-    void applyLoadResult(const LoadResult &result);
+    static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
+    void showLoaded(const LoadResult &result);
     // The number alone in a message box; the dialog's cancel is silent.
     void report(int errorNumber);
 
     EditorContext m_context;
     EventModel &m_events;
     WindowStates &m_states;
+    EditHistory &m_history;
 };

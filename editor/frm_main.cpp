@@ -4,27 +4,32 @@
 #include "frm_about.h"
 #include "mainlayout.h"
 #include "smileyshortcuts.h"
+#include "uitexts.h"
 #include "windowcaptions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
 frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *parent)
     : QMainWindow(parent)
     , m_desktop(desktop)
-    , m_context { m_pack, ui, m_desktop, this }
+    , m_context { m_pack, ui, m_desktop, this, m_texts }
     , m_events(m_context)
+    , m_history(m_context, m_events, this)
     , m_states(m_context, m_events)
-    , m_entries(m_context, m_events)
-    , m_files(m_context, m_events, m_states)
+    , m_entries(m_context, m_events, m_history)
+    , m_files(m_context, m_events, m_states, m_history)
 {
+    m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -37,8 +42,14 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     m_pack.LangFile = langFile;
     m_pack.SelIndex = -1;
     loadCaptions(ui, m_pack.LangFile);
+    m_texts = UiTexts::load(m_pack.LangFile, fileMenuCaption());
+    ui.chk_Hidden->setText(m_texts.text(UiText::Hidden));
+    ui.mnu_S_U->setText(m_texts.text(UiText::Undo));
+    ui.mnu_S_R->setText(m_texts.text(UiText::Redo));
     // Captions are known now, so the layout is fitted once, before the window first shows.
-    ui.applyLayout(this, fitMainLayout(ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions()));
+    ui.applyLayout(this,
+        fitMainLayout(
+            ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint()));
     m_states.HidePack();
 }
 
@@ -58,8 +69,22 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_S_A, &QAction::triggered, this, &frm_Main::addSmile);
     connect(ui.mnu_S_D, &QAction::triggered, this, &frm_Main::deleteSmile);
     connect(ui.mnu_Ab, &QAction::triggered, this, &frm_Main::showAbout);
+    connect(ui.mnu_S_U, &QAction::triggered, this, &frm_Main::undo);
+    connect(ui.mnu_S_R, &QAction::triggered, this, &frm_Main::redo);
+    QUndoStack *stack = m_history.stack();
+    ui.mnu_S_U->setEnabled(stack->canUndo());
+    ui.mnu_S_R->setEnabled(stack->canRedo());
+    connect(stack, &QUndoStack::canUndoChanged, ui.mnu_S_U, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, ui.mnu_S_R, &QAction::setEnabled);
+    connect(&m_history, &EditHistory::cleanChanged, this,
+        [this](bool clean) { setWindowModified(!clean); });
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
+    connect(ui.chk_Hidden, &QCheckBox::toggled, this,
+        [this](bool hidden) { m_events.hiddenToggled(hidden); });
+    // Rows and entries stand at the same indices.
+    ui.lst_Main->setHiddenLookup(
+        [this](int row) { return row < m_pack.Items.size() && m_pack.Items.at(row).Hidden; });
 
     auto *shortcuts = new SmileyShortcuts(ui.mnu_S, this);
     QList<QLineEdit *> boxes(ui.txt_Smile.begin(), ui.txt_Smile.end());
@@ -73,15 +98,32 @@ void frm_Main::connectHandlers()
 
 void frm_Main::closeEvent(QCloseEvent *event)
 {
-    // Unsaved edits are dropped without a question; the program ends with its window.
+    if (!m_files.maySetPackAside()) {
+        event->ignore();
+        return;
+    }
+    // The program ends with its window.
     event->accept();
+    m_pack.EraseItems();
     QCoreApplication::quit();
 }
 
 void frm_Main::quit()
 {
-    m_pack.EraseItems();
     close();
+}
+
+void frm_Main::undo()
+{
+    // Called from code too: the menu's state still rules.
+    if (ui.mnu_S->isEnabled())
+        m_history.stack()->undo();
+}
+
+void frm_Main::redo()
+{
+    if (ui.mnu_S->isEnabled())
+        m_history.stack()->redo();
 }
 
 void frm_Main::showAbout()

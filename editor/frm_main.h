@@ -1,12 +1,14 @@
 #pragma once
 
 #include "desktop.h"
+#include "edithistory.h"
 #include "editorcontext.h"
 #include "entrycommands.h"
 #include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
 #include "smilepack.h"
+#include "uitexts.h"
 #include "windowstates.h"
 
 #include <QMainWindow>
@@ -27,14 +29,20 @@ public:
 
     // The commands of the menus, callable as the menus call them.
     void openPack() { m_files.openPack(); }
+    // Opens fileName as Open does after its dialog (a file named at start, dropped, handed over).
+    // Asks first about unsaved changes, as Open does.
+    void openPackFile(const QString &fileName) { m_files.openPackFile(fileName); }
     void savePack() { m_files.savePack(); }
     void savePackAs() { m_files.savePackAs(); }
     void newPack() { m_files.newPack(); }
     void closePack() { m_files.closePack(); }
+    // Quit closes the window, which asks first about unsaved changes.
     void quit();
     void addSmile() { m_entries.addSmile(); }
     void deleteSmile() { m_entries.deleteSmile(); }
     void pickPicture() { m_entries.pickPicture(); }
+    void undo();
+    void redo();
     void showAbout();
 
 protected:
@@ -46,8 +54,10 @@ private:
     SmilePack m_pack;
     Desktop m_desktop;
     MainWindowUi ui;
+    UiTexts m_texts;
     EditorContext m_context;
     EventModel m_events;
+    EditHistory m_history;
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;

@@ -13,6 +13,8 @@ constexpr int WideHeaderLabelWidth = 140;
 constexpr int HeaderLabelWidth = 80;
 constexpr int ReferenceBoxHeight = 19;
 constexpr int ReferenceLabelHeight = 14;
+constexpr int HiddenGap = 12; // between the preview and the hidden check box
+constexpr int RightMargin = 4;
 
 int widest(const QFontMetrics &metrics, const std::array<QString, 10> &captions,
     std::initializer_list<int> which)
@@ -26,13 +28,18 @@ int widest(const QFontMetrics &metrics, const std::array<QString, 10> &captions,
 
 } // namespace
 
-MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &captions)
+MainLayout fitMainLayout(
+    const QFontMetrics &metrics, const std::array<QString, 10> &captions, QSize hiddenSize)
 {
     const int entryExtra = std::max(0, widest(metrics, captions, { 0, 1, 2, 3 }) - EntryLabelWidth);
     const int wideExtra = std::max(0, widest(metrics, captions, { 8, 9 }) - WideHeaderLabelWidth);
     const int headerExtra
         = std::max(0, widest(metrics, captions, { 4, 5, 6, 7 }) - HeaderLabelWidth);
-    const int grow = std::max({ entryExtra, wideExtra, headerExtra });
+    // The check box sits right of the preview, which moves with the entry labels.
+    const int previewRight = LabelLeft + EntryLabelWidth + entryExtra + LabelGap + 10 + 64;
+    const int hiddenExtra
+        = std::max(0, previewRight + HiddenGap + hiddenSize.width() + RightMargin - 592);
+    const int grow = std::max({ entryExtra, wideExtra, headerExtra, hiddenExtra });
 
     // Boxes may grow a little for a tall font, but never into the row below.
     const int boxHeight = std::clamp(metrics.height() + 4, ReferenceBoxHeight, 22);
@@ -60,6 +67,9 @@ MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 
     layout.entryBoxes[0].setWidth(193 + grow - entryExtra);
     layout.loadPath = QRect(554 + grow, 4, 33, 21);
     layout.preview = QRect(entryLeft + 10, 106, 64, 64);
+    const int hiddenLeft = layout.preview.right() + 1 + HiddenGap;
+    layout.hidden = QRect(hiddenLeft, 106, layout.client.width() - RightMargin - hiddenLeft,
+        std::max(boxHeight, hiddenSize.height()));
 
     const int wideLabelWidth = WideHeaderLabelWidth + wideExtra;
     const int wideLeft = LabelLeft + wideLabelWidth + LabelGap;

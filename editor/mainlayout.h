@@ -16,6 +16,7 @@ struct MainLayout
     std::array<QRect, 4> entryBoxes;
     QRect loadPath;
     QRect preview;
+    QRect hidden; // the hidden check box, beside the preview
     QRect butSmile;
     QRect selSize;
     QRect name;
@@ -25,5 +26,7 @@ struct MainLayout
 };
 
 // The window as drawn at 96 dpi, with each label column widened as far as its widest caption
-// needs; the window widens with it so that the fields keep their right edge.
-MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions);
+// needs, and the window as far as the hidden check box needs (hiddenSize, its text and mark);
+// the fields keep their right edge.
+MainLayout fitMainLayout(
+    const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions, QSize hiddenSize);

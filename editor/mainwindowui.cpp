@@ -5,6 +5,7 @@
 #include "picturepreview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -57,6 +58,13 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S_A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     mnu_S_D = addItem(mnu_S, u"mnu_S_D"_s);
     mnu_S_D->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnus_S = mnu_S->addSeparator();
+    mnus_S->setObjectName(u"mnus_S"_s);
+    mnu_S_U = addItem(mnu_S, u"mnu_S_U"_s);
+    mnu_S_U->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnu_S_R = addItem(mnu_S, u"mnu_S_R"_s);
+    mnu_S_R->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
 
     mnu_Ab = bar->addAction(QString());
     mnu_Ab->setObjectName(u"mnu_Ab"_s);
@@ -77,6 +85,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
     cmd_LoadPath->setAutoDefault(false);
     img_Smile = new PicturePreview(fra_Smile);
     img_Smile->setObjectName(u"img_Smile"_s);
+    chk_Hidden = new QCheckBox(fra_Smile);
+    chk_Hidden->setObjectName(u"chk_Hidden"_s);
     txt_ButSmile = addBox(fra_Smile, u"txt_ButSmile"_s);
     txt_SelSize = addBox(fra_Smile, u"txt_SelSize"_s);
     txt_Name = addBox(fra_Smile, u"txt_Name"_s);
@@ -90,9 +100,9 @@ void MainWindowUi::setupUi(QMainWindow *window)
         lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // Focus order: the picker, the header fields from the bottom up, the entry fields from the
-    // fourth to the first, then the list.
-    const std::array<QWidget *, 12> tabOrder = {
+    // Focus order: the picker, the header fields from the bottom up, the hidden check box, the
+    // entry fields from the fourth to the first, then the list.
+    const std::array<QWidget *, 13> tabOrder = {
         cmd_LoadPath,
         txt_ButSmile,
         txt_SelSize,
@@ -100,6 +110,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
         txt_Date,
         txt_Autor,
         txt_Name,
+        chk_Hidden,
         txt_Smile[3],
         txt_Smile[2],
         txt_Smile[1],
@@ -121,6 +132,7 @@ void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
         txt_Smile[k]->setGeometry(layout.entryBoxes[k]);
     cmd_LoadPath->setGeometry(layout.loadPath);
     img_Smile->setGeometry(layout.preview);
+    chk_Hidden->setGeometry(layout.hidden);
     txt_ButSmile->setGeometry(layout.butSmile);
     txt_SelSize->setGeometry(layout.selSize);
     txt_Name->setGeometry(layout.name);

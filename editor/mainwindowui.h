@@ -8,6 +8,7 @@
 class EntryList;
 class PicturePreview;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -31,6 +32,9 @@ struct MainWindowUi
     QMenu *mnu_S = nullptr;
     QAction *mnu_S_A = nullptr;
     QAction *mnu_S_D = nullptr;
+    QAction *mnus_S = nullptr;
+    QAction *mnu_S_U = nullptr; // Undo
+    QAction *mnu_S_R = nullptr; // Redo
     QAction *mnu_Ab = nullptr;
 
     QWidget *client = nullptr;
@@ -39,6 +43,7 @@ struct MainWindowUi
     std::array<QLineEdit *, 4> txt_Smile {};
     QPushButton *cmd_LoadPath = nullptr;
     PicturePreview *img_Smile = nullptr;
+    QCheckBox *chk_Hidden = nullptr;
     QLineEdit *txt_Name = nullptr;
     QLineEdit *txt_Autor = nullptr;
     QLineEdit *txt_Date = nullptr;

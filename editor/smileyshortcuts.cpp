@@ -1,5 +1,6 @@
 #include "smileyshortcuts.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -11,12 +12,13 @@ SmileyShortcuts::SmileyShortcuts(QMenu *smileyMenu, QObject *parent)
 bool SmileyShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && m_menu->isEnabled()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::ControlModifier
-            && (key->key() == Qt::Key_A || key->key() == Qt::Key_D)) {
-            // Leaving the override unaccepted lets the menu's shortcut run.
-            event->ignore();
-            return true;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : m_menu->actions()) {
+            if (action->shortcuts().contains(pressed)) {
+                // Leaving the override unaccepted lets the menu's shortcut run.
+                event->ignore();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -4,8 +4,9 @@
 
 class QMenu;
 
-// A focused line edit takes Ctrl+A and Ctrl+D for itself; installed on the text boxes, this
-// leaves them to the Smileys menu while that menu is enabled.
+// A focused line edit takes Ctrl+A, Ctrl+D and its own undo keys for itself; installed on the
+// text boxes, this leaves every shortcut of the Smileys menu to the menu while it is enabled,
+// so that there is one history, not one per box.
 class SmileyShortcuts : public QObject
 {
     Q_OBJECT

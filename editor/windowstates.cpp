@@ -61,5 +61,9 @@ void WindowStates::enableSmileyMenu(bool enabled)
 
 void WindowStates::setPackCaption()
 {
-    m_context.window->setWindowTitle(AppTitle + u' ' + m_context.pack.PackTitle);
+    // "[*]" marks where Qt shows the unsaved mark; one in the file name is doubled to show as
+    // written.
+    QString title = m_context.pack.PackTitle;
+    title.replace(u"[*]"_s, u"[*][*]"_s);
+    m_context.window->setWindowTitle(AppTitle + u' ' + title + u"[*]"_s);
 }

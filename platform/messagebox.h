@@ -4,12 +4,25 @@
 
 class QWidget;
 
-// Message boxes titled with the program's name, with an OK button only.
+// Message boxes titled with the program's name: a message with an OK button only, or a
+// question with three answers.
 class MessageBox
 {
 public:
     enum class Icon { None, Information };
+    enum class Answer { Save, Discard, Cancel };
+
+    // The question's text and its three buttons' texts.
+    struct Question
+    {
+        QString text;
+        QString save;
+        QString discard;
+        QString cancel;
+    };
 
     virtual ~MessageBox() = default;
     virtual void show(QWidget *parent, const QString &text, Icon icon) = 0;
+    // Escape and the window's close button answer Cancel.
+    virtual Answer ask(QWidget *parent, const Question &question) = 0;
 };

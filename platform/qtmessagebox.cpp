@@ -2,10 +2,28 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 void QtMessageBox::show(QWidget *parent, const QString &text, Icon icon)
 {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
         QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+MessageBox::Answer QtMessageBox::ask(QWidget *parent, const Question &question)
+{
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), question.text,
+        QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(question.save, QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(question.discard, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Answer::Save;
+    if (box.clickedButton() == discard)
+        return Answer::Discard;
+    return Answer::Cancel;
 }

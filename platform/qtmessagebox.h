@@ -6,4 +6,5 @@ class QtMessageBox final : public MessageBox
 {
 public:
     void show(QWidget *parent, const QString &text, Icon icon) override;
+    Answer ask(QWidget *parent, const Question &question) override;
 };

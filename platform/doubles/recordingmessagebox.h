@@ -15,6 +15,13 @@ public:
 
     void show(QWidget *, const QString &text, Icon icon) override { shown.append({ text, icon }); }
 
+    // Answers the scripted answers in turn; Cancel, as Escape would, once they run out.
+    Answer ask(QWidget *, const Question &question) override
+    {
+        asked.append(question);
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList result;
@@ -24,4 +31,6 @@ public:
     }
 
     QList<Shown> shown;
+    QList<Question> asked;
+    QList<Answer> answers;
 };

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 // The main window over the seams' doubles, with helpers to reach its controls by name.
@@ -37,6 +38,13 @@ struct Editor
     EntryList *list() const { return find<EntryList>(QStringLiteral("lst_Main")); }
     PicturePreview *preview() const { return find<PicturePreview>(QStringLiteral("img_Smile")); }
     QWidget *frame() const { return find(QStringLiteral("fra_Smile")); }
+
+    // The caption as the title bar shows it, with the unsaved mark where Qt puts it.
+    QString caption() const
+    {
+        window->winId();
+        return window->windowHandle()->title();
+    }
 
     QStringList entryTexts() const
     {

@@ -1,6 +1,7 @@
 // The list, the fields, the picture preview and picker, Add and Delete.
 #include "editorfixture.h"
 
+#include <QCheckBox>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -53,8 +54,30 @@ private slots:
     void deleteRefusesTheLastEntry();
     void pickerStoresPathBelowPackFolder_data();
     void pickerStoresPathBelowPackFolder();
+    void hiddenCheckBoxMarksTheCurrentEntry();
+    void hiddenEntriesSurviveASave();
     void endToEndThroughTheMenus();
 };
+
+namespace {
+
+bool rowIsMuted(const Editor &editor, int row)
+{
+    const QVariant colour
+        = editor.list()->model()->data(editor.list()->model()->index(row, 0), Qt::ForegroundRole);
+    return colour.isValid()
+        && colour.value<QColor>() != editor.list()->palette().color(QPalette::Text);
+}
+
+QList<bool> hiddenFlags(const SmilePack &pack)
+{
+    QList<bool> flags;
+    for (const SmileItem &item : pack.Items)
+        flags.append(item.Hidden);
+    return flags;
+}
+
+} // namespace
 
 void TestEditing::selectingShowsTheEntry()
 {
@@ -271,6 +294,72 @@ void TestEditing::pickerStoresPathBelowPackFolder()
     editor.dialog.cancel();
     editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
     QCOMPARE(editor.entryBox(0)->text(), expected);
+}
+
+void TestEditing::hiddenCheckBoxMarksTheCurrentEntry()
+{
+    PackFolder folder({ QString(), QString(), QString() });
+    Editor editor;
+    editor.openFile(folder.file());
+    auto *hidden = editor.find<QCheckBox>(u"chk_Hidden"_s);
+    QCOMPARE(hidden->text(), u"Скрытый"_s);
+    QVERIFY(!hidden->isChecked());
+
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QTest::mouseClick(hidden, Qt::LeftButton);
+    QCOMPARE(hiddenFlags(editor.window->pack()), (QList<bool> { false, true, false }));
+    QVERIFY(rowIsMuted(editor, 1));
+    QVERIFY(!rowIsMuted(editor, 0));
+    QVERIFY(!rowIsMuted(editor, 2));
+    QCOMPARE(editor.rows().at(1), u"Smile № 2 - p2"_s);
+
+    // The box follows the current entry; showing an entry edits nothing.
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QVERIFY(!hidden->isChecked());
+    QTest::keyClick(editor.list(), Qt::Key_Up);
+    QVERIFY(hidden->isChecked());
+    QCOMPARE(hiddenFlags(editor.window->pack()), (QList<bool> { false, true, false }));
+
+    // Add gives a visible entry, also right after a hidden one was shown.
+    editor.choose(u"mnu_S_A"_s);
+    QVERIFY(!hidden->isChecked());
+    QCOMPARE(hiddenFlags(editor.window->pack()), (QList<bool> { false, true, false, false }));
+    QVERIFY(!rowIsMuted(editor, 3));
+
+    QTest::keyClick(editor.list(), Qt::Key_Up);
+    QTest::keyClick(editor.list(), Qt::Key_Up);
+    QTest::mouseClick(hidden, Qt::LeftButton);
+    QCOMPARE(hiddenFlags(editor.window->pack()), (QList<bool> { false, false, false, false }));
+    QVERIFY(!rowIsMuted(editor, 1));
+}
+
+void TestEditing::hiddenEntriesSurviveASave()
+{
+    // LF line ends and a comment, as real packs have them; entry lines in the writer's form.
+    const QByteArray before = "; made by hand\n"
+                              "Name = \"Faces\"\n"
+                              "Smiley = \"a.gif\", 0, \":)\", \":)\"\n"
+                              "Smiley* = \"b.gif\", 0, \":(\", \":(\"\n";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"faces.asl"_s);
+    QVERIFY(writeFile(file, before));
+    Editor editor;
+    editor.openFile(file);
+    auto *hidden = editor.find<QCheckBox>(u"chk_Hidden"_s);
+
+    QCOMPARE(hiddenFlags(editor.window->pack()), (QList<bool> { false, true }));
+    QVERIFY(rowIsMuted(editor, 1));
+    QTest::mouseClick(hidden, Qt::LeftButton);
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QVERIFY(hidden->isChecked());
+    QTest::mouseClick(hidden, Qt::LeftButton);
+    editor.choose(u"mnu_F_S"_s);
+    // Only the two toggled lines change, and only by their "*".
+    QCOMPARE(readFile(file),
+        QByteArray("; made by hand\n"
+                   "Name = \"Faces\"\n"
+                   "Smiley* = \"a.gif\", 0, \":)\", \":)\"\n"
+                   "Smiley = \"b.gif\", 0, \":(\", \":(\"\n"));
 }
 
 void TestEditing::endToEndThroughTheMenus()

@@ -43,9 +43,8 @@ private slots:
     void closeEmptiesEverything();
     void openShowsEntryZeroOfTheNewPack();
     void openCancelledChangesNothing();
-    void openUnreadableFileReportsAndKeepsPack_data();
-    void openUnreadableFileReportsAndKeepsPack();
-    void openHeaderOnlyFileReports380();
+    void failedOpenChangesNothing_data();
+    void failedOpenChangesNothing();
     void headerFieldsMissingFromFileAreEmpty();
     void saveWithoutEditGivesBackTheBytes_data();
     void saveWithoutEditGivesBackTheBytes();
@@ -74,7 +73,7 @@ void TestFileCommands::newWithCancelledSave()
     QVERIFY(pack.PackFile.isEmpty());
     QVERIFY(pack.PackDir.isEmpty());
     QVERIFY(!editor.preview()->hasPicture());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright "_s);
+    QCOMPARE(editor.caption(), u"Grinwright "_s);
 
     // A later Save has no file yet, so it asks for one.
     editor.dialog.cancel();
@@ -102,7 +101,7 @@ void TestFileCommands::newWritesTheFile()
                    "Smiley = \"\", 0, \"=)\", \"=)\"\r\n"));
     QCOMPARE(editor.window->pack().PackDir, dir.path() + u'/');
     QCOMPARE(editor.window->pack().PackTitle, u"new.asl"_s);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright new.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright new.asl"_s);
 }
 
 void TestFileCommands::newOverAnOpenPackDropsIt()
@@ -120,7 +119,7 @@ void TestFileCommands::newOverAnOpenPackDropsIt()
     QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - =)"_s });
     QCOMPARE(editor.window->pack().Items.size(), 1);
     // The title of the pack last opened stays in the caption.
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright a.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright a.asl"_s);
 }
 
 void TestFileCommands::saveWithoutFileRunsSaveAs()
@@ -131,7 +130,7 @@ void TestFileCommands::saveWithoutFileRunsSaveAs()
     editor.dialog.answer(dir.filePath(u"later.asl"_s));
     editor.choose(u"mnu_F_S"_s);
     QVERIFY(QFile::exists(dir.filePath(u"later.asl"_s)));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright later.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright later.asl"_s);
 }
 
 void TestFileCommands::saveRewritesWithoutDialog()
@@ -146,7 +145,7 @@ void TestFileCommands::saveRewritesWithoutDialog()
     editor.choose(u"mnu_F_S"_s);
     QCOMPARE(editor.dialog.shown.size(), dialogs);
     QVERIFY(readFile(file).startsWith("Name = \"Pack more\"\r\n"));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
 }
 
 void TestFileCommands::saveAsCancelledChangesNothing()
@@ -159,14 +158,14 @@ void TestFileCommands::saveAsCancelledChangesNothing()
     editor.dialog.cancel();
     editor.choose(u"mnu_F_SA"_s);
     QCOMPARE(editor.window->pack().PackFile, file);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
     QVERIFY(editor.messages.texts().filter(u"^\\d+$"_s).isEmpty());
 
     // Save As to another name: the caption follows, the old file is left alone.
     const QByteArray before = readFile(file);
     editor.dialog.answer(dir.filePath(u"q.asl"_s));
     editor.choose(u"mnu_F_SA"_s);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright q.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright q.asl"_s);
     QCOMPARE(readFile(dir.filePath(u"q.asl"_s)), before);
 }
 
@@ -186,7 +185,7 @@ void TestFileCommands::closeEmptiesEverything()
     QVERIFY(pack.PackDir.isEmpty());
     QCOMPARE(pack.PackTitle, u"p.asl"_s);
     QVERIFY(editor.frame()->isHidden());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright"_s);
+    QCOMPARE(editor.caption(), u"Grinwright"_s);
 }
 
 void TestFileCommands::openShowsEntryZeroOfTheNewPack()
@@ -202,7 +201,7 @@ void TestFileCommands::openShowsEntryZeroOfTheNewPack()
     QCOMPARE(editor.entryTexts(), (QStringList { u"two.gif"_s, u"7"_s, u":-)"_s, u":)"_s }));
     QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - :)"_s });
     QCOMPARE(editor.window->pack().PackDir, dir.path() + u'/');
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright second.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright second.asl"_s);
     // Each showing of an entry whose picture is missing says so.
     QCOMPARE(editor.messages.texts(), QStringList(2, u"Путь к картинки неправильный!!"_s));
 }
@@ -220,10 +219,10 @@ void TestFileCommands::openCancelledChangesNothing()
     QVERIFY(editor.messages.shown.isEmpty());
     QCOMPARE(editor.entryTexts(), entry);
     QCOMPARE(editor.rows().size(), 2);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
 }
 
-void TestFileCommands::openUnreadableFileReportsAndKeepsPack_data()
+void TestFileCommands::failedOpenChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
@@ -232,69 +231,71 @@ void TestFileCommands::openUnreadableFileReportsAndKeepsPack_data()
     QTest::newRow("missing folder") << u"nowhere/p.asl"_s << u"76"_s;
     if (geteuid() != 0)
         QTest::newRow("no permission") << u"secret.asl"_s << u"70"_s;
+    QTest::newRow("no entry") << u"header.asl"_s << u"380"_s;
 }
 
-void TestFileCommands::openUnreadableFileReportsAndKeepsPack()
+void TestFileCommands::failedOpenChangesNothing()
 {
     QFETCH(QString, name);
     QFETCH(QString, number);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
+    const QString packFile = dir.filePath(u"p.asl"_s);
+    QVERIFY(writeFile(packFile, packOf({ u"x.gif"_s, u"y.gif"_s })));
     QDir(dir.path()).mkdir(u"folder.asl"_s);
     QVERIFY(writeFile(dir.filePath(u"secret.asl"_s), packOf({})));
     QFile::setPermissions(dir.filePath(u"secret.asl"_s), QFileDevice::Permissions());
+    QVERIFY(writeFile(dir.filePath(u"header.asl"_s), "Author = \"Header only\"\r\n"));
 
     Editor editor;
-    editor.openFile(dir.filePath(u"p.asl"_s));
+    editor.openFile(packFile);
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QTest::keyClicks(editor.box(u"txt_Name"_s), u" edited"_s);
+    QTest::keyClicks(editor.entryBox(2), u" edited"_s);
+    const QStringList header = headerTexts(editor);
+    const QStringList entry = editor.entryTexts();
+    const QByteArray failedBefore = readFile(dir.filePath(name));
     editor.messages.shown.clear();
+    editor.messages.answers = { MessageBox::Answer::Discard };
+
     editor.openFile(dir.filePath(name));
     QCOMPARE(editor.messages.texts(), QStringList { number });
-    QCOMPARE(editor.window->pack().PackFile, dir.filePath(u"p.asl"_s));
-    QCOMPARE(editor.rows().size(), 1);
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
-}
+    // The open pack stays under its own file name, with its edits, as the window showed it.
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.PackFile, packFile);
+    QCOMPARE(pack.SelIndex, 1);
+    QCOMPARE(headerTexts(editor), header);
+    QCOMPARE(headerFields(pack), header);
+    QCOMPARE(editor.entryTexts(), entry);
+    QCOMPARE(editor.rows().size(), 2);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl*"_s);
 
-void TestFileCommands::openHeaderOnlyFileReports380()
-{
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
-    QVERIFY(writeFile(dir.filePath(u"h.asl"_s), "Author = \"Header only\"\r\n"));
-    Editor editor;
-    editor.openFile(dir.filePath(u"p.asl"_s));
     editor.messages.shown.clear();
-    editor.openFile(dir.filePath(u"h.asl"_s));
-    QCOMPARE(editor.messages.texts(), QStringList { u"380"_s });
-    // The frame, the menus and the caption stay those of the pack shown before.
-    QVERIFY(!editor.frame()->isHidden());
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright p.asl"_s);
-    QCOMPARE(editor.window->pack().Author, u"Header only"_s);
-    QCOMPARE(editor.window->pack().Items.size(), 0);
-    QCOMPARE(editor.list()->rowCount(), 0);
-
-    // Without entries no box, Delete or the picker touches the table; Add gives a first entry.
-    QTest::keyClicks(editor.entryBox(2), u"typed"_s);
-    editor.choose(u"mnu_S_D"_s);
-    editor.dialog.answer(dir.filePath(u"x.gif"_s));
-    editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
-    QCOMPARE(editor.window->pack().Items.size(), 0);
-    editor.choose(u"mnu_S_A"_s);
-    QCOMPARE(editor.window->pack().Items.size(), 1);
-    QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - "_s });
-    QCOMPARE(editor.list()->currentRow(), 0);
-    QCOMPARE(editor.entryTexts(), NewEntry);
+    editor.choose(u"mnu_F_S"_s);
+    QVERIFY(editor.messages.shown.isEmpty());
+    const QByteArray saved = readFile(packFile);
+    QVERIFY(saved.contains("Name = \"Pack edited\""));
+    QVERIFY(saved.contains("\"s2 edited\""));
+    QCOMPARE(readFile(dir.filePath(name)), failedBefore);
 }
 
 void TestFileCommands::headerFieldsMissingFromFileAreEmpty()
 {
     QTemporaryDir dir;
+    const QString second = dir.filePath(u"v.asl"_s);
     QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"x.gif"_s })));
-    QVERIFY(
-        writeFile(dir.filePath(u"v.asl"_s), "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n"));
+    QVERIFY(writeFile(second, "Version = \"9\"\r\nSmiley = \"\", 0, \"\", \"\"\r\n"));
     Editor editor;
     editor.openFile(dir.filePath(u"p.asl"_s));
-    editor.openFile(dir.filePath(u"v.asl"_s));
-    QCOMPARE(headerTexts(editor), (QStringList { {}, {}, {}, u"9"_s, {}, {} }));
-    QCOMPARE(headerFields(editor.window->pack()), headerTexts(editor));
+    editor.openFile(second);
+    const QStringList expected = { QString(), QString(), QString(), u"9"_s, QString(), QString() };
+    QCOMPARE(headerTexts(editor), expected);
+    QCOMPARE(headerFields(editor.window->pack()), expected);
+
+    // Nothing of the first pack's header reaches the second file.
+    editor.choose(u"mnu_F_S"_s);
+    const QByteArray saved = readFile(second);
+    for (const char *first : { "Pack", "\"A\"", "01.02.03", "9,9", ":P" })
+        QVERIFY2(!saved.contains(first), first);
 }
 
 void TestFileCommands::saveWithoutEditGivesBackTheBytes_data()
@@ -356,7 +357,7 @@ void TestFileCommands::writeFailureIsReported()
     QCOMPARE(editor.messages.shown.at(0).icon, MessageBox::Icon::None);
     // The names are taken, the caption is not updated.
     QCOMPARE(editor.window->pack().PackFile, dir.filePath(target));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright "_s);
+    QCOMPARE(editor.caption(), u"Grinwright "_s);
     QCOMPARE(readFile(dir.filePath(u"readonly.asl"_s)), QByteArray("old bytes"));
 }
 
@@ -372,7 +373,7 @@ void TestFileCommands::tooManyEntries()
     QCOMPARE(editor.window->pack().Count, SmilePack::MaxCount);
     QCOMPARE(editor.list()->rowCount(), SmilePack::MaxCount);
     QCOMPARE(editor.messages.texts().constLast(),
-        u"Пакет содержит больше 32767 смайлов: 5 не загружено."_s);
+        u"Пакет содержит больше 32767 смайлов: 5 не загружено; в файле они сохранятся."_s);
     QCOMPARE(editor.messages.shown.constLast().icon, MessageBox::Icon::Information);
 
     editor.messages.shown.clear();
@@ -381,6 +382,10 @@ void TestFileCommands::tooManyEntries()
         editor.messages.texts(), QStringList { u"Больше 32767 смайлов в пакете быть не может."_s });
     QCOMPARE(editor.window->pack().Count, SmilePack::MaxCount);
     QCOMPARE(editor.list()->rowCount(), SmilePack::MaxCount);
+
+    // The entries left out are kept in the file.
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(dir.filePath(u"big.asl"_s)), packOf(paths));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -3,6 +3,7 @@
 #include "editorfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,7 +23,7 @@ void verifyNoPackState(const Editor &editor)
         QVERIFY2(!editor.action(name)->isEnabled(), qPrintable(name));
     for (const QString &name : AlwaysCommands)
         QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
-    QCOMPARE(editor.window->windowTitle(), u"Grinwright"_s);
+    QCOMPARE(editor.caption(), u"Grinwright"_s);
     QCOMPARE(editor.list()->rowCount(), 0);
     QVERIFY(!editor.preview()->hasPicture());
     QCOMPARE(editor.window->pack().Count, 0);
@@ -35,7 +36,7 @@ void verifyPackState(const Editor &editor, const QString &caption)
     QVERIFY(editor.find<QMenu>(u"mnu_S"_s)->isEnabled());
     for (const QString &name : PackCommands + AlwaysCommands)
         QVERIFY2(editor.action(name)->isEnabled(), qPrintable(name));
-    QCOMPARE(editor.window->windowTitle(), caption);
+    QCOMPARE(editor.caption(), caption);
 }
 
 QString captionOf(const QObject *control)
@@ -74,7 +75,6 @@ private slots:
     void everyCaptionReachesItsControl();
     void captionsAreNotClipped_data();
     void captionsAreNotClipped();
-    void quitAndCloseEndWithoutAQuestion();
     void aboutOpensInBothStates_data();
     void aboutOpensInBothStates();
 };
@@ -116,8 +116,10 @@ void TestMainWindow::showPackOnEmptyListChangesNothing()
     editor.openFile(dir.filePath(u"header.asl"_s));
     QCOMPARE(editor.messages.texts(), QStringList { u"380"_s });
     verifyNoPackState(editor);
-    // What the reader changed stays changed.
-    QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"Only a header"_s);
+    // The file is not taken over: nothing of it reaches the pack or the boxes.
+    QCOMPARE(editor.box(u"txt_Name"_s)->text(), QString());
+    QCOMPARE(editor.window->pack().Name, QString());
+    QVERIFY(editor.window->pack().PackFile.isEmpty());
 }
 
 void TestMainWindow::windowIsFixed()
@@ -148,6 +150,7 @@ void TestMainWindow::tabOrder()
         u"txt_Date"_s,
         u"txt_Autor"_s,
         u"txt_Name"_s,
+        u"chk_Hidden"_s,
         u"txt_Smile3"_s,
         u"txt_Smile2"_s,
         u"txt_Smile1"_s,
@@ -236,9 +239,10 @@ void TestMainWindow::captionsAreNotClipped_data()
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("fileMenu");
     QTest::addColumn<QString>("pathLabel");
-    QTest::newRow("built-in Russian") << QString() << u"Файл"_s << u"Путь -"_s;
+    QTest::addColumn<QString>("hidden");
+    QTest::newRow("built-in Russian") << QString() << u"Файл"_s << u"Путь -"_s << u"Скрытый"_s;
     QTest::newRow("English Lang.ini")
-        << QStringLiteral(ENGLISH_LANG_INI) << u"File"_s << u"Path -"_s;
+        << QStringLiteral(ENGLISH_LANG_INI) << u"File"_s << u"Path -"_s << u"Hidden"_s;
 }
 
 void TestMainWindow::captionsAreNotClipped()
@@ -246,6 +250,7 @@ void TestMainWindow::captionsAreNotClipped()
     QFETCH(QString, langFile);
     QFETCH(QString, fileMenu);
     QFETCH(QString, pathLabel);
+    QFETCH(QString, hidden);
     Editor editor(langFile);
     QCOMPARE(editor.window->fileMenuCaption(), fileMenu);
     QCOMPARE(editor.find<QLabel>(u"lbl_Smile0"_s)->text(), pathLabel);
@@ -263,23 +268,20 @@ void TestMainWindow::captionsAreNotClipped()
         QVERIFY(editor.box(name)->geometry().right() < clientWidth);
     QVERIFY(
         editor.find(u"cmd_LoadPath"_s)->geometry().left() > editor.entryBox(0)->geometry().right());
-}
 
-void TestMainWindow::quitAndCloseEndWithoutAQuestion()
-{
-    for (const bool viaMenu : { true, false }) {
-        Editor editor;
-        editor.newCancelled();
-        QTest::keyClicks(editor.box(u"txt_Name"_s), u" edited"_s);
-        editor.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-        if (viaMenu)
-            editor.choose(u"mnu_F_Q"_s);
-        else
-            QVERIFY(editor.window->close());
-        QVERIFY(!editor.window->isVisible());
-        QVERIFY(editor.messages.shown.isEmpty());
-        QCOMPARE(editor.dialog.shown.size(), 1);
+    // The hidden check box takes free room in the entry area: whole, and over no other control.
+    const auto *check = editor.find<QCheckBox>(u"chk_Hidden"_s);
+    QCOMPARE(check->text(), hidden);
+    QVERIFY(check->sizeHint().width() <= check->width());
+    QVERIFY(check->sizeHint().height() <= check->height());
+    QVERIFY(editor.frame()->rect().contains(check->geometry()));
+    QVERIFY(check->geometry().top() > editor.entryBox(3)->geometry().bottom());
+    QVERIFY(check->geometry().bottom() < editor.box(u"txt_ButSmile"_s)->geometry().top());
+    for (const QWidget *other :
+        editor.frame()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != check)
+            QVERIFY2(
+                !other->geometry().intersects(check->geometry()), qPrintable(other->objectName()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "captions.h"
 #include "langfile.h"
 #include "mdlini.h"
+#include "uitexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,8 @@ private slots:
     void readIniDefaults();
     void langFilePath_data();
     void langFilePath();
+    void uiTexts_data();
+    void uiTexts();
 };
 
 void TestLang::langCaptions_data()
@@ -205,6 +208,41 @@ void TestLang::readIniDefaults()
 
     const QString result = ReadIni(path, u"Menu"_s, key, u"default"_s);
     QCOMPARE(result, expected);
+}
+
+void TestLang::uiTexts_data()
+{
+    QTest::addColumn<Fixture>("fixture");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileMenu"); // the File menu's caption, as the captions left it
+    QTest::addColumn<QString>("hidden");
+    QTest::newRow("no file: built-in Russian")
+        << Fixture::None << QByteArray() << u"Файл"_s << u"Скрытый"_s;
+    QTest::newRow("folder counts as none")
+        << Fixture::Folder << QByteArray() << u"Файл"_s << u"Скрытый"_s;
+    QTest::newRow("the English example")
+        << Fixture::File << englishFile() << u"File"_s << u"Hidden"_s;
+    QTest::newRow("key missing, English menu: built-in English")
+        << Fixture::File << "[Menu]\nFile=File\n"_ba << u"File"_s << u"Hidden"_s;
+    QTest::newRow("key missing, Russian menu: built-in Russian")
+        << Fixture::File << "[Menu]\nFile=\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb\n"_ba << u"Файл"_s
+        << u"Скрытый"_s;
+    QTest::newRow("own text, any case of the names")
+        << Fixture::File << "[form]\nHIDDEN = \"Versteckt\"\n"_ba << u"File"_s << u"Versteckt"_s;
+    QTest::newRow("key with nothing after =")
+        << Fixture::File << "[Form]\nHidden=\n"_ba << u"Файл"_s << QString();
+}
+
+void TestLang::uiTexts()
+{
+    QFETCH(Fixture, fixture);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileMenu);
+    QFETCH(QString, hidden);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Lang.ini"_s);
+    writeFixture(path, fixture, bytes);
+    QCOMPARE(UiTexts::load(path, fileMenu).text(UiText::Hidden), hidden);
 }
 
 void TestLang::langFilePath_data()

@@ -1,0 +1,50 @@
+#include "uitexts.h"
+
+#include "iniprofile.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+const QList<UiTextRow> &uiTextTable()
+{
+    static const QList<UiTextRow> table = {
+        { UiText::Hidden, "Form"_L1, "Hidden"_L1, u"Скрытый"_s, u"Hidden"_s },
+        { UiText::Undo, "Menu"_L1, "Undo"_L1, u"Отменить"_s, u"Undo"_s },
+        { UiText::Redo, "Menu"_L1, "Redo"_L1, u"Повторить"_s, u"Redo"_s },
+        { UiText::SaveQuestion, "Message"_L1, "Save changes"_L1, u"Сохранить изменения в «%1»?"_s,
+            u"Save the changes to \"%1\"?"_s },
+        { UiText::NewPackName, "Message"_L1, "New pack"_L1, u"Новый пакет"_s, u"New pack"_s },
+        { UiText::SaveAnswer, "Message"_L1, "Save"_L1, u"Сохранить"_s, u"Save"_s },
+        { UiText::DiscardAnswer, "Message"_L1, "Don't save"_L1, u"Не сохранять"_s,
+            u"Don't save"_s },
+        { UiText::CancelAnswer, "Message"_L1, "Cancel"_L1, u"Отмена"_s, u"Cancel"_s },
+    };
+    Q_ASSERT(table.size() == UiTextCount);
+    for (int i = 0; i < UiTextCount; ++i)
+        Q_ASSERT(static_cast<int>(table.at(i).id) == i);
+    return table;
+}
+
+UiTexts::UiTexts()
+{
+    for (const UiTextRow &row : uiTextTable())
+        m_texts[static_cast<int>(row.id)] = row.russian;
+}
+
+UiTexts UiTexts::load(const QString &langFile, const QString &fileMenuCaption)
+{
+    // The same file test as the captions': a folder or a hidden file counts as none.
+    const QFileInfo info(langFile);
+    const IniProfile profile
+        = info.isFile() && !info.isHidden() ? IniProfile::fromFile(langFile) : IniProfile();
+    // Letter case counts, as in the About window's choice.
+    const bool russian = fileMenuCaption == u"Файл"_s;
+    UiTexts texts;
+    for (const UiTextRow &row : uiTextTable()) {
+        texts.m_texts[static_cast<int>(row.id)]
+            = profile.value(QString(row.section), QString(row.key))
+                  .value_or(russian ? row.russian : row.english);
+    }
+    return texts;
+}

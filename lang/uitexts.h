@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+#include <array>
+
+// Texts of the main window beyond the caption table.
+enum class UiText {
+    Hidden,
+    Undo,
+    Redo,
+    SaveQuestion, // "%1" stands for the pack's file name
+    NewPackName, // the name in the question for a pack without a file
+    SaveAnswer,
+    DiscardAnswer,
+    CancelAnswer,
+};
+inline constexpr int UiTextCount = 8;
+
+struct UiTextRow
+{
+    UiText id;
+    QLatin1StringView section;
+    QLatin1StringView key;
+    QString russian;
+    QString english;
+};
+
+// One row per UiText, in its order.
+const QList<UiTextRow> &uiTextTable();
+
+// Each text comes from the language file when that has its key (an empty value counts);
+// otherwise it is built in, in the language the About window chooses: Russian when the File
+// menu's caption is exactly "Файл", English otherwise.
+class UiTexts
+{
+public:
+    UiTexts();
+    static UiTexts load(const QString &langFile, const QString &fileMenuCaption);
+
+    QString text(UiText id) const { return m_texts[static_cast<int>(id)]; }
+
+private:
+    std::array<QString, UiTextCount> m_texts;
+};
