@@ -11,11 +11,12 @@ inline constexpr int Findings = 1; // check found problems
 inline constexpr int Failure = 2; // usage or file error
 } // namespace ExitCode
 
-// The subcommands of grinwright-pack. Results go to out, one-line errors to err.
+// The subcommands of grinwright-pack. Results go to out, one-line errors to err; an outPath
+// of "-" is out as well.
 int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err);
-int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err);
+int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out, QTextStream &err);
 int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err);
-int resavePack(const QString &packPath, const QString &outPath, QTextStream &err);
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err);
 
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
 // value of -o, which only resave takes.
