@@ -1,5 +1,7 @@
 #include "assignment.h"
 
+#include "readsback.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,19 @@ std::optional<EntryField> entryFieldNamed(QStringView name)
     return std::nullopt;
 }
 
+// What the writer writes must read back as given; a value that would not is refused, naming
+// the field and why.
+template<typename Field>
+bool readsBackAsGiven(Field field, const Assignment &assignment, QString *error)
+{
+    const ReadBackFault fault = readBackFault(field, assignment.value);
+    if (fault == ReadBackFault::None)
+        return true;
+    const QStringView target = QStringView(assignment.text).left(assignment.text.indexOf(u'='));
+    *error = u"\"%1\" %2, so it would not read back as given"_s.arg(target, describe(fault));
+    return false;
+}
+
 } // namespace
 
 std::optional<Assignment> parseAssignment(const QString &text, QString *error)
@@ -56,6 +71,8 @@ std::optional<Assignment> parseAssignment(const QString &text, QString *error)
             return std::nullopt;
         }
         assignment.field = *field;
+        if (!readsBackAsGiven(*field, assignment, error))
+            return std::nullopt;
         return assignment;
     }
 
@@ -74,6 +91,8 @@ std::optional<Assignment> parseAssignment(const QString &text, QString *error)
         assignment.field = Assignment::Hidden {};
     } else if (const auto field = entryFieldNamed(name)) {
         assignment.field = *field;
+        if (!readsBackAsGiven(*field, assignment, error))
+            return std::nullopt;
     } else {
         *error = u"\"%1\": unknown entry field"_s.arg(name);
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "packreader.h"
 #include "packwriter.h"
 #include "smilepack.h"
+#include "textout.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,6 +16,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A dump of the largest pack file, with its keys and rows, stays well below this.
+constexpr qint64 MaxJsonFileSize = 2 * MaxPackFileSize;
 
 // The description the file layer gave, or one made from the number.
 QString errorText(const PackError &error)
@@ -31,19 +35,20 @@ QString errorText(const PackError &error)
     case ErrorNumber::PathNotFound:
         return u"folder not found"_s;
     default:
-        return u"file access failed"_s;
+        return error.description.isEmpty() ? u"file access failed"_s : error.description;
     }
 }
 
 int fail(QTextStream &err, const QString &message)
 {
-    err << "grinwright-pack: " << message << Qt::endl;
+    err << "grinwright-pack: " << escapeControls(message) << Qt::endl;
     return ExitCode::Failure;
 }
 
 int fail(QTextStream &err, const QString &path, const PackError &error)
 {
-    return fail(err, u"%1: %2 (error %3)"_s.arg(path, errorText(error)).arg(error.number));
+    const QString name = path == StandardOutputName ? u"standard output"_s : path;
+    return fail(err, u"%1: %2 (error %3)"_s.arg(name, errorText(error)).arg(error.number));
 }
 
 // A fresh document for the file at path, with the names the editor's Open would give it.
@@ -57,16 +62,32 @@ SmilePack packFor(const QString &path)
     return pack;
 }
 
+// SavePack, or the same bytes to standard output for a PackFile of "-".
+PackError savePackTo(const SmilePack &pack, QTextStream &out)
+{
+    if (pack.PackFile == StandardOutputName)
+        return writeToStandardOutput(packBytes(pack), out);
+    return SavePack(pack);
+}
+
 int usage(QTextStream &err, const QString &message)
 {
     return fail(err, message + u" (see --help)"_s);
 }
 
+// A text file or a picture named .asl would get header lines; the editor refuses to open it
+// as well.
+bool isNotAPack(const LoadResult &loaded)
+{
+    return loaded.named.none() && loaded.rows.isEmpty() && loaded.leftOut == 0;
+}
+
 void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &loaded)
 {
     if (loaded.leftOut > 0)
-        err << "grinwright-pack: " << packPath << ": " << loaded.leftOut << " entries past "
-            << SmilePack::MaxCount << " not loaded, kept in the file" << Qt::endl;
+        err << "grinwright-pack: " << escapeControls(packPath) << ": " << loaded.leftOut
+            << " entries past " << SmilePack::MaxCount << " not loaded, kept in the file"
+            << Qt::endl;
 }
 
 } // namespace
@@ -80,19 +101,15 @@ int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
     const QByteArray json = QJsonDocument(toJson(pack, loaded)).toJson(QJsonDocument::Indented);
     // The JSON of a large pack runs to megabytes: its UTF-8 bytes go out as they are, with no
     // UTF-16 copy and no second encoding inside the text stream.
-    out.flush();
-    if (QIODevice *device = out.device())
-        device->write(json);
-    else
-        out << QString::fromUtf8(json);
-    out.flush();
+    if (const PackError error = writeToStandardOutput(json, out))
+        return fail(err, StandardOutputName.toString(), error);
     return ExitCode::Success;
 }
 
-int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err)
+int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out, QTextStream &err)
 {
     QByteArray bytes;
-    if (const PackError error = readWholeFile(jsonPath, bytes))
+    if (const PackError error = readWholeFile(jsonPath, bytes, MaxJsonFileSize))
         return fail(err, jsonPath, error);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
@@ -107,7 +124,7 @@ int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err)
     SmilePack pack = packFor(outPath);
     if (const QString error = fromJson(document.object(), pack); !error.isEmpty())
         return fail(err, jsonPath + u": "_s + error);
-    if (const PackError error = SavePack(pack))
+    if (const PackError error = savePackTo(pack, out))
         return fail(err, outPath, error);
     return ExitCode::Success;
 }
@@ -123,7 +140,8 @@ int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
         }
         const QList<LintFinding> findings = lintPack(bytes, QFileInfo(path).absolutePath() + u'/');
         for (const LintFinding &finding : findings)
-            out << path << ':' << finding.line << ": " << finding.message << '\n';
+            out << escapeControls(path) << ':' << finding.line << ": "
+                << escapeControls(finding.message) << '\n';
         if (!findings.isEmpty() && result == ExitCode::Success)
             result = ExitCode::Findings;
     }
@@ -131,21 +149,23 @@ int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
     return result;
 }
 
-int resavePack(const QString &packPath, const QString &outPath, QTextStream &err)
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err)
 {
     SmilePack pack = packFor(packPath);
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err, packPath, loaded.error);
+    if (isNotAPack(loaded))
+        return fail(err, packPath + u": not a pack: no header or entry line"_s);
     warnLeftOut(err, packPath, loaded);
     pack.PackFile = outPath;
-    if (const PackError error = SavePack(pack))
+    if (const PackError error = savePackTo(pack, out))
         return fail(err, outPath, error);
     return ExitCode::Success;
 }
 
 int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
-    QTextStream &err)
+    QTextStream &out, QTextStream &err)
 {
     // Every assignment is read before the pack is: a bad one leaves the file untouched.
     QList<Assignment> parsed;
@@ -160,13 +180,15 @@ int setInPack(const QString &packPath, const QStringList &assignments, const QSt
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err, packPath, loaded.error);
+    if (isNotAPack(loaded))
+        return fail(err, packPath + u": not a pack: no header or entry line"_s);
     for (const Assignment &assignment : parsed) {
         if (const QString error = applyAssignment(assignment, pack); !error.isEmpty())
             return fail(err, packPath + u": "_s + error);
     }
     warnLeftOut(err, packPath, loaded);
     pack.PackFile = outPath;
-    if (const PackError error = SavePack(pack))
+    if (const PackError error = savePackTo(pack, out))
         return fail(err, outPath, error);
     return ExitCode::Success;
 }
@@ -191,7 +213,7 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
     if (command == u"build") {
         if (rest.size() != 2)
             return usage(err, u"build takes JSON and OUT"_s);
-        return buildPack(rest[0], rest[1], err);
+        return buildPack(rest[0], rest[1], out, err);
     }
     if (command == u"check") {
         if (rest.isEmpty())
@@ -201,12 +223,12 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
     if (command == u"resave") {
         if (rest.size() != 1)
             return usage(err, u"resave takes one PACK"_s);
-        return resavePack(rest[0], output.value_or(rest[0]), err);
+        return resavePack(rest[0], output.value_or(rest[0]), out, err);
     }
     if (command == u"set") {
         if (rest.size() < 2)
             return usage(err, u"set takes PACK and one ASSIGNMENT or more"_s);
-        return setInPack(rest[0], rest.mid(1), output.value_or(rest[0]), err);
+        return setInPack(rest[0], rest.mid(1), output.value_or(rest[0]), out, err);
     }
     return usage(err, u"unknown command \"%1\""_s.arg(command));
 }

@@ -11,14 +11,15 @@ inline constexpr int Findings = 1; // check found problems
 inline constexpr int Failure = 2; // usage or file error
 } // namespace ExitCode
 
-// The subcommands of grinwright-pack. Results go to out, one-line errors to err.
+// The subcommands of grinwright-pack. Results go to out, one-line errors to err; an outPath
+// of "-" is out as well.
 int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err);
-int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err);
+int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out, QTextStream &err);
 int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err);
-int resavePack(const QString &packPath, const QString &outPath, QTextStream &err);
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err);
 // Applies "Field=Value" / "N.Field=Value" assignments and saves as the editor saves.
 int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
-    QTextStream &err);
+    QTextStream &out, QTextStream &err);
 
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
 // value of -o, which resave and set take.

@@ -2,8 +2,55 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
-#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+int run(QCoreApplication &app, QCommandLineParser &parser, const QCommandLineOption &output,
+    QTextStream &out, QTextStream &err)
+{
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QString error = parser.errorText();
+        if (error.endsWith(u'.'))
+            error.chop(1);
+        err << "grinwright-pack: " << error << " (see --help)" << Qt::endl;
+        return ExitCode::Failure;
+    }
+    // Printed here rather than by process(), which writes unchecked and exits; its exit code
+    // for a bad command line (1) would also read as "check found problems".
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        out << parser.helpText();
+        return ExitCode::Success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << app.applicationName() << ' ' << app.applicationVersion() << '\n';
+        return ExitCode::Success;
+    }
+
+    std::optional<QString> outPath;
+    if (parser.isSet(output))
+        outPath = parser.value(output);
+    return runCommand(parser.positionalArguments(), outPath, out, err);
+}
+
+// Output that did not reach its place is a failure, whatever the command found.
+int finish(int code, QTextStream &out, QTextStream &err)
+{
+    out.flush();
+    if (out.status() != QTextStream::Ok && code != ExitCode::Failure) {
+        err << "grinwright-pack: writing to standard output failed: "
+            << qobject_cast<QFile *>(out.device())->errorString() << Qt::endl;
+        code = ExitCode::Failure;
+    }
+    err.flush();
+    if (err.status() != QTextStream::Ok)
+        return ExitCode::Failure;
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +65,7 @@ int main(int argc, char *argv[])
                        "Commands:\n"
                        "  dump PACK             print PACK as JSON\n"
                        "  build JSON OUT        write the pack that JSON describes to OUT\n"
+                       "                        (- for standard output)\n"
                        "  check PACK...         list the problems of each PACK\n"
                        "  resave PACK [-o OUT]  read PACK and write it back, to OUT or in place\n"
                        "  set PACK [-o OUT] ASSIGNMENT...\n"
@@ -32,31 +80,22 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave, set: write to OUT, not over PACK."), QStringLiteral("OUT"));
+        QStringLiteral("resave, set: write to OUT (- for standard output), not over PACK."),
+        QStringLiteral("OUT"));
     parser.addOption(output);
     parser.addPositionalArgument(
         QStringLiteral("command"), QStringLiteral("dump, build, check, resave or set."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (!parser.parse(QCoreApplication::arguments())) {
-        QString error = parser.errorText();
-        if (error.endsWith(u'.'))
-            error.chop(1);
-        err << "grinwright-pack: " << error << " (see --help)" << Qt::endl;
-        return ExitCode::Failure;
-    }
-    // process() prints the help or the version and exits 0. Its exit code for a bad command
-    // line (1) would read as "check found problems", hence parse() above.
-    for (const char *name : { "help", "help-all", "version" }) {
-        if (parser.isSet(QString::fromLatin1(name)))
-            parser.process(app);
-    }
-
-    std::optional<QString> outPath;
-    if (parser.isSet(output))
-        outPath = parser.value(output);
-    return runCommand(parser.positionalArguments(), outPath, out, err);
+    // Unbuffered devices under the streams' own buffers, so that a failed write shows in the
+    // streams' status (a full disk behind "> file", a closed pipe).
+    QFile standardOutput;
+    QFile standardError;
+    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QTextStream out(&standardOutput);
+    QTextStream err(&standardError);
+    const int code = run(app, parser, output, out, err);
+    return finish(code, out, err);
 }

@@ -1,5 +1,7 @@
 #include "packjson.h"
 
+#include "readsback.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <array>
@@ -32,6 +34,17 @@ QString takeString(
     return {};
 }
 
+// A value the writer would write but the reader would read as something else (a quote that
+// shifts the fields, a comma dropped from a Value) is refused, naming the field.
+template<typename Field>
+QString readBackError(const QString &where, const QString &key, Field field, const QString &value)
+{
+    const ReadBackFault fault = readBackFault(field, value);
+    if (fault == ReadBackFault::None)
+        return {};
+    return u"%1 %2 %3, so it would not read back as given"_s.arg(where, key, describe(fault));
+}
+
 QString unknownKey(const QJsonObject &json, const QStringList &known, const QString &where)
 {
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -51,6 +64,9 @@ QString headerFromJson(const QJsonObject &json, SmilePack &pack)
         return error;
     for (HeaderField field : headerFields) {
         QString error = takeString(json, headerKey(field), u"header"_s, pack.header(field));
+        if (error.isEmpty())
+            error
+                = readBackError(u"header"_s, QString(headerKey(field)), field, pack.header(field));
         if (!error.isEmpty())
             return error;
     }
@@ -67,14 +83,17 @@ QString itemFromJson(const QJsonObject &json, const QString &where, SmileItem &i
             return u"%1 %2: true or false expected"_s.arg(where, hiddenKey);
         item.Hidden = hidden.toBool();
     }
-    const std::array<std::pair<const QString *, QString *>, 4> fields = { {
-        { &pathKey, &item.Path },
-        { &valueKey, &item.Value },
-        { &smilesKey, &item.Smiles },
-        { &pasteSmileKey, &item.PasteSmile },
+    const std::array<std::pair<const QString *, EntryField>, 4> fields = { {
+        { &pathKey, EntryField::Path },
+        { &valueKey, EntryField::Value },
+        { &smilesKey, EntryField::Smiles },
+        { &pasteSmileKey, EntryField::PasteSmile },
     } };
     for (auto [key, field] : fields) {
-        if (QString error = takeString(json, *key, where, *field); !error.isEmpty())
+        QString error = takeString(json, *key, where, item.field(field));
+        if (error.isEmpty())
+            error = readBackError(where, *key, field, item.field(field));
+        if (!error.isEmpty())
             return error;
     }
     return {};

@@ -1,17 +1,24 @@
 #include "packlint.h"
 
+#include "filebytes.h"
 #include "linesplitter.h"
 #include "packreader.h"
 #include "picturelookup.h"
+#include "readsback.h"
 #include "smilepack.h"
 #include "textcodec.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Every line but the last takes a byte at least, so the cap on what is read keeps the line
+// numbers of an int in range.
+static_assert(MaxPackFileSize < std::numeric_limits<int>::max());
 
 // "WindowSize = 7, 4": the columns and rows of the chat's picker. The editor keeps the line as
 // it is; the chat programs need two numbers in it.
@@ -48,6 +55,36 @@ QChar firstUndefined1251(QStringView line)
             return c;
     }
     return {};
+}
+
+QList<qsizetype> quotePositions(QStringView line)
+{
+    QList<qsizetype> quotes;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            quotes.append(i);
+    }
+    return quotes;
+}
+
+QStringView between(QStringView line, qsizetype open, qsizetype close)
+{
+    return line.sliced(open + 1, close - open - 1);
+}
+
+// A Value as the writer was given it: between the comma-and-space separators around it.
+QStringView rawValue(QStringView separated)
+{
+    const qsizetype first = separated.indexOf(u',');
+    const qsizetype last = separated.lastIndexOf(u',');
+    if (first < 0 || last <= first)
+        return separated;
+    QStringView value = separated.sliced(first + 1, last - first - 1);
+    if (value.startsWith(u' '))
+        value = value.sliced(1);
+    if (value.endsWith(u' '))
+        value.chop(1);
+    return value;
 }
 
 class Linter
@@ -107,6 +144,45 @@ private:
         QString button;
         if (field == HeaderField::ButtonSmiley && !GetButtonStr(line, button))
             report(number, u"ButtonSmiley without two quotes, ignored by the reader"_s);
+        // The writer quotes every header value but the selection size, which may come either way.
+        if (field == HeaderField::SelectionSize)
+            return;
+        const QList<qsizetype> quotes = quotePositions(line);
+        if (quotes.size() > 2)
+            report(number,
+                u"%1 quotes where 2 are written: a quote inside the value is lost"_s.arg(
+                    quotes.size()));
+        else if (quotes.size() == 2)
+            lintValue(number, headerKey(field),
+                readBackFault(field, between(line, quotes[0], quotes[1])));
+    }
+
+    // A value that the editor writes as typed, but that reads back as something else.
+    void lintValue(int number, QLatin1StringView field, ReadBackFault fault)
+    {
+        if (fault != ReadBackFault::None)
+            report(
+                number, u"%1 %2: it does not read back as written"_s.arg(field, describe(fault)));
+    }
+
+    void lintFields(int number, QStringView line)
+    {
+        const QList<qsizetype> q = quotePositions(line);
+        if (q.size() > 6) {
+            report(number,
+                u"%1 quotes where 6 are written: a quote inside a field shifts the fields after it"_s
+                    .arg(q.size()));
+            return;
+        }
+        if (q.size() < 6)
+            return;
+        lintValue(number, "Path"_L1, readBackFault(EntryField::Path, between(line, q[0], q[1])));
+        lintValue(number, "Value"_L1,
+            readBackFault(EntryField::Value, rawValue(between(line, q[1], q[2]))));
+        lintValue(
+            number, "Smiles"_L1, readBackFault(EntryField::Smiles, between(line, q[2], q[3])));
+        lintValue(number, "PasteSmile"_L1,
+            readBackFault(EntryField::PasteSmile, between(line, q[4], q[5])));
     }
 
     void lintEntry(int number, QStringView line)
@@ -121,6 +197,7 @@ private:
         const int fields = GetStr(line, item);
         if (fields < 4)
             report(number, u"too few quotes: %1 of 4 fields read"_s.arg(fields));
+        lintFields(number, line);
         if (fields == 0)
             return;
         if (item.Path.isEmpty())

@@ -97,6 +97,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
     for (int i = 0; i < 10; ++i) {
         lbl_Smile[i] = new QLabel(fra_Smile);
         lbl_Smile[i]->setObjectName(u"lbl_Smile"_s + QString::number(i));
+        // Captions come from Lang.ini: a guess at rich text would load what its markup names.
+        lbl_Smile[i]->setTextFormat(Qt::PlainText);
         lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 

@@ -1,11 +1,16 @@
 #include "picturepreview.h"
 
+#include "filebytes.h"
+
+#include <QFile>
 #include <QImageReader>
 #include <QMovie>
+#include <memory>
 
 PicturePreview::PicturePreview(QWidget *parent)
     : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setScaledContents(true);
@@ -14,10 +19,23 @@ PicturePreview::PicturePreview(QWidget *parent)
 void PicturePreview::showPicture(const QString &fileName)
 {
     clearPicture();
-    QImageReader probe(fileName);
+    // Regular files only: a FIFO would freeze the window, a link to a device feed it forever.
+    auto file = std::make_unique<QFile>();
+    if (openRegularFile(fileName, *file))
+        return;
+    // The picture is stretched to the box anyway; decoding it at that size keeps a huge one
+    // from costing its full size in memory.
+    const QSize shown = contentsRect().size();
+    QImageReader probe(file.get());
     if (probe.supportsAnimation() && probe.imageCount() != 1) {
         // An animated GIF plays; a damaged one shows nothing.
-        auto *movie = new QMovie(fileName, QByteArray(), this);
+        probe.setDevice(nullptr);
+        if (!file->seek(0))
+            return;
+        auto *movie = new QMovie(file.get(), QByteArray(), this);
+        file.release()->setParent(movie);
+        if (!shown.isEmpty())
+            movie->setScaledSize(shown);
         if (movie->isValid() && movie->jumpToFrame(0)) {
             m_movie = movie;
             setMovie(m_movie);
@@ -27,6 +45,8 @@ void PicturePreview::showPicture(const QString &fileName)
         delete movie;
         return;
     }
+    if (!shown.isEmpty())
+        probe.setScaledSize(shown);
     const QImage image = probe.read();
     if (!image.isNull())
         setPixmap(QPixmap::fromImage(image));

@@ -37,8 +37,10 @@ const QList<CaptionRow> &captionTable()
 
 std::optional<QStringList> readLangCaptions(const QString &langFile)
 {
+    // Only a regular file counts (a FIFO would block the start, a link to a device would feed
+    // it without end), and one too large to be a language file is passed over unread.
     const QFileInfo info(langFile);
-    if (!info.isFile() || info.isHidden())
+    if (!info.isFile() || info.isHidden() || info.size() > IniProfile::MaxFileSize)
         return std::nullopt;
 
     // Once the file is there every caption comes from it: a missing key gives an empty one.

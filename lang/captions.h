@@ -21,6 +21,7 @@ inline constexpr int CaptionCount = 21;
 // The CaptionCount captions, in the order of the lookups.
 const QList<CaptionRow> &captionTable();
 
-// No value when there is no file at langFile (a folder or a hidden file counts as none);
+// No value when there is no file at langFile (a folder, a hidden file, anything but a
+// regular file, or one over IniProfile::MaxFileSize counts as none);
 // otherwise one caption per row of the table, in its order, empty where the file has none.
 std::optional<QStringList> readLangCaptions(const QString &langFile);

@@ -51,7 +51,7 @@ bool sameName(QStringView a, QStringView b)
 IniProfile IniProfile::fromFile(const QString &path)
 {
     QByteArray bytes;
-    if (readWholeFile(path, bytes).isError())
+    if (readWholeFile(path, bytes, MaxFileSize).isError())
         return {};
     return fromText(decodePackBytes(bytes));
 }

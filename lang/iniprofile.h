@@ -12,8 +12,11 @@ class IniProfile
 {
 public:
     static constexpr qsizetype MaxValueLength = 254;
+    // Far more than 21 captions need; a larger file is not read at all.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
 
-    // A missing or unreadable file, or a folder, gives a profile without sections.
+    // A missing or unreadable file, a folder, a FIFO or a device, or a file larger than
+    // MaxFileSize gives a profile without sections.
     static IniProfile fromFile(const QString &path);
     static IniProfile fromText(QStringView text);
 

@@ -6,13 +6,25 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Reads a whole file. Failures carry their number: 53 missing, 70 no permission,
-// 76 folder missing, 75 anything else (a folder in place of the file, say).
-PackError readWholeFile(const QString &path, QByteArray &bytes);
+class QFile;
+
+// The largest pack file read: several times the largest pack the editor can hold, and small
+// enough that its text and the entries made from it fit in memory.
+inline constexpr qint64 MaxPackFileSize = qint64(512) * 1024 * 1024;
+
+// Opens a regular file (links followed) for reading. Anything else (a FIFO, a device, a
+// folder) is refused with 75 before it could block or feed bytes without end.
+PackError openRegularFile(const QString &path, QFile &file);
+
+// Reads a whole regular file. Failures carry their number: 53 missing, 70 no permission,
+// 76 folder missing, 7 larger than maxSize (refused before reading), 75 anything else (a
+// folder, a FIFO or a device in place of the file, say).
+PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize = MaxPackFileSize);
 
 // Replaces a whole file through a temporary file beside it, so that the old file survives
 // any failure byte for byte. Where path is a symbolic link, the file it points to is
-// replaced and the link stays; the permission bits of an existing file are kept.
-// Failures: 70 the file is read-only or no permission, 61 disk full (or the file size
-// limit reached), 76 folder missing, 75 anything else (a folder in place of the file, say).
+// replaced and the link stays; the permission bits of an existing file are kept, and so are
+// its owner and group where this process may set them. Failures: 70 the file is read-only or
+// no permission, 61 disk full (or the file size limit reached), 76 folder missing, 75 anything
+// else (a folder, a FIFO or a device in place of the file, which is never replaced).
 PackError writeWholeFile(const QString &path, QByteArrayView bytes);

@@ -16,10 +16,16 @@ QString matchEntry(const QString &folder, const QString &name, QDir::Filters kin
         return exact;
     if (name == u"." || name == u"..")
         return {};
+    // The listing also names links to FIFOs and devices as files; only what the link reaches
+    // counts, so that the preview never opens a file that blocks or never ends.
     const QStringList entries = QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(folder).filePath(entry);
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString candidate = QDir(folder).filePath(entry);
+        const QFileInfo info(candidate);
+        if (kind == QDir::Dirs ? info.isDir() : info.isFile())
+            return candidate;
     }
     return {};
 }

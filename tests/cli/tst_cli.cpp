@@ -508,6 +508,10 @@ void TestCli::set_data()
     QTest::newRow("Hidden neither true nor false")
         << QStringList { u"1.Hidden=yes"_s } << 2 << QByteArray();
     QTest::newRow("no equals sign") << QStringList { u"Name"_s } << 2 << QByteArray();
+    QTest::newRow("a value that would not read back: a quote")
+        << QStringList { u"1.Smiles=:\" :)"_s } << 2 << QByteArray();
+    QTest::newRow("a value that would not read back: a comma in Value")
+        << QStringList { u"1.Value=1,5"_s } << 2 << QByteArray();
 }
 
 void TestCli::set()

@@ -155,6 +155,9 @@ void TestSaveFaults::unwritablePlace_data()
     QTest::newRow("a folder where the pack file should be")
         << u"folder.asl"_s << ErrorNumber::FileAccess;
     QTest::newRow("read-only file") << u"readonly.asl"_s << ErrorNumber::PermissionDenied;
+    QTest::newRow("a FIFO where the pack file should be")
+        << u"fifo.asl"_s << ErrorNumber::FileAccess;
+    QTest::newRow("a link to a FIFO") << u"fifolink.asl"_s << ErrorNumber::FileAccess;
 }
 
 // Root may write to a read-only file anyway; the file's mode decides all the same.
@@ -169,6 +172,9 @@ void TestSaveFaults::unwritablePlace()
     QVERIFY(writeFile(readOnly, OldBytes));
     QVERIFY(
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString fifo = dir.filePath(u"fifo.asl"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, dir.filePath(u"fifolink.asl"_s)));
 
     SmilePack pack = largePack(3, 10);
     pack.PackFile = dir.filePath(place);
@@ -178,8 +184,15 @@ void TestSaveFaults::unwritablePlace()
     QCOMPARE(readFile(readOnly), OldBytes);
     QVERIFY(QFileInfo(dir.filePath(u"folder.asl"_s)).isDir());
     QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList({ u"folder.asl"_s, u"readonly.asl"_s }));
+    struct stat info
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY(QFileInfo(dir.filePath(u"fifolink.asl"_s)).isSymLink());
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        QStringList({ u"fifo.asl"_s, u"fifolink.asl"_s, u"folder.asl"_s, u"readonly.asl"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Fixture { None, Folder, File };
+// Fifo, ZeroLink and Huge stand for a Lang.ini that would block the start, feed it without end,
+// or cost it a gigabyte.
+enum class Fixture { None, Folder, File, Fifo, ZeroLink, Huge };
 
 const QStringList english = {
     u"File"_s,
@@ -67,6 +70,17 @@ void writeFixture(const QString &path, Fixture fixture, const QByteArray &bytes)
 {
     if (fixture == Fixture::Folder)
         QVERIFY(QDir().mkpath(path));
+    if (fixture == Fixture::Fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (fixture == Fixture::ZeroLink)
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    if (fixture == Fixture::Huge) {
+        // A real language file followed by a sparse gigabyte: none of it may be read.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.resize(1024 * 1024 * 1024));
+    }
     if (fixture != Fixture::File)
         return;
     QFile file(path);
@@ -106,6 +120,9 @@ void TestLang::langCaptions_data()
     QTest::newRow("no file") << Fixture::None << QByteArray() << false << none;
     QTest::newRow("folder named Lang.ini") << Fixture::Folder << QByteArray() << false << none;
     QTest::newRow("empty file") << Fixture::File << QByteArray() << true << empty;
+    QTest::newRow("FIFO named Lang.ini") << Fixture::Fifo << QByteArray() << false << none;
+    QTest::newRow("link to /dev/zero") << Fixture::ZeroLink << QByteArray() << false << none;
+    QTest::newRow("file over 1 MiB") << Fixture::Huge << englishFile() << false << none;
     QTest::newRow("complete English file") << Fixture::File << full << true << english;
     QTest::newRow("only Menu") << Fixture::File << full.left(full.indexOf("[Form]")) << true
                                << english.mid(0, 11) + QStringList(10, QString());
@@ -192,6 +209,8 @@ void TestLang::readIniDefaults_data()
         << Fixture::File << "[Form]\nFile=File\n"_ba << u"File"_s << u"default"_s;
     QTest::newRow("missing file") << Fixture::None << QByteArray() << u"File"_s << u"default"_s;
     QTest::newRow("folder") << Fixture::Folder << QByteArray() << u"File"_s << u"default"_s;
+    QTest::newRow("FIFO") << Fixture::Fifo << QByteArray() << u"File"_s << u"default"_s;
+    QTest::newRow("file over 1 MiB") << Fixture::Huge << file << u"File"_s << u"default"_s;
 }
 
 void TestLang::readIniDefaults()

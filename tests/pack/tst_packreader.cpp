@@ -97,6 +97,11 @@ void TestPackReader::lines_data()
     QTest::newRow("..\\ path and a comma in Value")
         << u"Smiley = \"..\\up.gif\", 1,5, \" :-P \", \":-P\"\r\n"_s << kept << "000000"
         << QStringList { "..\\up.gif|15|:-P|:-P" } << QStringList { u"Smile № 1 - :-P"_s };
+    QTest::newRow("only spaces are trimmed: a tab and a no-break space stay")
+        << u"Name = \" \u00A0n\u00A0 \"\r\nSmiley = \" a.gif\t\", 0, \"\t:) \", \" :)\u00A0\"\r\n"_s
+        << with(HeaderField::Name, u"\u00A0n\u00A0"_s) << "100000"
+        << QStringList { u"a.gif\t|0|\t:)|:)\u00A0"_s }
+        << QStringList { u"Smile № 1 - :)\u00A0"_s };
     QTest::newRow("key word alone")
         << u"NAME\r\n"_s << with(HeaderField::Name, u"NAME"_s) << "100000" << none << none;
     QTest::newRow("commented header")

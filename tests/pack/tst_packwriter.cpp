@@ -28,6 +28,7 @@ private slots:
     void failingSaveKeepsOldFile();
     void keepsModeBits_data();
     void keepsModeBits();
+    void keepsOwnerAndGroup();
     void replacesLinkTarget();
 };
 
@@ -311,25 +312,54 @@ void TestPackWriter::failingSaveKeepsOldFile()
 void TestPackWriter::keepsModeBits_data()
 {
     QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<bool>("exists"); // false: a new file, which gets the mode the umask gives
 
-    QTest::newRow("rw-r-----") << 0640u;
-    QTest::newRow("rw----r--") << 0604u;
-    QTest::newRow("rw-r--r-x") << 0645u;
-    QTest::newRow("-w-------") << 0200u;
+    QTest::newRow("rw-r-----") << 0640u << true;
+    QTest::newRow("rw----r--") << 0604u << true;
+    QTest::newRow("rw-r--r-x") << 0645u << true;
+    QTest::newRow("-w-------") << 0200u << true;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QTest::newRow("a new file") << (0666u & ~unsigned(mask)) << false;
 }
 
 void TestPackWriter::keepsModeBits()
 {
     QFETCH(unsigned, mode);
+    QFETCH(bool, exists);
 
     QTemporaryDir dir;
     SmilePack pack = examplePack();
     pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(writeFile(pack.PackFile, "old"));
-    QVERIFY(setMode(pack.PackFile, mode));
+    if (exists) {
+        QVERIFY(writeFile(pack.PackFile, "old"));
+        QVERIFY(setMode(pack.PackFile, mode));
+    }
     QVERIFY(!SavePack(pack));
     QCOMPARE(QString::number(modeOf(pack.PackFile), 8), QString::number(mode, 8));
     QVERIFY(setMode(pack.PackFile, 0600));
+    QCOMPARE(readFile(pack.PackFile), exampleBytes());
+}
+
+// The safe save writes a new file, which would belong to whoever saves (root, say).
+void TestPackWriter::keepsOwnerAndGroup()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another owner needs root");
+    QTemporaryDir dir;
+    SmilePack pack = examplePack();
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeFile(pack.PackFile, "old"));
+    constexpr uid_t Nobody = 65534;
+    constexpr gid_t NoGroup = 65534;
+    QCOMPARE(::chown(QFile::encodeName(pack.PackFile).constData(), Nobody, NoGroup), 0);
+    QVERIFY(!SavePack(pack));
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(pack.PackFile).constData(), &st), 0);
+    QCOMPARE(st.st_uid, Nobody);
+    QCOMPARE(st.st_gid, NoGroup);
     QCOMPARE(readFile(pack.PackFile), exampleBytes());
 }
 

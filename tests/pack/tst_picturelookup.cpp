@@ -58,6 +58,8 @@ void TestPictureLookup::lookUp_data()
         << pack << u"img\\smile.gif  "_s << true << u"pack/img/smile.gif"_s;
     // Only the joined name loses its outer spaces: one after the folder is part of the name.
     QTest::newRow("leading space") << pack << u" img\\smile.gif"_s << false << QString();
+    QTest::newRow("trailing tab: only spaces are trimmed")
+        << pack << u"img\\smile.gif\t"_s << false << QString();
     QTest::newRow("full path outside the pack")
         << pack << u"%T/pack/img/COOL.png"_s << true << u"pack/img/Cool.PNG"_s;
     QTest::newRow("missing") << pack << u"img\\gone.gif"_s << false << QString();
