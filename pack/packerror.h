@@ -4,6 +4,7 @@
 
 // The numbers the error report shows; the editor shows the number alone.
 namespace ErrorNumber {
+inline constexpr int OutOfMemory = 7; // larger than its cap
 inline constexpr int BadIndex = 10;
 inline constexpr int FileNotFound = 53;
 inline constexpr int DiskFull = 61;
