@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "filebytes.h"
+#include "formatcommands.h"
 #include "packjson.h"
 #include "packlint.h"
 #include "packreader.h"
@@ -12,8 +13,6 @@
 #include <QJsonParseError>
 
 using namespace Qt::StringLiterals;
-
-namespace {
 
 QString errorText(const PackError &error)
 {
@@ -30,6 +29,8 @@ QString errorText(const PackError &error)
         return u"file access failed"_s;
     }
 }
+
+namespace {
 
 int fail(QTextStream &err, const QString &message)
 {
@@ -136,14 +137,18 @@ int resavePack(const QString &packPath, const QString &outPath, QTextStream &err
 }
 
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
-    QTextStream &err)
+    QTextStream &err, const FormatOptions &formatOptions)
 {
     if (arguments.isEmpty())
         return usage(err, u"no command given"_s);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == u"export" || command == u"import")
+        return runFormatCommand(command, rest, output, formatOptions, err);
+    if (formatOptions.format || formatOptions.archive)
+        return usage(err, u"--format and --archive are for export only"_s);
     if (output && command != u"resave")
-        return usage(err, u"-o is for resave only"_s);
+        return usage(err, u"-o is for resave, export and import only"_s);
     if (output && output->isEmpty())
         return usage(err, u"-o needs a file name"_s);
 

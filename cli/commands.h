@@ -1,5 +1,8 @@
 #pragma once
 
+#include "formatcommands.h"
+#include "packerror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -17,7 +20,10 @@ int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &err)
 int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err);
 int resavePack(const QString &packPath, const QString &outPath, QTextStream &err);
 
+// A file error in words, as the tool prints it.
+QString errorText(const PackError &error);
+
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
-// value of -o, which only resave takes.
+// value of -o, which resave, export and import take.
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
-    QTextStream &err);
+    QTextStream &err, const FormatOptions &formatOptions = {});

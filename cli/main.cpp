@@ -20,15 +20,28 @@ int main(int argc, char *argv[])
                        "  build JSON OUT        write the pack that JSON describes to OUT\n"
                        "  check PACK...         list the problems of each PACK\n"
                        "  resave PACK [-o OUT]  read PACK and write it back, to OUT or in place\n"
+                       "  export PACK --format NAME -o DIR [--archive]\n"
+                       "                        write PACK into DIR as a theme of another\n"
+                       "                        chat program: kde, pidgin, adium, psi,\n"
+                       "                        instantbird; --archive also packs it\n"
+                       "  import SOURCE -o OUT  write the theme folder or archive as pack OUT\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave: write to OUT, not over PACK."), QStringLiteral("OUT"));
+        QStringLiteral(
+            "resave: write to OUT, not over PACK; export: the folder; import: the pack."),
+        QStringLiteral("OUT"));
     parser.addOption(output);
+    const QCommandLineOption format(QStringLiteral("format"),
+        QStringLiteral("export: the theme format."), QStringLiteral("NAME"));
+    parser.addOption(format);
+    const QCommandLineOption archive(QStringLiteral("archive"),
+        QStringLiteral("export: also write the format's package beside the folder."));
+    parser.addOption(archive);
     parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("dump, build, check or resave."));
+        QStringLiteral("command"), QStringLiteral("dump, build, check, resave, export or import."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
@@ -51,5 +64,9 @@ int main(int argc, char *argv[])
     std::optional<QString> outPath;
     if (parser.isSet(output))
         outPath = parser.value(output);
-    return runCommand(parser.positionalArguments(), outPath, out, err);
+    FormatOptions formatOptions;
+    if (parser.isSet(format))
+        formatOptions.format = parser.value(format);
+    formatOptions.archive = parser.isSet(archive);
+    return runCommand(parser.positionalArguments(), outPath, out, err, formatOptions);
 }
