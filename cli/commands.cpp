@@ -2,6 +2,7 @@
 
 #include "assignment.h"
 #include "filebytes.h"
+#include "formatcommands.h"
 #include "packjson.h"
 #include "packlint.h"
 #include "packreader.h"
@@ -19,6 +20,8 @@ namespace {
 
 // A dump of the largest pack file, with its keys and rows, stays well below this.
 constexpr qint64 MaxJsonFileSize = 2 * MaxPackFileSize;
+
+} // namespace
 
 // The description the file layer gave, or one made from the number.
 QString errorText(const PackError &error)
@@ -38,6 +41,8 @@ QString errorText(const PackError &error)
         return error.description.isEmpty() ? u"file access failed"_s : error.description;
     }
 }
+
+namespace {
 
 int fail(QTextStream &err, const QString &message)
 {
@@ -194,14 +199,18 @@ int setInPack(const QString &packPath, const QStringList &assignments, const QSt
 }
 
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
-    QTextStream &err)
+    QTextStream &err, const FormatOptions &formatOptions)
 {
     if (arguments.isEmpty())
         return usage(err, u"no command given"_s);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == u"export" || command == u"import")
+        return runFormatCommand(command, rest, output, formatOptions, err);
+    if (formatOptions.format || formatOptions.archive)
+        return usage(err, u"--format and --archive are for export only"_s);
     if (output && command != u"resave" && command != u"set")
-        return usage(err, u"-o is for resave and set only"_s);
+        return usage(err, u"-o is for resave, set, export and import only"_s);
     if (output && output->isEmpty())
         return usage(err, u"-o needs a file name"_s);
 

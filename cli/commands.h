@@ -1,5 +1,8 @@
 #pragma once
 
+#include "formatcommands.h"
+#include "packerror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -21,7 +24,10 @@ int resavePack(const QString &packPath, const QString &outPath, QTextStream &out
 int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
     QTextStream &out, QTextStream &err);
 
+// A file error in words, as the tool prints it.
+QString errorText(const PackError &error);
+
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
-// value of -o, which resave and set take.
+// value of -o, which resave, set, export and import take.
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,
-    QTextStream &err);
+    QTextStream &err, const FormatOptions &formatOptions = {});

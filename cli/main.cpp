@@ -8,8 +8,15 @@
 
 namespace {
 
-int run(QCoreApplication &app, QCommandLineParser &parser, const QCommandLineOption &output,
-    QTextStream &out, QTextStream &err)
+struct Options
+{
+    const QCommandLineOption &output;
+    const QCommandLineOption &format;
+    const QCommandLineOption &archive;
+};
+
+int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
+    QTextStream &err)
 {
     if (!parser.parse(QCoreApplication::arguments())) {
         QString error = parser.errorText();
@@ -30,9 +37,13 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const QCommandLineOpt
     }
 
     std::optional<QString> outPath;
-    if (parser.isSet(output))
-        outPath = parser.value(output);
-    return runCommand(parser.positionalArguments(), outPath, out, err);
+    if (parser.isSet(options.output))
+        outPath = parser.value(options.output);
+    FormatOptions formatOptions;
+    if (parser.isSet(options.format))
+        formatOptions.format = parser.value(options.format);
+    formatOptions.archive = parser.isSet(options.archive);
+    return runCommand(parser.positionalArguments(), outPath, out, err, formatOptions);
 }
 
 // Output that did not reach its place is a failure, whatever the command found.
@@ -75,16 +86,28 @@ int main(int argc, char *argv[])
                        "                        N.Field=Value for entry N, counted from 1 (Path,\n"
                        "                        Value, Smiles, PasteSmile, Hidden=true|false)\n"
                        "                        e.g. set faces.asl Author=Me 3.Smiles=\";) ;-)\"\n"
+                       "  export PACK --format NAME -o DIR [--archive]\n"
+                       "                        write PACK into DIR as a theme of another\n"
+                       "                        chat program: kde, pidgin, adium, psi,\n"
+                       "                        instantbird; --archive also packs it\n"
+                       "  import SOURCE -o OUT  write the theme folder or archive as pack OUT\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave, set: write to OUT (- for standard output), not over PACK."),
+        QStringLiteral("resave, set: write to OUT (- for standard output), not over PACK; "
+                       "export: the folder; import: the pack."),
         QStringLiteral("OUT"));
     parser.addOption(output);
-    parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("dump, build, check, resave or set."));
+    const QCommandLineOption format(QStringLiteral("format"),
+        QStringLiteral("export: the theme format."), QStringLiteral("NAME"));
+    parser.addOption(format);
+    const QCommandLineOption archive(QStringLiteral("archive"),
+        QStringLiteral("export: also write the format's package beside the folder."));
+    parser.addOption(archive);
+    parser.addPositionalArgument(QStringLiteral("command"),
+        QStringLiteral("dump, build, check, resave, set, export or import."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
@@ -96,6 +119,6 @@ int main(int argc, char *argv[])
     standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser, output, out, err);
+    const int code = run(app, parser, { output, format, archive }, out, err);
     return finish(code, out, err);
 }

@@ -3,8 +3,9 @@
 
 repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
-# Packages every build needs: compiler, CMake with Ninja, Qt 6, and a real font for offscreen tests.
-GRINWRIGHT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-core)
+# Packages every build needs: compiler, CMake with Ninja, Qt 6, libarchive for theme packages,
+# and a real font for offscreen tests.
+GRINWRIGHT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libarchive-dev fonts-dejavu-core)
 
 ensure_packages() {
     local missing=() pkg

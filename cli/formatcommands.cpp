@@ -1,0 +1,88 @@
+#include "formatcommands.h"
+
+#include "commands.h"
+#include "packreader.h"
+#include "themeexport.h"
+#include "themeformat.h"
+#include "themeimport.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fail(QTextStream &err, const QString &message)
+{
+    err << "grinwright-pack: " << message << Qt::endl;
+    return ExitCode::Failure;
+}
+
+int usage(QTextStream &err, const QString &message)
+{
+    return fail(err, message + u" (see --help)"_s);
+}
+
+int fail(QTextStream &err, const PackError &error)
+{
+    return fail(err, u"%1 (error %2)"_s.arg(error.description).arg(error.number));
+}
+
+void warn(QTextStream &err, const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        err << "grinwright-pack: warning: " << warning << '\n';
+    err.flush();
+}
+
+} // namespace
+
+int exportCommand(
+    const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err)
+{
+    const QFileInfo info(packPath);
+    SmilePack pack;
+    pack.PackFile = packPath;
+    pack.PackDir = info.absolutePath() + u'/';
+    pack.PackTitle = info.fileName();
+    const LoadResult loaded = LoadPack(pack);
+    if (loaded.error)
+        return fail(err,
+            u"%1: %2 (error %3)"_s.arg(packPath, errorText(loaded.error)).arg(loaded.error.number));
+    const ExportResult exported
+        = exportPack(pack, options.format.value_or(QString()), dir, options.archive);
+    if (exported.error)
+        return fail(err, exported.error);
+    warn(err, exported.warnings);
+    return ExitCode::Success;
+}
+
+int importCommand(const QString &source, const QString &outPack, QTextStream &err)
+{
+    const ImportResult imported = importTheme(source, outPack);
+    if (imported.error)
+        return fail(err, imported.error);
+    warn(err, imported.warnings);
+    return ExitCode::Success;
+}
+
+int runFormatCommand(const QString &command, const QStringList &arguments,
+    const std::optional<QString> &output, const FormatOptions &options, QTextStream &err)
+{
+    if (arguments.size() != 1)
+        return usage(
+            err, u"%1 takes one %2"_s.arg(command, command == u"export" ? u"PACK"_s : u"SOURCE"_s));
+    if (!output || output->isEmpty())
+        return usage(
+            err, command == u"export" ? u"export needs -o DIR"_s : u"import needs -o OUT"_s);
+    if (command == u"import") {
+        if (options.format || options.archive)
+            return usage(err, u"import finds the format itself: no --format or --archive"_s);
+        return importCommand(arguments.first(), *output, err);
+    }
+    if (!options.format)
+        return usage(err, u"export needs --format NAME (%1)"_s.arg(themeFormatNames()));
+    if (!themeFormat(*options.format))
+        return usage(err, u"unknown format \"%1\" (%2)"_s.arg(*options.format, themeFormatNames()));
+    return exportCommand(arguments.first(), options, *output, err);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+// The options only export and import take.
+struct FormatOptions
+{
+    std::optional<QString> format; // --format
+    bool archive = false; // --archive
+};
+
+// export PACK --format NAME -o DIR [--archive]: warnings on err, exit 0.
+int exportCommand(
+    const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err);
+// import SOURCE -o OUT.asl: warnings on err, exit 0.
+int importCommand(const QString &source, const QString &outPack, QTextStream &err);
+
+// Checks the arguments of export or import (command) and runs it.
+int runFormatCommand(const QString &command, const QStringList &arguments,
+    const std::optional<QString> &output, const FormatOptions &options, QTextStream &err);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "themeformat.h"
+
+// Adium's emoticon sets: Emoticons.plist in a folder NAME.AdiumEmoticonset.
+class AdiumFormat final : public ThemeFormat
+{
+public:
+    static constexpr QLatin1StringView FolderSuffix { ".AdiumEmoticonset" };
+
+    QLatin1StringView name() const override { return QLatin1StringView("adium"); }
+    QLatin1StringView indexFile() const override { return QLatin1StringView("Emoticons.plist"); }
+    bool holds(HeaderField) const override { return false; }
+    bool needsOwnFiles() const override { return true; }
+    QString nameFromFolder(const QString &folderName) const override;
+    QString folderNote(const QString &folderName) const override;
+    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
+};

@@ -1,0 +1,58 @@
+#include "instantbirdformat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+using namespace Qt::StringLiterals;
+
+QByteArray InstantbirdFormat::write(const Theme &theme, QStringList &) const
+{
+    QJsonArray smileys;
+    for (const ThemeEntry &entry : theme.entries) {
+        QJsonObject smiley { { u"filename"_s, entry.file },
+            { u"textCodes"_s, QJsonArray::fromStringList(entry.codes) } };
+        if (entry.hidden)
+            smiley.insert(u"hidden"_s, true);
+        smileys.append(smiley);
+    }
+    return QJsonDocument(QJsonObject { { u"smileys"_s, smileys } }).toJson(QJsonDocument::Indented);
+}
+
+bool InstantbirdFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = u"bad JSON at offset %1: %2"_s.arg(parseError.offset).arg(parseError.errorString());
+        return false;
+    }
+    const QJsonValue smileys = document.object().value(u"smileys"_s);
+    if (!smileys.isArray()) {
+        error = u"no \"smileys\" array"_s;
+        return false;
+    }
+    int empty = 0;
+    for (const QJsonValue &value : smileys.toArray()) {
+        const QJsonObject smiley = value.toObject();
+        ThemeEntry entry;
+        entry.file = smiley.value(u"filename"_s).toString();
+        entry.hidden = smiley.value(u"hidden"_s).toBool(false);
+        for (const QJsonValue &code : smiley.value(u"textCodes"_s).toArray()) {
+            if (!code.isString())
+                continue;
+            // Instantbird itself refuses an empty code; leave it out rather than the theme.
+            if (code.toString().isEmpty())
+                ++empty;
+            else
+                entry.codes.append(code.toString());
+        }
+        if (entry.file.isEmpty())
+            continue;
+        theme.entries.append(entry);
+    }
+    if (empty > 0)
+        theme.readNotes.append(u"instantbird: %1 empty codes left out"_s.arg(empty));
+    return true;
+}

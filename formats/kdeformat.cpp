@@ -1,0 +1,57 @@
+#include "kdeformat.h"
+
+#include "xmlhelpers.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+using namespace Qt::StringLiterals;
+
+QByteArray KdeFormat::write(const Theme &theme, QStringList &) const
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(u"messaging-emoticon-map"_s);
+    xml.writeAttribute(u"version"_s, u"0.1"_s);
+    for (const ThemeEntry &entry : theme.entries) {
+        xml.writeStartElement(u"emoticon"_s);
+        xml.writeAttribute(u"file"_s, entry.file);
+        for (const QString &code : entry.codes)
+            xml.writeTextElement(u"string"_s, code);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+bool KdeFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
+{
+    QXmlStreamReader xml(bytes.toByteArray());
+    if (!xml.readNextStartElement() || xml.name() != u"messaging-emoticon-map") {
+        error = xmlError(xml, u"no <messaging-emoticon-map>"_s);
+        return false;
+    }
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"emoticon") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        ThemeEntry entry;
+        entry.file = xml.attributes().value(u"file"_s).toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"string")
+                entry.codes.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+            else
+                xml.skipCurrentElement();
+        }
+        theme.entries.append(entry);
+    }
+    if (xml.hasError()) {
+        error = xmlError(xml, {});
+        return false;
+    }
+    return true;
+}

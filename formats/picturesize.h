@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The pixel size a PNG, GIF, JPEG or BMP file declares in its header; invalid for anything
+// else. Reads a few bytes only, so that a theme of thousands of pictures sizes quickly.
+QSize pictureSize(const QString &fileName);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One emoticon of a theme: its picture, relative to the theme folder with "/", and its codes,
+// the picker's first.
+struct ThemeEntry
+{
+    QString file;
+    QStringList codes;
+    bool hidden = false;
+};
+
+// A theme as the formats hold it, between a pack and a format's index file. Header texts are
+// the pack's own (Date as the pack writes it); a format that lacks one leaves it empty.
+struct Theme
+{
+    QString name;
+    QString author;
+    QString version;
+    QString date;
+    QString icon; // the file of the picture that stands for the theme
+    QList<ThemeEntry> entries;
+    // Notes about what the index held that a pack cannot, found while reading.
+    QStringList readNotes;
+};

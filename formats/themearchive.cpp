@@ -1,0 +1,243 @@
+#include "themearchive.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ReadDeleter
+{
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+struct WriteDeleter
+{
+    void operator()(archive *a) const { archive_write_free(a); }
+};
+struct EntryDeleter
+{
+    void operator()(archive_entry *e) const { archive_entry_free(e); }
+};
+using ReadArchive = std::unique_ptr<archive, ReadDeleter>;
+using WriteArchive = std::unique_ptr<archive, WriteDeleter>;
+using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
+
+QString archiveMessage(archive *a)
+{
+    const char *text = archive_error_string(a);
+    return text ? QString::fromUtf8(text) : u"unknown failure"_s;
+}
+
+PackError failure(int number, const QString &path, const QString &what)
+{
+    return { number, QFileInfo(path).fileName() + u": "_s + what };
+}
+
+la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
+{
+    const qint64 written
+        = static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    return written < 0 ? -1 : la_ssize_t(written);
+}
+
+int errorNumberOf(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return ErrorNumber::PermissionDenied;
+    case QFileDevice::ResourceError:
+        return ErrorNumber::DiskFull;
+    default:
+        return ErrorNumber::FileAccess;
+    }
+}
+
+PackError addMember(
+    archive *a, const QString &archivePath, const QString &name, const QString &source)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+    Entry entry(archive_entry_new());
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), file.size());
+    archive_entry_set_mtime(entry.get(), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
+        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+        if (n == 0)
+            break;
+        if (archive_write_data(a, chunk.constData(), size_t(n)) != n)
+            return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+    }
+    return {};
+}
+
+// A name as a theme may hold it: relative, and never above the folder it is extracted into.
+QString unsafeReason(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return u"has no usable name"_s;
+    if (name.startsWith(u'/') || name.startsWith(u'\\')
+        || (name.size() > 1 && name[1] == u':' && name[0].isLetter()))
+        return u"is an absolute path"_s;
+    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
+    if (parts.contains(u".."_s))
+        return u"climbs out of the target folder with \"..\""_s;
+    return {};
+}
+
+} // namespace
+
+PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
+    const QList<ArchiveMember> &members)
+{
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly))
+        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+
+    WriteArchive a(archive_write_new());
+    // UTF-8 names, whatever the locale: the programs that read themes expect them.
+    if (kind == ArchiveKind::Zip) {
+        archive_write_set_format_zip(a.get());
+        archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
+    } else {
+        archive_write_set_format_pax_restricted(a.get());
+        archive_write_add_filter_gzip(a.get());
+    }
+    // No padding to a tape block: readers of zip and gzip take the bytes as they are.
+    archive_write_set_bytes_in_last_block(a.get(), 1);
+    if (archive_write_open2(a.get(), &out, nullptr, writeToSaveFile, nullptr, nullptr)
+        != ARCHIVE_OK)
+        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
+
+    Entry folder(archive_entry_new());
+    archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
+    archive_entry_set_filetype(folder.get(), AE_IFDIR);
+    archive_entry_set_perm(folder.get(), 0755);
+    archive_entry_set_mtime(folder.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
+        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
+    for (const auto &[name, source] : members) {
+        if (PackError error = addMember(a.get(), archivePath, topFolder + u'/' + name, source))
+            return error;
+    }
+    if (archive_write_close(a.get()) != ARCHIVE_OK)
+        return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
+    if (!out.commit())
+        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+    return {};
+}
+
+bool looksLikeArchive(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")
+        || head.startsWith("\x1f\x8b");
+}
+
+PackError extractThemeArchive(
+    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits)
+{
+    // Entries are joined to the target's real path, so that no link above it is followed.
+    const QString root = QFileInfo(targetDir).canonicalFilePath();
+    if (root.isEmpty())
+        return failure(ErrorNumber::PathNotFound, targetDir, u"folder not found"_s);
+    if (!QFileInfo::exists(archivePath))
+        return failure(ErrorNumber::FileNotFound, archivePath, u"file not found"_s);
+
+    ReadArchive in(archive_read_new());
+    archive_read_support_format_zip(in.get());
+    archive_read_support_format_tar(in.get());
+    archive_read_support_filter_gzip(in.get());
+    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 64 * 1024)
+        != ARCHIVE_OK)
+        return failure(ErrorNumber::FileAccess, archivePath,
+            u"not a readable archive: "_s + archiveMessage(in.get()));
+
+    WriteArchive disk(archive_write_disk_new());
+    archive_write_disk_set_options(disk.get(),
+        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT
+            | ARCHIVE_EXTRACT_NO_OVERWRITE);
+
+    qint64 entries = 0;
+    qint64 total = 0;
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int status = archive_read_next_header(in.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return failure(ErrorNumber::FileAccess, archivePath,
+                u"broken archive: "_s + archiveMessage(in.get()));
+        if (++entries > limits.maxEntries)
+            return failure(ErrorNumber::OutOfMemory, archivePath,
+                u"more than %1 entries"_s.arg(limits.maxEntries));
+
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        const QString name = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+        if (const QString reason = unsafeReason(name); !reason.isEmpty())
+            return failure(
+                ErrorNumber::FileAccess, archivePath, u"entry \"%1\" %2"_s.arg(name, reason));
+        const auto type = archive_entry_filetype(entry);
+        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
+            return failure(ErrorNumber::FileAccess, archivePath,
+                u"entry \"%1\" is a link or a special file; themes hold neither"_s.arg(name));
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limits.maxEntryBytes)
+            return failure(ErrorNumber::OutOfMemory, archivePath,
+                u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
+
+        archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + name).constData());
+        archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
+        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK)
+            return failure(ErrorNumber::FileAccess, archivePath,
+                u"entry \"%1\" refused: %2"_s.arg(name, archiveMessage(disk.get())));
+
+        // Sizes in the headers may lie: count what comes out.
+        qint64 entryBytes = 0;
+        for (;;) {
+            const void *buffer = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            const int r = archive_read_data_block(in.get(), &buffer, &size, &offset);
+            if (r == ARCHIVE_EOF)
+                break;
+            if (r < ARCHIVE_WARN)
+                return failure(ErrorNumber::FileAccess, archivePath,
+                    u"broken archive: "_s + archiveMessage(in.get()));
+            entryBytes = qMax(entryBytes, qint64(offset) + qint64(size));
+            total += qint64(size);
+            if (entryBytes > limits.maxEntryBytes)
+                return failure(ErrorNumber::OutOfMemory, archivePath,
+                    u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
+            if (total > limits.maxTotalBytes)
+                return failure(ErrorNumber::OutOfMemory, archivePath,
+                    u"larger than %1 bytes unpacked"_s.arg(limits.maxTotalBytes));
+            if (archive_write_data_block(disk.get(), buffer, size, offset) < ARCHIVE_WARN)
+                return failure(ErrorNumber::FileAccess, archivePath,
+                    u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));
+        }
+        if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN)
+            return failure(ErrorNumber::FileAccess, archivePath,
+                u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));
+    }
+    if (archive_write_close(disk.get()) != ARCHIVE_OK)
+        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(disk.get()));
+    return {};
+}

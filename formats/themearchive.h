@@ -1,0 +1,35 @@
+#pragma once
+
+#include "packerror.h"
+#include "themeformat.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+// Bounds for an archive taken from outside: each entry, the whole, and the number of entries.
+struct ArchiveLimits
+{
+    qint64 maxEntries = 40000;
+    qint64 maxEntryBytes = qint64(16) << 20;
+    qint64 maxTotalBytes = qint64(512) << 20;
+};
+
+// A file to pack: its name below the archive's top folder ("/" between folders), and where
+// its bytes are on disk.
+using ArchiveMember = std::pair<QString, QString>;
+
+// Writes an archive of kind holding topFolder/ and the members below it. The archive
+// replaces archivePath only once complete.
+PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
+    const QList<ArchiveMember> &members);
+
+// True when the file starts like a zip or a gzip stream, the only packages themes come in.
+bool looksLikeArchive(const QString &path);
+
+// Extracts archivePath into targetDir, an existing folder. Refuses, with a one-line reason, an
+// entry that is an absolute path, climbs out with "..", is a link or a special file, or passes
+// a limit. On failure targetDir may hold a part of the archive: extract into a folder of
+// one's own and drop it then.
+PackError extractThemeArchive(
+    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits = {});

@@ -1,0 +1,237 @@
+#include "themeexport.h"
+
+#include "fileplacement.h"
+#include "picturelookup.h"
+#include "themearchive.h"
+#include "themeformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The entry's codes with the pasted one first, each once, in their order.
+QStringList codesOf(const SmileItem &item, QStringList &unusable)
+{
+    QStringList codes;
+    auto add = [&](const QString &code) {
+        if (code.isEmpty() || codes.contains(code))
+            return;
+        // No index format can carry a line break or another control character in a code.
+        if (std::any_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x20; })) {
+            if (!unusable.contains(code))
+                unusable.append(code);
+            return;
+        }
+        codes.append(code);
+    };
+    add(item.PasteSmile.trimmed());
+    for (const QString &code : item.Smiles.split(u' ', Qt::SkipEmptyParts))
+        add(code);
+    return codes;
+}
+
+// A file name not yet taken in the theme folder, letter case ignored (Adium's and Windows'
+// file systems fold it).
+QString freeName(const QString &wanted, QSet<QString> &taken)
+{
+    const QFileInfo info(wanted);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString name = wanted;
+    for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
+        name = base + u'-' + QString::number(n) + suffix;
+    taken.insert(name.toCaseFolded());
+    return name;
+}
+
+QString listed(const QStringList &names)
+{
+    constexpr qsizetype Shown = 5;
+    QString text = names.mid(0, Shown).join(u", "_s);
+    if (names.size() > Shown)
+        text += u" and %1 more"_s.arg(names.size() - Shown);
+    return text;
+}
+
+struct Picture
+{
+    QString source;
+    QString name; // in the theme folder
+};
+
+} // namespace
+
+ExportResult exportPack(
+    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+{
+    ExportResult result;
+    const ThemeFormat *format = themeFormat(formatName);
+    if (!format) {
+        result.error = { ErrorNumber::InvalidPropertyValue,
+            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
+        return result;
+    }
+    const QFileInfo dirInfo(QDir::cleanPath(QDir(dir).absolutePath()));
+    const QString target = dirInfo.absoluteFilePath();
+    if (dirInfo.exists() && !dirInfo.isDir()) {
+        result.error = { ErrorNumber::FileAccess, target + u" is not a folder"_s };
+        return result;
+    }
+    if (!QFileInfo(dirInfo.absolutePath()).isDir()) {
+        result.error
+            = { ErrorNumber::PathNotFound, dirInfo.absolutePath() + u": folder not found"_s };
+        return result;
+    }
+    const QString prefix = format->name() + u": "_s;
+
+    // The theme, and the pictures it needs.
+    Theme theme;
+    const QString folderName = format->nameFromFolder(dirInfo.fileName());
+    theme.name = pack.Name.isEmpty() ? folderName : pack.Name;
+    theme.author = pack.Author;
+    theme.version = pack.Version;
+    theme.date = pack.Date;
+    QSet<QString> taken { QString(format->indexFile()).toCaseFolded() };
+    QHash<QString, QString> nameOfSource;
+    QList<Picture> pictures;
+    QStringList missing, noCode, unusable;
+    int hidden = 0, values = 0, noPath = 0;
+    const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const SmileItem &item = pack.Items.at(i);
+        const QStringList codes = codesOf(item, unusable);
+        if (item.Path.trimmed().isEmpty()) {
+            ++noPath;
+            continue;
+        }
+        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path);
+        if (!found.found || found.fileName.isEmpty()) {
+            missing.append(item.Path);
+            continue;
+        }
+        if (codes.isEmpty()) {
+            noCode.append(item.Path);
+            continue;
+        }
+        const QString source = QFileInfo(found.fileName).absoluteFilePath();
+        QString name = nameOfSource.value(source);
+        if (name.isEmpty() || format->needsOwnFiles()) {
+            name = freeName(QFileInfo(source).fileName(), taken);
+            nameOfSource.insert(source, name);
+            pictures.append({ source, name });
+        }
+        theme.entries.append({ name, codes, item.Hidden });
+        hidden += item.Hidden ? 1 : 0;
+        values += item.Value != u"0" ? 1 : 0;
+        if (theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
+            && codes.contains(pack.ButtonSmiley))
+            theme.icon = name;
+    }
+
+    // What the format cannot hold, one line per kind.
+    QStringList &warnings = result.warnings;
+    if (noPath > 0)
+        warnings.append(prefix + u"%1 entries without a picture left out"_s.arg(noPath));
+    if (!missing.isEmpty())
+        warnings.append(prefix
+            + u"%1 entries left out, their pictures are missing: %2"_s.arg(missing.size())
+                  .arg(listed(missing)));
+    if (!noCode.isEmpty())
+        warnings.append(prefix
+            + u"%1 entries without a code left out: %2"_s.arg(noCode.size()).arg(listed(noCode)));
+    if (!unusable.isEmpty())
+        warnings.append(
+            prefix + u"codes holding control characters left out: %1"_s.arg(unusable.size()));
+    if (hidden > 0 && !format->holdsHidden())
+        warnings.append(prefix
+            + u"no hidden flag: %1 hidden entries exported as ordinary "
+              "emoticons"_s.arg(hidden));
+    if (values > 0)
+        warnings.append(
+            prefix + u"Value not kept (%1 entries hold one other than 0)"_s.arg(values));
+    if (!pack.SelectionSize.isEmpty())
+        warnings.append(prefix + u"SelectionSize not kept"_s);
+    QStringList lostHeader;
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
+            continue;
+        bool kept = format->holds(field);
+        if (field == HeaderField::Name && !kept)
+            kept = folderName == pack.Name;
+        if (field == HeaderField::ButtonSmiley && kept)
+            kept = !theme.icon.isEmpty();
+        if (!kept)
+            lostHeader.append(headerKey(field));
+    }
+    if (!lostHeader.isEmpty())
+        warnings.append(prefix + u"header fields not kept: "_s + lostHeader.join(u", "_s));
+    if (const QString note = format->folderNote(dirInfo.fileName()); !note.isEmpty())
+        warnings.append(prefix + note);
+    const QByteArray index = format->write(theme, warnings);
+
+    // Everything is made in a staging folder beside the target, then moved in.
+    QTemporaryDir staging(dirInfo.absolutePath() + u"/.grinwright-export-XXXXXX"_s);
+    if (!staging.isValid()) {
+        result.error
+            = { ErrorNumber::PermissionDenied, dirInfo.absolutePath() + u": cannot write here"_s };
+        return result;
+    }
+    const QString stagedIndex = staging.filePath(u"index"_s);
+    {
+        QFile file(stagedIndex);
+        if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size()
+            || !file.flush()) {
+            result.error = { ErrorNumber::DiskFull, stagedIndex + u": cannot write"_s };
+            return result;
+        }
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (!QFile::copy(pictures[i].source, staging.filePath(QString::number(i)))) {
+            result.error = { ErrorNumber::FileAccess,
+                u"cannot copy %1 into %2"_s.arg(pictures[i].source, dirInfo.absolutePath()) };
+            return result;
+        }
+    }
+
+    FilePlacement placement(staging.path());
+    if (PackError error = placement.makeFolders(target)) {
+        result.error = error;
+        return result;
+    }
+    QList<ArchiveMember> members;
+    const QString indexTarget = target + u'/' + format->indexFile();
+    if (PackError error = placement.move(stagedIndex, indexTarget)) {
+        result.error = error;
+        return result;
+    }
+    members.append({ format->indexFile(), indexTarget });
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QString to = target + u'/' + pictures[i].name;
+        if (PackError error = placement.move(staging.filePath(QString::number(i)), to)) {
+            result.error = error;
+            return result;
+        }
+        members.append({ pictures[i].name, to });
+    }
+    result.written.append(indexTarget);
+    if (archive) {
+        const QString archivePath = target + u'.' + format->archiveExtension();
+        if (PackError error
+            = writeThemeArchive(archivePath, format->archiveKind(), dirInfo.fileName(), members)) {
+            result.error = error;
+            result.written.clear();
+            return result;
+        }
+        result.written.append(archivePath);
+    }
+    placement.commit();
+    return result;
+}

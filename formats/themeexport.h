@@ -1,0 +1,20 @@
+#pragma once
+
+#include "packerror.h"
+#include "smilepack.h"
+
+#include <QString>
+#include <QStringList>
+
+struct ExportResult
+{
+    PackError error; // set: nothing was written
+    QStringList warnings; // one line per kind of loss, for the user to read
+    QStringList written; // the index file and, when asked for, the archive
+};
+
+// Writes pack as a theme of the named format into dir (made when missing; its parent must
+// exist): the index file with the pictures copied beside it, and with archive also the
+// format's package beside dir (dir's name + ".zip", ".tar.gz" or ".jisp"). All or nothing.
+ExportResult exportPack(
+    const SmilePack &pack, QStringView format, const QString &dir, bool archive);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "headerfield.h"
+#include "theme.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+// The package a format's programs install themes from.
+enum class ArchiveKind { Zip, TarGz };
+
+// One chat program's theme format: its index file, what it holds and how it is written and read.
+class ThemeFormat
+{
+public:
+    virtual ~ThemeFormat() = default;
+
+    // The name the tool and the editor know it by ("kde", "pidgin", ...).
+    virtual QLatin1StringView name() const = 0;
+    // The index file inside the theme folder.
+    virtual QLatin1StringView indexFile() const = 0;
+    virtual ArchiveKind archiveKind() const { return ArchiveKind::Zip; }
+    // The archive's extension, without the dot.
+    virtual QLatin1StringView archiveExtension() const { return QLatin1StringView("zip"); }
+
+    virtual bool holdsHidden() const { return false; }
+    // Header fields the index file holds. Where it holds no Name, the folder's name is the
+    // theme's name.
+    virtual bool holds(HeaderField field) const = 0;
+    // Each entry needs a picture file of its own (the index is keyed by file).
+    virtual bool needsOwnFiles() const { return false; }
+    // The theme's name as the folder name gives it, for a format whose index names none.
+    virtual QString nameFromFolder(const QString &folderName) const { return folderName; }
+    // What the user should know about a theme folder of this name; empty when nothing.
+    virtual QString folderNote(const QString &) const { return {}; }
+
+    // The index file for theme; what the format cannot say goes into warnings.
+    virtual QByteArray write(const Theme &theme, QStringList &warnings) const = 0;
+    // Parses an index file; on failure returns false with a one-line reason in error.
+    virtual bool read(QByteArrayView bytes, Theme &theme, QString &error) const = 0;
+};
+
+// Every format, in the order the tool lists them.
+const QList<const ThemeFormat *> &themeFormats();
+// The format named name, or none.
+const ThemeFormat *themeFormat(QStringView name);
+// "kde, pidgin, adium, psi, instantbird"
+QString themeFormatNames();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "packerror.h"
+#include "smilepack.h"
+#include "themearchive.h"
+
+#include <QString>
+#include <QStringList>
+
+struct ImportResult
+{
+    PackError error; // set: nothing was written
+    QStringList warnings; // what the theme held that the pack could not take
+    SmilePack pack; // the pack as written to outPack; a new pack, written whole
+};
+
+// Reads the theme at source (a theme folder, its index file, or a .zip, .jisp or .tar.gz of
+// one; the format is found by its index file) and writes it as the pack outPack. Pictures that
+// do not already lie in outPack's folder or below it are copied into a subfolder of it named
+// after the theme, so that the pack is self-contained. All or nothing.
+ImportResult importTheme(
+    const QString &source, const QString &outPack, const ArchiveLimits &limits = {});

@@ -1,0 +1,155 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runTool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), arguments);
+    Result result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+const QByteArray Pack = "Name = \"Demo\"\r\nAuthor = \"Me\"\r\nDate = \"05.03.24\"\r\n"
+                        "Version = \"1.0\"\r\nSelectionSize = 25,25\r\nButtonSmiley = \":)\"\r\n"
+                        "\r\n\r\nSmiley = \"img\\smile.png\", 3, \":-) :)\", \":)\"\r\n";
+
+} // namespace
+
+class TestFormatCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportThenImport();
+    void failuresWriteNothing_data();
+    void failuresWriteNothing();
+};
+
+void TestFormatCli::exportThenImport()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"pack/demo.asl"_s), Pack));
+    QVERIFY(writeFile(dir.filePath(u"pack/img/smile.png"_s), readFile(QStringLiteral(SMILE_PNG))));
+
+    const Result exported = runTool({ u"export"_s, dir.filePath(u"pack/demo.asl"_s), u"--format"_s,
+        u"pidgin"_s, u"-o"_s, dir.filePath(u"Demo"_s), u"--archive"_s });
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out, QByteArray());
+    // Pidgin keeps the header but not Value or SelectionSize: one line for each.
+    const QList<QByteArray> warnings = exported.err.trimmed().split('\n');
+    QCOMPARE(warnings.size(), 2);
+    for (const QByteArray &line : warnings)
+        QVERIFY2(line.startsWith("grinwright-pack: warning: pidgin: "), line.constData());
+    QVERIFY(QFileInfo(dir.filePath(u"Demo/theme"_s)).isFile());
+    QCOMPARE(readFile(dir.filePath(u"Demo/smile.png"_s)), readFile(QStringLiteral(SMILE_PNG)));
+
+    QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
+    const Result imported = runTool(
+        { u"import"_s, dir.filePath(u"Demo.tar.gz"_s), u"-o"_s, dir.filePath(u"new/back.asl"_s) });
+    QCOMPARE(imported.err, QByteArray());
+    QCOMPARE(imported.exitCode, 0);
+    // The writer's exact form, the pasted code first, the size of the largest picture.
+    QCOMPARE(readFile(dir.filePath(u"new/back.asl"_s)),
+        QByteArray("Name = \"Demo\"\r\nAuthor = \"Me\"\r\nDate = \"05.03.24\"\r\n"
+                   "Version = \"1.0\"\r\nSelectionSize = 19,19\r\nButtonSmiley = \":)\"\r\n"
+                   "\r\n\r\nSmiley = \"Demo\\smile.png\", 0, \":) :-)\", \":)\"\r\n"));
+    QCOMPARE(readFile(dir.filePath(u"new/Demo/smile.png"_s)), readFile(QStringLiteral(SMILE_PNG)));
+}
+
+void TestFormatCli::failuresWriteNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" stands for the temporary folder
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("export without a format")
+        << QStringList { u"export"_s, u"@/pack/demo.asl"_s, u"-o"_s, u"@/out"_s }
+        << QByteArray("export needs --format NAME (kde, pidgin, adium, psi, instantbird)");
+    QTest::newRow("export to an unknown format") << QStringList { u"export"_s, u"@/pack/demo.asl"_s,
+        u"--format"_s, u"msn"_s, u"-o"_s, u"@/out"_s }
+                                                 << QByteArray("unknown format \"msn\"");
+    QTest::newRow("export without -o") << QStringList { u"export"_s, u"@/pack/demo.asl"_s,
+        u"--format"_s, u"kde"_s } << QByteArray("export needs -o DIR");
+    QTest::newRow("export of a missing pack") << QStringList { u"export"_s, u"@/pack/none.asl"_s,
+        u"--format"_s, u"kde"_s, u"-o"_s, u"@/out"_s }
+                                              << QByteArray("No such file or directory (error 53)");
+    QTest::newRow("export into a missing folder") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s, u"@/no/out"_s }
+                                                  << QByteArray("folder not found (error 76)");
+    QTest::newRow("import with a format") << QStringList { u"import"_s, u"@/pack"_s, u"--format"_s,
+        u"kde"_s, u"-o"_s, u"@/x.asl"_s } << QByteArray("no --format or --archive");
+    QTest::newRow("import of a folder that holds no theme") << QStringList { u"import"_s,
+        u"@/pack"_s, u"-o"_s, u"@/x.asl"_s } << QByteArray("no theme found");
+    QTest::newRow("import of a broken archive")
+        << QStringList { u"import"_s, u"@/pack/broken.zip"_s, u"-o"_s, u"@/x.asl"_s }
+        << QByteArray("broken.zip: ");
+    QTest::newRow("archive flag on another command")
+        << QStringList { u"dump"_s, u"@/pack/demo.asl"_s, u"--archive"_s }
+        << QByteArray("--format and --archive are for export only");
+}
+
+void TestFormatCli::failuresWriteNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"pack/demo.asl"_s), Pack));
+    QVERIFY(writeFile(dir.filePath(u"pack/img/smile.png"_s), readFile(QStringLiteral(SMILE_PNG))));
+    QVERIFY(writeFile(dir.filePath(u"pack/broken.zip"_s), "PK\x03\x04 not really a zip"));
+    const QStringList before = filesBelow(dir.path());
+
+    for (QString &argument : arguments)
+        argument.replace(u'@', dir.path());
+    const Result result = runTool(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.startsWith("grinwright-pack: ") && result.err.count('\n') == 1,
+        result.err.constData());
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(filesBelow(dir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestFormatCli)
+#include "tst_formatcli.moc"

@@ -1,0 +1,153 @@
+#include "formatstestdata.h"
+#include "themeimport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One entry of a hand-made archive; hostile ones are made the way an attacker would.
+struct Member
+{
+    QByteArray path;
+    QByteArray data;
+    int type;
+    QByteArray link; // symbolic link target, or hard link source with hardlink set
+    bool hardlink;
+};
+
+Member file(const QByteArray &path, const QByteArray &data)
+{
+    return { path, data, AE_IFREG, {}, false };
+}
+
+Member linkTo(const QByteArray &path, const QByteArray &target)
+{
+    return { path, {}, AE_IFLNK, target, false };
+}
+
+Member hardLinkTo(const QByteArray &path, const QByteArray &target)
+{
+    return { path, {}, AE_IFREG, target, true };
+}
+
+bool makeArchive(const QString &path, bool zip, const QList<Member> &members)
+{
+    archive *a = archive_write_new();
+    if (zip) {
+        archive_write_set_format_zip(a);
+    } else {
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+    }
+    bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &m : members) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.path.constData());
+        archive_entry_set_filetype(e, m.type);
+        archive_entry_set_perm(e, 0644);
+        if (m.hardlink)
+            archive_entry_set_hardlink(e, m.link.constData());
+        else if (m.type == AE_IFLNK)
+            archive_entry_set_symlink(e, m.link.constData());
+        archive_entry_set_size(e, m.type == AE_IFREG && !m.hardlink ? m.data.size() : 0);
+        ok = ok && archive_write_header(a, e) == ARCHIVE_OK;
+        if (m.type == AE_IFREG && !m.hardlink)
+            ok = ok && archive_write_data(a, m.data.constData(), m.data.size()) == m.data.size();
+        archive_entry_free(e);
+    }
+    ok = ok && archive_write_close(a) == ARCHIVE_OK;
+    archive_write_free(a);
+    return ok;
+}
+
+const QByteArray Index = "<messaging-emoticon-map><emoticon file=\"smile.png\"><string>:)</string>"
+                         "</emoticon></messaging-emoticon-map>";
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Member>)
+Q_DECLARE_METATYPE(ArchiveLimits)
+
+class TestThemeArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostileArchiveIsRefused_data();
+    void hostileArchiveIsRefused();
+};
+
+void TestThemeArchive::hostileArchiveIsRefused_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<ArchiveLimits>("limits");
+    QTest::addColumn<QString>("reason");
+
+    // Whatever escapes would land beside the folder the archive is unpacked into, or here.
+    const QByteArray escaped = "t/../../grinwright-test-escaped.txt";
+    const QByteArray absolute = (QDir::tempPath() + u"/grinwright-test-absolute.txt"_s).toUtf8();
+    const Member index = file("t/emoticons.xml", Index);
+    const Member smile = file("t/smile.png", fileBytes(picture("smile.png")));
+    const ArchiveLimits standard;
+
+    QTest::newRow("a \"..\" entry")
+        << true << QList<Member> { index, smile, file(escaped, "x") } << standard << u"\"..\""_s;
+    QTest::newRow("an absolute path")
+        << false << QList<Member> { index, smile, file(absolute, "x") } << standard
+        << u"absolute path"_s;
+    QTest::newRow("a link out, then a file through it")
+        << false
+        << QList<Member> { index, linkTo("t/out", QDir::tempPath().toUtf8()),
+               file("t/out/grinwright-test-through.txt", "x") }
+        << standard << u"link"_s;
+    QTest::newRow("a picture that is a link")
+        << false << QList<Member> { index, linkTo("t/smile.png", "/etc/passwd") } << standard
+        << u"link"_s;
+    QTest::newRow("a hard link") << false
+                                 << QList<Member> { index,
+                                        hardLinkTo("t/smile.png", "/etc/passwd") }
+                                 << standard << u"link"_s;
+    QTest::newRow("a huge entry, packed small")
+        << true << QList<Member> { index, file("t/smile.png", QByteArray((16 << 20) + 1, '\0')) }
+        << standard << u"larger than"_s;
+    QTest::newRow("more entries than the cap")
+        << true << QList<Member> { index, smile, file("t/a", "a"), file("t/b", "b") }
+        << ArchiveLimits { 3, 1 << 20, 1 << 20 } << u"more than 3 entries"_s;
+    QTest::newRow("more bytes in total than the cap")
+        << true
+        << QList<Member> { index, file("t/a", QByteArray(600, 'a')),
+               file("t/b", QByteArray(600, 'b')) }
+        << ArchiveLimits { 100, 1000, 1000 } << u"larger than 1000 bytes unpacked"_s;
+}
+
+void TestThemeArchive::hostileArchiveIsRefused()
+{
+    QFETCH(bool, zip);
+    QFETCH(QList<Member>, members);
+    QFETCH(ArchiveLimits, limits);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(zip ? u"t.zip"_s : u"t.tar.gz"_s);
+    QVERIFY(makeArchive(archive, zip, members));
+    const QString out = dir.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+
+    const ImportResult imported = importTheme(archive, out + u"/pack.asl"_s, limits);
+    QVERIFY(imported.error);
+    QVERIFY2(imported.error.description.contains(reason), qPrintable(imported.error.description));
+    QVERIFY(!imported.error.description.contains(u'\n'));
+    QCOMPARE(filesBelow(out), QStringList());
+    for (const char *name : { "grinwright-test-escaped.txt", "grinwright-test-absolute.txt",
+             "grinwright-test-through.txt" })
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + u'/' + QLatin1StringView(name)));
+}
+
+QTEST_GUILESS_MAIN(TestThemeArchive)
+#include "tst_themearchive.moc"

@@ -1,0 +1,598 @@
+#include "formatstestdata.h"
+#include "packreader.h"
+#include "picturesize.h"
+#include "themeexport.h"
+#include "themeformat.h"
+#include "themeimport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An emoticon as a format's own kind of parser sees it.
+struct Parsed
+{
+    QString file;
+    QStringList codes;
+    bool hidden = false;
+
+    friend bool operator==(const Parsed &, const Parsed &) = default;
+};
+
+char *toString(const Parsed &p)
+{
+    return QTest::toString(
+        u"%1 [%2]%3"_s.arg(p.file, p.codes.join(u"|"_s), p.hidden ? u" hidden"_s : QString()));
+}
+
+// What a format's picture list says, read with a parser of the format's kind, so that the
+// written files are checked by something other than the importer.
+QList<Parsed> parseXmlIcons(const QByteArray &bytes, const QString &item, const QString &code,
+    bool fileInAttribute, QString &error)
+{
+    QList<Parsed> icons;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != item)
+            continue;
+        Parsed icon;
+        if (fileInAttribute)
+            icon.file = xml.attributes().value(u"file"_s).toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == code) {
+                icon.codes.append(xml.readElementText());
+            } else if (xml.name() == u"object") {
+                if (xml.attributes().value(u"mime"_s).isEmpty())
+                    error = u"object without mime"_s;
+                icon.file = xml.readElementText();
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        icons.append(icon);
+    }
+    if (xml.hasError())
+        error = xml.errorString();
+    return icons;
+}
+
+QList<Parsed> parseAdium(const QByteArray &bytes, QString &error)
+{
+    // <plist><dict> AdiumSetVersion, Emoticons: <dict> key file -> <dict> Equivalents, Name.
+    QList<Parsed> icons;
+    QXmlStreamReader xml(bytes);
+    QString key;
+    QSet<QString> names;
+    bool version = false;
+    xml.readNextStartElement(); // plist
+    xml.readNextStartElement(); // dict
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"key") {
+            key = xml.readElementText();
+        } else if (key == u"AdiumSetVersion") {
+            version = xml.name() == u"integer" && xml.readElementText() == u"1";
+        } else if (key == u"Emoticons") {
+            while (xml.readNextStartElement()) {
+                Parsed icon { xml.readElementText(), {}, false };
+                xml.readNextStartElement(); // dict
+                QString inner;
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"key") {
+                        inner = xml.readElementText();
+                    } else if (inner == u"Equivalents") {
+                        while (xml.readNextStartElement())
+                            icon.codes.append(xml.readElementText());
+                    } else if (inner == u"Name") {
+                        const QString name = xml.readElementText();
+                        if (names.contains(name))
+                            error = u"Name twice: "_s + name;
+                        names.insert(name);
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+                icons.append(icon);
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        error = xml.errorString();
+    else if (!version)
+        error = u"no AdiumSetVersion 1"_s;
+    return icons;
+}
+
+QList<Parsed> parseInstantbird(const QByteArray &bytes, QString &error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        error = parseError.errorString();
+    QList<Parsed> icons;
+    for (const QJsonValue &value : document.object().value(u"smileys"_s).toArray()) {
+        const QJsonObject smiley = value.toObject();
+        Parsed icon { smiley.value(u"filename"_s).toString(), {},
+            smiley.value(u"hidden"_s).toBool() };
+        for (const QJsonValue &code : smiley.value(u"textCodes"_s).toArray())
+            icon.codes.append(code.toString());
+        icons.append(icon);
+    }
+    return icons;
+}
+
+// Pidgin's rules: "\" makes the next character literal, "! " hides a line, a picture's
+// codes may go on over several lines.
+QList<Parsed> parsePidgin(const QByteArray &bytes, QString &error)
+{
+    QList<Parsed> icons;
+    bool inDefault = false;
+    QSet<QString> header;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        if (raw.size() > 254)
+            error = u"a line Pidgin cuts: "_s + QString::fromUtf8(raw);
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith(u'[')) {
+            inDefault = line == u"[default]";
+            continue;
+        }
+        if (!inDefault) {
+            if (line.contains(u'='))
+                header.insert(line.section(u'=', 0, 0));
+            if (line.contains(u'<') || line.contains(u'>'))
+                error = u"markup in the header: "_s + line;
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        Parsed icon;
+        QString rest = line;
+        if (rest.startsWith(u"! "_s)) {
+            icon.hidden = true;
+            rest = rest.mid(2);
+        }
+        QStringList words { QString() };
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest[i] == u'\\' && i + 1 < rest.size())
+                words.last() += rest[++i];
+            else if (rest[i] == u' ')
+                words.append(QString());
+            else
+                words.last() += rest[i];
+        }
+        words.removeAll(QString());
+        icon.file = words.takeFirst();
+        icon.codes = words;
+        if (!icons.isEmpty() && icons.last().file == icon.file
+            && icons.last().hidden == icon.hidden)
+            icons.last().codes += icon.codes;
+        else
+            icons.append(icon);
+    }
+    for (const QString &key : { u"Name"_s, u"Description"_s, u"Author"_s }) {
+        if (!header.contains(key))
+            error = u"no "_s + key;
+    }
+    return icons;
+}
+
+QList<Parsed> parseTheme(const QString &format, const QString &dir, QString &error)
+{
+    const QByteArray bytes = fileBytes(dir + u'/' + themeFormat(format)->indexFile());
+    if (format == u"kde")
+        return parseXmlIcons(bytes, u"emoticon"_s, u"string"_s, true, error);
+    if (format == u"psi")
+        return parseXmlIcons(bytes, u"icon"_s, u"text"_s, false, error);
+    if (format == u"adium")
+        return parseAdium(bytes, error);
+    if (format == u"instantbird")
+        return parseInstantbird(bytes, error);
+    return parsePidgin(bytes, error);
+}
+
+// A pack that needs escaping in every format: "<", "&", "\", a quote, Cyrillic codes and a
+// Cyrillic file name, a picture in a subfolder, a hidden entry and a pasted code that is not
+// the first of its Smiles.
+struct Fixture
+{
+    QTemporaryDir dir;
+    SmilePack pack;
+    QList<Parsed> expected; // as a format that holds the hidden flag writes the entries
+    QList<QByteArray> pictures; // each entry's picture bytes
+
+    Fixture()
+    {
+        const QString packDir = dir.filePath(u"pack"_s);
+        copyPicture("smile.png", packDir + u"/img/smile.png"_s);
+        copyPicture("wide.png", packDir + u"/Улыбка.png"_s);
+        copyPicture("small.gif", packDir + u"/small.gif"_s);
+        pack.PackDir = packDir + u'/';
+        pack.PackFile = packDir + u"/test.asl"_s;
+        pack.Name = u"Тест"_s;
+        pack.Author = u"Автор"_s;
+        pack.Date = u"05.03.24"_s;
+        pack.Version = u"1.0"_s;
+        pack.SelectionSize = u"25,25"_s;
+        pack.ButtonSmiley = u":-)"_s;
+        pack.Items = {
+            { u"img\\smile.png"_s, u"0"_s, u":) <& \\ :-)"_s, u":-)"_s },
+            { u"Улыбка.png"_s, u"0"_s, u"привет ура"_s, u"ура"_s, true },
+            { u"small.gif"_s, u"0"_s, u"\"q a>b"_s, u"\"q"_s },
+        };
+        pack.Count = 3;
+        expected = {
+            { u"smile.png"_s, { u":-)"_s, u":)"_s, u"<&"_s, u"\\"_s }, false },
+            { u"Улыбка.png"_s, { u"ура"_s, u"привет"_s }, true },
+            { u"small.gif"_s, { u"\"q"_s, u"a>b"_s }, false },
+        };
+        pictures = { fileBytes(picture("smile.png")), fileBytes(picture("wide.png")),
+            fileBytes(picture("small.gif")) };
+    }
+};
+
+bool anyContains(const QStringList &lines, const QString &text)
+{
+    return std::any_of(
+        lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(text); });
+}
+
+} // namespace
+
+class TestThemeFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void pidginLongLines();
+    void importReadsWhatProgramsShip_data();
+    void importReadsWhatProgramsShip();
+    void brokenIndexIsRefused_data();
+    void brokenIndexIsRefused();
+    void failedExportKeepsTheFolder();
+    void failedImportWritesNothing();
+    void pictureSizes_data();
+    void pictureSizes();
+};
+
+void TestThemeFormats::roundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("source"); // folder, archive, or in place (OUT beside the theme)
+    QTest::addColumn<QString>("lostHeader");
+
+    const QString folderOnly = u"header fields not kept: Author, Date, Version, ButtonSmiley"_s;
+    for (const auto &[format, lost] : { std::pair { u"kde"_s, folderOnly },
+             std::pair { u"pidgin"_s, QString() }, std::pair { u"adium"_s, folderOnly },
+             std::pair { u"psi"_s, u"header fields not kept: ButtonSmiley"_s },
+             std::pair { u"instantbird"_s, folderOnly } }) {
+        for (const QString &source : { u"folder"_s, u"archive"_s })
+            QTest::addRow("%s from %s", qPrintable(format), qPrintable(source))
+                << format << source << lost;
+    }
+    QTest::newRow("kde in place") << u"kde"_s << u"in place"_s << folderOnly;
+}
+
+void TestThemeFormats::roundTrip()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, source);
+    QFETCH(QString, lostHeader);
+    const Fixture fixture;
+    const ThemeFormat *theme = themeFormat(format);
+    QVERIFY(theme);
+
+    // The folder carries the theme's name where the index file has none.
+    const QString folderName = format == u"adium" ? u"Тест.AdiumEmoticonset"_s : u"Тест"_s;
+    const QString exportDir = fixture.dir.filePath(u"export/"_s + folderName);
+    QVERIFY(QDir().mkpath(fixture.dir.filePath(u"export"_s)));
+    const ExportResult exported = exportPack(fixture.pack, format, exportDir, source == u"archive");
+    QVERIFY2(!exported.error, qPrintable(exported.error.description));
+
+    // The index as the format's own kind of parser reads it, the pictures beside it.
+    QString parseError;
+    const QList<Parsed> parsed = parseTheme(format, exportDir, parseError);
+    QVERIFY2(parseError.isEmpty(), qPrintable(parseError));
+    QList<Parsed> expected = fixture.expected;
+    if (!theme->holdsHidden())
+        expected[1].hidden = false;
+    QCOMPARE(parsed, expected);
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QCOMPARE(fileBytes(exportDir + u'/' + expected[i].file), fixture.pictures[i]);
+
+    // One line per kind of loss.
+    QCOMPARE(anyContains(exported.warnings, u"hidden"_s), !theme->holdsHidden());
+    QCOMPARE(anyContains(exported.warnings, u"SelectionSize not kept"_s), true);
+    QCOMPARE(anyContains(exported.warnings, u"header fields"_s), !lostHeader.isEmpty());
+    if (!lostHeader.isEmpty())
+        QVERIFY2(
+            anyContains(exported.warnings, lostHeader), qPrintable(exported.warnings.join(u'\n')));
+    QCOMPARE(anyContains(exported.warnings, u"Value"_s), false);
+
+    QString from = exportDir;
+    QString out = fixture.dir.filePath(u"import/out.asl"_s);
+    if (source == u"archive") {
+        from = exportDir + u'.' + theme->archiveExtension();
+        QCOMPARE(exported.written, QStringList({ exportDir + u'/' + theme->indexFile(), from }));
+        QVERIFY(QDir(exportDir).removeRecursively());
+    } else if (source == u"in place") {
+        out = fixture.dir.filePath(u"export/out.asl"_s);
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(out).path()));
+    const ImportResult imported = importTheme(from, out);
+    QVERIFY2(!imported.error, qPrintable(imported.error.description));
+
+    // Same pictures and codes, pasted code first, hidden kept where the format holds it; the
+    // quoted code cannot stand in a pack and is named in a warning.
+    const SmilePack &pack = imported.pack;
+    QCOMPARE(pack.Count, 3);
+    QCOMPARE(pack.Items.size(), 3);
+    const QString picturesAt = source == u"in place" ? folderName : u"Тест"_s;
+    for (qsizetype i = 0; i < 3; ++i) {
+        const SmileItem &item = pack.Items[i];
+        QStringList codes = expected[i].codes;
+        codes.removeAll(u"\"q"_s);
+        QCOMPARE(item.Path, picturesAt + u'\\' + expected[i].file);
+        QCOMPARE(
+            fileBytes(pack.PackDir + QString(item.Path).replace(u'\\', u'/')), fixture.pictures[i]);
+        QCOMPARE(item.Smiles, codes.join(u' '));
+        QCOMPARE(item.PasteSmile, codes.first());
+        QCOMPARE(item.Value, u"0"_s);
+        QCOMPARE(item.Hidden, expected[i].hidden);
+    }
+    QVERIFY(anyContains(imported.warnings, u"\"q"_s));
+    QCOMPARE(pack.Name, u"Тест"_s);
+    const bool header = format == u"pidgin" || format == u"psi";
+    QCOMPARE(pack.Author, header ? u"Автор"_s : QString());
+    QCOMPARE(pack.Version, header ? u"1.0"_s : QString());
+    QCOMPARE(pack.Date, header ? u"05.03.24"_s : QString());
+    QCOMPARE(pack.SelectionSize, u"30,20"_s);
+    QCOMPARE(pack.ButtonSmiley, u":-)"_s);
+    QVERIFY(!pack.source);
+    if (source == u"in place") {
+        // Nothing copied: the pack names the theme's own pictures.
+        QStringList expectedFiles { u"out.asl"_s, folderName + u'/' };
+        for (const Parsed &icon : expected)
+            expectedFiles.append(folderName + u'/' + icon.file);
+        expectedFiles.append(folderName + u"/emoticons.xml"_s);
+        expectedFiles.sort();
+        QCOMPARE(filesBelow(QFileInfo(out).path()), expectedFiles);
+    }
+
+    // The pack on disk reads back as the pack returned.
+    SmilePack reread;
+    reread.PackFile = out;
+    QVERIFY(!LoadPack(reread).error);
+    QCOMPARE(reread.Count, pack.Count);
+    for (qsizetype i = 0; i < 3; ++i) {
+        QCOMPARE(reread.Items[i].Path, pack.Items[i].Path);
+        QCOMPARE(reread.Items[i].Smiles, pack.Items[i].Smiles);
+        QCOMPARE(reread.Items[i].PasteSmile, pack.Items[i].PasteSmile);
+    }
+    QCOMPARE(reread.Name, pack.Name);
+    QCOMPARE(reread.SelectionSize, pack.SelectionSize);
+}
+
+void TestThemeFormats::pidginLongLines()
+{
+    Fixture fixture;
+    QStringList codes;
+    for (int i = 0; i < 40; ++i)
+        codes.append(u":code%1:"_s.arg(i, 2, 10, QChar(u'0')));
+    const QString tooLong = QString(70, u'x');
+    codes.append(tooLong);
+    fixture.pack.Items[0].Smiles = codes.join(u' ');
+    fixture.pack.Items[0].PasteSmile = codes.first();
+
+    const QString dir = fixture.dir.filePath(u"Long"_s);
+    const ExportResult exported = exportPack(fixture.pack, u"pidgin", dir, false);
+    QVERIFY(!exported.error);
+    QVERIFY(anyContains(exported.warnings, tooLong));
+
+    QString error;
+    const QList<Parsed> parsed = parsePidgin(fileBytes(dir + u"/theme"_s), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(parsed.first().codes, codes);
+    QVERIFY(fileBytes(dir + u"/theme"_s).count("smile.png ") > 1);
+
+    const ImportResult imported = importTheme(dir, fixture.dir.filePath(u"back.asl"_s));
+    QVERIFY(!imported.error);
+    QCOMPARE(imported.pack.Items.first().Smiles, codes.join(u' '));
+}
+
+void TestThemeFormats::importReadsWhatProgramsShip_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("name"); // of the pack
+    QTest::addColumn<QStringList>("smiles"); // Smiles of each entry, " | hidden" when hidden
+    QTest::addColumn<QString>("warning"); // a warning that must be there, or none at all
+
+    QTest::newRow("kde: file without extension, text between elements, version")
+        << u"Шарики"_s << u"emoticons.xml"_s
+        << QByteArray("<?xml version=\"1.0\"?>\n<messaging-emoticon-map version=\"0.1\">\n"
+                      " <emoticon file=\"smile\">\n  <string>:-)</string> <string>:)</string>\n"
+                      " </emoticon>\n</messaging-emoticon-map>\n")
+        << u"Шарики"_s << QStringList { u":-) :)"_s } << QString();
+    QTest::newRow("pidgin: escapes, hidden line, codes over two lines, only [default]")
+        << u"p"_s << u"theme"_s
+        << QByteArray("name=Demo\r\nDescription=Something else\r\nAuthor=A\r\n"
+                      "\r\n# comment\r\n[default]\r\nsmile.png  :-)\t:\\\\ a\\ b\r\n"
+                      "smile.png ;)\r\n! small.gif :x-\r\n[XMPP]\r\nwide.png :D\r\n")
+        << u"Demo"_s << QStringList { u":-) :\\ ;)"_s, u":x- | hidden"_s }
+        << u"only [default] read; not read: [XMPP]"_s;
+    QTest::newRow("psi: several objects and authors, emoji codes, code given twice")
+        << u"psi"_s << u"icondef.xml"_s
+        << QByteArray("<icondef><meta><name>Emo</name><author>A</author><author>B</author>"
+                      "<creation>2024-03-05T10:00</creation></meta>"
+                      "<icon><text xml:lang='en'>\xe2\x98\xba\xef\xb8\x8f</text><text>:)</text>"
+                      "<object mime='audio/x-wav'>s.wav</object>"
+                      "<object mime='image/png'>smile.png</object></icon>"
+                      "<icon><text>:)</text><object mime='image/png'>wide.png</object></icon>"
+                      "<icon><text>:(</text><object mime='image/png'>gone.png</object></icon>"
+                      "</icondef>")
+        << u"Emo"_s << QStringList { u"\u263a\ufe0f :)"_s, u":)"_s } << u"gone.png"_s;
+    QTest::newRow("instantbird: empty code and later duplicate")
+        << u"ib"_s << u"theme.js"_s
+        << QByteArray("{\"smileys\":[{\"filename\":\"smile.png\",\"textCodes\":[\":)\",\"\","
+                      "\":)\"]},{\"filename\":\"small.gif\",\"textCodes\":[\"a b\",\";)\"],"
+                      "\"hidden\":true}]}")
+        << u"ib"_s << QStringList { u":)"_s, u";) | hidden"_s } << u"a b"_s;
+    QTest::newRow("adium: set name from the folder, names with spaces and quotes")
+        << u"Faces.AdiumEmoticonset"_s << u"Emoticons.plist"_s
+        << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                      "<key>AdiumSetVersion</key><integer>1</integer><key>Emoticons</key><dict>"
+                      "<key>Don't Tell Anyone.png</key><dict><key>Equivalents</key><array>"
+                      "<string>:-X</string></array><key>Name</key><string>Secret</string></dict>"
+                      "</dict></dict></plist>")
+        << u"Faces"_s << QStringList { u":-X"_s } << QString();
+}
+
+void TestThemeFormats::importReadsWhatProgramsShip()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, index);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, name);
+    QFETCH(QStringList, smiles);
+    QFETCH(QString, warning);
+
+    QTemporaryDir dir;
+    const QString theme = dir.filePath(u"themes/"_s + folder);
+    QVERIFY(writeBytes(theme + u'/' + index, text));
+    QVERIFY(copyPicture("smile.png", theme + u"/smile.png"_s));
+    QVERIFY(copyPicture("wide.png", theme + u"/wide.png"_s));
+    QVERIFY(copyPicture("small.gif", theme + u"/small.gif"_s));
+    QVERIFY(copyPicture("small.gif", theme + u"/Don't Tell Anyone.png"_s));
+
+    const ImportResult imported = importTheme(theme, dir.filePath(u"pack.asl"_s));
+    QVERIFY2(!imported.error, qPrintable(imported.error.description));
+    QCOMPARE(imported.pack.Name, name);
+    QStringList got;
+    for (const SmileItem &item : imported.pack.Items) {
+        got.append(item.Smiles + (item.Hidden ? u" | hidden"_s : QString()));
+        QCOMPARE(item.PasteSmile, item.Smiles.section(u' ', 0, 0));
+        QVERIFY2(QFileInfo(dir.filePath(QString(item.Path).replace(u'\\', u'/'))).isFile(),
+            qPrintable(item.Path));
+    }
+    QCOMPARE(got, smiles);
+    if (warning.isEmpty())
+        QCOMPARE(imported.warnings, QStringList());
+    else
+        QVERIFY2(
+            anyContains(imported.warnings, warning), qPrintable(imported.warnings.join(u'\n')));
+}
+
+void TestThemeFormats::brokenIndexIsRefused_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("kde: unclosed")
+        << u"emoticons.xml"_s << QByteArray("<messaging-emoticon-map><emoticon file='a'>");
+    QTest::newRow("kde: other root") << u"emoticons.xml"_s << QByteArray("<html/>");
+    QTest::newRow("pidgin: no [default]") << u"theme"_s << QByteArray("Name=A\n[XMPP]\na.png :)\n");
+    QTest::newRow("pidgin: not UTF-8") << u"theme"_s << QByteArray("Name=\xff\xfe\n[default]\n");
+    QTest::newRow("adium: nested past any set")
+        << u"Emoticons.plist"_s
+        << "<plist><dict><key>Emoticons</key>" + QByteArray("<array>").repeated(100000);
+    QTest::newRow("psi: not XML") << u"icondef.xml"_s << QByteArray("icondef");
+    QTest::newRow("instantbird: not strict JSON")
+        << u"theme.js"_s << QByteArray("{smileys: [{'filename': 'a.png'}]}");
+}
+
+void TestThemeFormats::brokenIndexIsRefused()
+{
+    QFETCH(QString, index);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(u"theme/"_s + index), text));
+    QVERIFY(QDir().mkpath(dir.filePath(u"out"_s)));
+    const ImportResult imported
+        = importTheme(dir.filePath(u"theme"_s), dir.filePath(u"out/pack.asl"_s));
+    QVERIFY(imported.error);
+    QVERIFY(!imported.error.description.isEmpty());
+    QVERIFY(!imported.error.description.contains(u'\n'));
+    QCOMPARE(filesBelow(dir.filePath(u"out"_s)), QStringList());
+}
+
+void TestThemeFormats::failedExportKeepsTheFolder()
+{
+    // A folder stands where a picture goes: the export fails after the index was put in place,
+    // and the old index must come back.
+    const Fixture fixture;
+    const QString dir = fixture.dir.filePath(u"Theme"_s);
+    QVERIFY(writeBytes(dir + u"/emoticons.xml"_s, "old"));
+    QVERIFY(QDir().mkpath(dir + u"/small.gif"_s));
+    const ExportResult exported = exportPack(fixture.pack, u"kde", dir, true);
+    QVERIFY(exported.error);
+    QCOMPARE(exported.written, QStringList());
+    QStringList left = filesBelow(fixture.dir.path());
+    left.removeIf([](const QString &f) { return f.startsWith(u"pack/"_s); });
+    QCOMPARE(left, QStringList({ u"Theme/"_s, u"Theme/emoticons.xml"_s, u"Theme/small.gif/"_s }));
+    QCOMPARE(fileBytes(dir + u"/emoticons.xml"_s), QByteArray("old"));
+
+    const ExportResult unknown
+        = exportPack(fixture.pack, u"msn", fixture.dir.filePath(u"M"_s), false);
+    QVERIFY(unknown.error);
+    QVERIFY(unknown.error.description.contains(u"kde, pidgin, adium, psi, instantbird"_s));
+    QVERIFY(!QFileInfo::exists(fixture.dir.filePath(u"M"_s)));
+}
+
+void TestThemeFormats::failedImportWritesNothing()
+{
+    const Fixture fixture;
+    const QString theme = fixture.dir.filePath(u"Тест"_s);
+    QVERIFY(!exportPack(fixture.pack, u"instantbird", theme, false).error);
+    const QString out = fixture.dir.filePath(u"out"_s);
+    // A folder stands where the last picture is to be copied.
+    QVERIFY(QDir().mkpath(out + u"/Тест/small.gif"_s));
+    const ImportResult imported = importTheme(theme, out + u"/pack.asl"_s);
+    QVERIFY(imported.error);
+    QCOMPARE(filesBelow(out), QStringList({ u"Тест/"_s, u"Тест/small.gif/"_s }));
+}
+
+void TestThemeFormats::pictureSizes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("png") << fileBytes(picture("wide.png")) << QSize(30, 20);
+    QTest::newRow("gif") << fileBytes(picture("small.gif")) << QSize(16, 16);
+    QByteArray bmp("BM");
+    bmp += QByteArray(12, '\0');
+    bmp += QByteArray::fromHex("28000000"); // the header's size
+    bmp += QByteArray::fromHex("28000000"); // width 40
+    bmp += QByteArray::fromHex("f6ffffff"); // height -10: a top-down picture
+    QTest::newRow("bmp") << bmp << QSize(40, 10);
+    QTest::newRow("jpeg past an APP0 segment") << QByteArray::fromHex(
+        "ffd8ffe000104a46494600010100000100010000"
+        "ffc0001108001400"
+        "1e03012200021101031101") << QSize(30, 20);
+    QTest::newRow("truncated jpeg") << QByteArray::fromHex("ffd8ffe00010") << QSize();
+    QTest::newRow("not a picture") << QByteArray("GIF8") << QSize();
+}
+
+void TestThemeFormats::pictureSizes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(u"p"_s), bytes));
+    QCOMPARE(pictureSize(dir.filePath(u"p"_s)), size);
+}
+
+QTEST_GUILESS_MAIN(TestThemeFormats)
+#include "tst_themeformats.moc"
