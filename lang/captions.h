@@ -22,3 +22,7 @@ const QList<CaptionRow> &captionTable();
 // No value when there is no file at langFile (a folder or a hidden file counts as none);
 // otherwise one caption per row of the table, in its order, empty where the file has none.
 std::optional<QStringList> readLangCaptions(const QString &langFile);
+
+// The interface is Russian when the File menu kept its built-in caption: letter case counts here,
+// unlike every other comparison of the program.
+bool isRussianInterface(const QString &fileMenuCaption);
