@@ -7,6 +7,7 @@
 #include "frm_about.h"
 #include "mainlayout.h"
 #include "messagebox.h"
+#include "packdrop.h"
 #include "packreader.h"
 #include "packwriter.h"
 #include "picturelookup.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +77,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     m_headerBox
         = { ui.txt_Name, ui.txt_Autor, ui.txt_Date, ui.txt_Ver, ui.txt_SelSize, ui.txt_ButSmile };
     connectHandlers();
+    setAcceptDrops(true);
 
     m_pack.LangFile = langFile;
     m_pack.SelIndex = -1;
@@ -129,7 +133,32 @@ bool frm_Main::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+        && !droppedPackFile(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
+        // A pack dropped on a box opens, rather than its name being typed into the box.
+        if (type == QEvent::Drop)
+            dropEvent(static_cast<QDropEvent *>(event));
+        else
+            static_cast<QDropEvent *>(event)->acceptProposedAction();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frm_Main::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPackFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frm_Main::dropEvent(QDropEvent *event)
+{
+    const QString fileName = droppedPackFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openPackFile(fileName);
 }
 
 void frm_Main::closeEvent(QCloseEvent *event)
@@ -299,13 +328,18 @@ void frm_Main::openPack()
     const std::optional<FileDialog::Choice> choice = askPackFile(false);
     if (!choice)
         return;
+    openPackFile(choice->fileName);
+}
+
+void frm_Main::openPackFile(const QString &fileName)
+{
     // A file that cannot be read changes nothing: the open pack stays as it was.
     QByteArray bytes;
-    if (const PackError error = readWholeFile(choice->fileName, bytes)) {
+    if (const PackError error = readWholeFile(fileName, bytes)) {
         report(error.number);
         return;
     }
-    takeFileNames(*choice);
+    takeFileNames({ fileName, QFileInfo(fileName).fileName() });
     const LoadResult result = readPackBytes(bytes, m_pack);
     applyLoadResult(result);
     // The boxes and the preview must belong to the new pack, also when entry 0 was current.

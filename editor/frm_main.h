@@ -24,6 +24,8 @@ public:
 
     // The commands of the menus, callable as the menus call them.
     void openPack();
+    // Open without its file dialog: a file named at start, handed over or dropped.
+    void openPackFile(const QString &fileName);
     void savePack();
     void savePackAs();
     void newPack();
@@ -36,6 +38,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
