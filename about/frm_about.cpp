@@ -1,6 +1,7 @@
 #include "frm_about.h"
 
 #include "aboutinfo.h"
+#include "captions.h"
 #include "linkbox.h"
 #include "urlopener.h"
 
@@ -143,8 +144,7 @@ void frm_About::keyPressEvent(QKeyEvent *event)
 
 void frm_About::Load(const QString &fileMenuCaption)
 {
-    // Letter case counts here, unlike every other comparison of the program.
-    const AboutTexts &texts = fileMenuCaption == u"Файл"_s ? RussianTexts : EnglishTexts;
+    const AboutTexts &texts = isRussianInterface(fileMenuCaption) ? RussianTexts : EnglishTexts;
     setWindowTitle(texts.caption);
     m_info0->setText(texts.info0);
     m_info1->setText(texts.info1);

@@ -1,26 +1,63 @@
+#include "commandline.h"
 #include "desktop.h"
-#include "frm_main.h"
+#include "editorsession.h"
 #include "langfile.h"
 #include "qtfiledialog.h"
-#include "qtinstancelock.h"
 #include "qtmessagebox.h"
+#include "qtsingleinstance.h"
 #include "qturlopener.h"
+#include "stocktranslations.h"
 #include "systemclock.h"
+#include "titlelog.h"
 
 #include <QApplication>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(u"Grinwright"_s);
-    QApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
-    QApplication::setDesktopFileName(u"grinwright"_s);
+    QCoreApplication::setApplicationName(u"Grinwright"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
 
-    // A second start ends at once and silently; the running instance is not told.
-    QtInstanceLock instanceLock(u"grinwright"_s);
-    if (!instanceLock.tryAcquire())
+    // Help and version are answered before there is a QApplication, which needs a display.
+    const CommandLine early = readCommandLine(argumentList(argc, argv));
+    if (early.action == CommandLine::Action::ShowHelp
+        || early.action == CommandLine::Action::ShowVersion) {
+        const QCoreApplication core(argc, argv);
+        print(stdout,
+            early.action == CommandLine::Action::ShowHelp ? commandLineHelp()
+                                                          : commandLineVersion());
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(GRINWRIGHT_APP_ID));
+    const CommandLine line = readCommandLine(QCoreApplication::arguments());
+    if (line.action == CommandLine::Action::Fail) {
+        print(stderr, u"grinwright: %1\nTry 'grinwright --help'.\n"_s.arg(line.error));
+        return 2;
+    }
+
+    QtSingleInstance instance;
+    if (!instance.claim(line.packFile))
         return 0;
 
     QtFileDialog fileDialog;
@@ -29,7 +66,11 @@ int main(int argc, char *argv[])
     SystemClock clock;
     const Desktop desktop { &fileDialog, &messageBox, &urlOpener, &clock };
 
-    frm_Main window(desktop, langFilePath(QCoreApplication::applicationDirPath()));
-    window.show();
+    const QString appDir = QCoreApplication::applicationDirPath();
+    EditorSession session(desktop, &instance, findLangFile(langFileFolders(appDir)));
+    installStockTranslations(&app, session.window().fileMenuCaption());
+    if (const QString log = qEnvironmentVariable("GRINWRIGHT_TEST_TITLE_LOG"); !log.isEmpty())
+        logWindowTitles(&session.window(), log);
+    session.start(line.packFile);
     return app.exec();
 }

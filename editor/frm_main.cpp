@@ -3,6 +3,7 @@
 #include "entrylist.h"
 #include "frm_about.h"
 #include "mainlayout.h"
+#include "packdrop.h"
 #include "smileyshortcuts.h"
 #include "uitexts.h"
 #include "windowcaptions.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     setWindowIcon(icon);
     ui.setupUi(this);
     connectHandlers();
+    setAcceptDrops(true);
 
     m_pack.LangFile = langFile;
     m_pack.SelIndex = -1;
@@ -87,13 +90,30 @@ void frm_Main::connectHandlers()
         [this](int row) { return row < m_pack.Items.size() && m_pack.Items.at(row).Hidden; });
 
     auto *shortcuts = new SmileyShortcuts(ui.mnu_S, this);
+    auto *drops = new PackDropFilter([this](const QString &file) { openPackFile(file); }, this);
     QList<QLineEdit *> boxes(ui.txt_Smile.begin(), ui.txt_Smile.end());
     for (QLineEdit *box : ui.headerBoxes())
         boxes.append(box);
     for (QLineEdit *box : boxes) {
         connect(box, &QLineEdit::textChanged, this, [this, box] { m_events.boxChanged(box); });
         box->installEventFilter(shortcuts);
+        box->installEventFilter(drops);
     }
+}
+
+void frm_Main::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPackFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frm_Main::dropEvent(QDropEvent *event)
+{
+    const QString fileName = droppedPackFile(event->mimeData());
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openPackFile(fileName);
 }
 
 void frm_Main::closeEvent(QCloseEvent *event)

@@ -50,3 +50,8 @@ std::optional<QStringList> readLangCaptions(const QString &langFile)
         captions.append(profile.value(QString(row.section), QString(row.key)).value_or(QString()));
     return captions;
 }
+
+bool isRussianInterface(const QString &fileMenuCaption)
+{
+    return fileMenuCaption == captionTable().constFirst().builtIn;
+}

@@ -25,3 +25,7 @@ const QList<CaptionRow> &captionTable();
 // regular file, or one over IniProfile::MaxFileSize counts as none);
 // otherwise one caption per row of the table, in its order, empty where the file has none.
 std::optional<QStringList> readLangCaptions(const QString &langFile);
+
+// The interface is Russian when the File menu kept its built-in caption: letter case counts here,
+// unlike every other comparison of the program.
+bool isRussianInterface(const QString &fileMenuCaption);

@@ -1,4 +1,5 @@
-// Draws the window icon (28 and 64 pixels, and the scalable SVG) and the About logo.
+// Draws the icon (for the window and the desktop, 16 to 256 pixels, and the scalable SVG) and
+// the About logo.
 // Run offscreen from the build: QT_QPA_PLATFORM=offscreen grinwright_drawassets <assets folder>
 #include <QDir>
 #include <QFile>
@@ -255,9 +256,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    bool ok = icon(28).save(out.filePath(u"icon-28.png"_s))
-        && icon(64).save(out.filePath(u"icon-64.png"_s)) && logo().save(out.filePath(u"logo.png"_s))
-        && writeSvg(out.filePath(u"grinwright.svg"_s));
+    // 28 and 64 for the window; the others are the sizes the desktop's icon theme asks for.
+    bool ok
+        = logo().save(out.filePath(u"logo.png"_s)) && writeSvg(out.filePath(u"grinwright.svg"_s));
+    for (int size : { 16, 22, 24, 28, 32, 48, 64, 128, 256 })
+        ok = ok && icon(size).save(out.filePath(u"icon-%1.png"_s.arg(size)));
     if (!ok)
         std::fprintf(stderr, "drawassets: could not write into %s\n", argv[1]);
     return ok ? 0 : 1;

@@ -103,6 +103,8 @@ private slots:
     void langFilePath();
     void uiTexts_data();
     void uiTexts();
+    void langFileSearch_data();
+    void langFileSearch();
 };
 
 void TestLang::langCaptions_data()
@@ -280,6 +282,57 @@ void TestLang::langFilePath()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     QCOMPARE(::langFilePath(folder), expected);
+}
+
+void TestLang::langFileSearch_data()
+{
+    // Where each row puts a Lang.ini file, where a folder of that name, and which file wins.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("folderAt");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList all { u"bin"_s, u"config/Grinwright"_s, u"sysconfig/Grinwright"_s,
+        u"data/Grinwright"_s, u"sysdata/Grinwright"_s, u"share/grinwright"_s };
+    QTest::newRow("beside the executable first") << all << QString() << u"bin"_s;
+    QTest::newRow("user config before the data folders")
+        << all.mid(1) << QString() << u"config/Grinwright"_s;
+    QTest::newRow("system config before the data folders")
+        << all.mid(2) << QString() << u"sysconfig/Grinwright"_s;
+    QTest::newRow("user data before system data")
+        << all.mid(3) << QString() << u"data/Grinwright"_s;
+    QTest::newRow("installed data folder last") << all.mid(5) << QString() << u"share/grinwright"_s;
+    QTest::newRow("a folder named Lang.ini is passed over")
+        << all.mid(5) << u"bin"_s << u"share/grinwright"_s;
+    QTest::newRow("none: the one beside the executable")
+        << QStringList() << u"config/Grinwright"_s << u"bin"_s;
+}
+
+void TestLang::langFileSearch()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, folderAt);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir dir(root.path());
+    const QList<QPair<const char *, QString>> xdg { { "XDG_CONFIG_HOME", u"config"_s },
+        { "XDG_CONFIG_DIRS", u"sysconfig"_s }, { "XDG_DATA_HOME", u"data"_s },
+        { "XDG_DATA_DIRS", u"sysdata"_s } };
+    for (const auto &[variable, folder] : xdg)
+        qputenv(variable, dir.filePath(folder).toLocal8Bit());
+    QCoreApplication::setApplicationName(u"Grinwright"_s);
+
+    for (const QString &folder : files) {
+        QVERIFY(dir.mkpath(folder));
+        QFile file(dir.filePath(folder + u"/Lang.ini"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (!folderAt.isEmpty())
+        QVERIFY(dir.mkpath(folderAt + u"/Lang.ini"_s));
+
+    const QString bin = dir.filePath(u"bin"_s);
+    QCOMPARE(findLangFile(langFileFolders(bin)), dir.filePath(expected + u"/Lang.ini"_s));
 }
 
 QTEST_GUILESS_MAIN(TestLang)

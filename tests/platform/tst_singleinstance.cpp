@@ -1,77 +1,205 @@
-// Two real editor processes sharing one runtime folder: only the first one stays.
+// Real editor processes, each given the runtime folder of the test: the running one opens what
+// later starts hand over. Each editor logs its captions to a file, which is how a test sees it.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Patience = 20000;
+
+class Editors
+{
+public:
+    Editors()
+    {
+        QDir dir(m_root.path());
+        dir.mkdir(u"runtime"_s);
+        QFile::setPermissions(dir.filePath(u"runtime"_s),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const QString &name : { u"a.asl"_s, u"b.asl"_s }) {
+            QFile pack(dir.filePath(name));
+            if (pack.open(QIODevice::WriteOnly))
+                pack.write("Name = \"Test\"\r\nSmiley = \"\", 0, \":)\", \":)\"\r\n");
+        }
+    }
+
+    QString path(const QString &name) const { return QDir(m_root.path()).filePath(name); }
+    QString runtime() const { return path(u"runtime"_s); }
+
+    // An editor with its own caption log, started in the packs' folder.
+    QProcess *start(const QString &log, const QStringList &arguments = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_RUNTIME_DIR"_s, runtime());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"GRINWRIGHT_TEST_TITLE_LOG"_s, path(log));
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(m_root.path());
+        process->start(QStringLiteral(EDITOR_EXECUTABLE), arguments);
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    QStringList titles(const QString &log) const
+    {
+        QFile file(path(log));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    bool waitForTitle(const QString &log, const QString &title) const
+    {
+        return QTest::qWaitFor([&] { return titles(log).contains(title); }, Patience);
+    }
+
+    ~Editors()
+    {
+        for (const auto &process : m_processes) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+private:
+    QTemporaryDir m_root;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+// A second start hands over and ends at once: exit 0, nothing said, no window of its own.
+void checkHandedOver(Editors &editors, const QString &pack)
+{
+    QProcess *second
+        = editors.start(u"second.log"_s, pack.isEmpty() ? QStringList() : QStringList { pack });
+    QVERIFY(second->waitForFinished(Patience));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(second->readAllStandardError(), QByteArray());
+    QCOMPARE(editors.titles(u"second.log"_s), QStringList());
+}
+
+} // namespace
 
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void secondStartEndsAtOnce();
-    void staleLockDoesNotStopTheNextStart();
-
-private:
-    void start(QProcess &process, const QTemporaryDir &runtime) const;
-    bool waitForLock(const QTemporaryDir &runtime) const;
+    void packNamedAtStartOpens();
+    void secondStartHandsItsPackOver();
+    void secondStartWithoutPackEndsSilently();
+    void staleSocketIsTakenOver();
+    void lockThatCannotBeTakenDoesNotStop_data();
+    void lockThatCannotBeTakenDoesNotStop();
 };
 
-void TestSingleInstance::start(QProcess &process, const QTemporaryDir &runtime) const
+void TestSingleInstance::packNamedAtStartOpens()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(EDITOR_EXECUTABLE), {});
-    QVERIFY(process.waitForStarted());
+    Editors editors;
+    editors.start(u"first.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+    QCOMPARE(editors.titles(u"first.log"_s).constFirst(), u"Grinwright"_s);
 }
 
-bool TestSingleInstance::waitForLock(const QTemporaryDir &runtime) const
+void TestSingleInstance::secondStartHandsItsPackOver()
 {
-    return QTest::qWaitFor(
-        [&] { return QFileInfo::exists(runtime.filePath(u"grinwright.lock"_s)); }, 20000);
+    Editors editors;
+    QProcess *first = editors.start(u"first.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+
+    // A relative name is the second start's own: the running window gets it in full.
+    checkHandedOver(editors, u"b.asl"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright b.asl"_s));
+    QCOMPARE(first->state(), QProcess::Running);
 }
 
-void TestSingleInstance::secondStartEndsAtOnce()
+void TestSingleInstance::secondStartWithoutPackEndsSilently()
 {
-    QTemporaryDir runtime;
-    QProcess first;
-    start(first, runtime);
-    QVERIFY(waitForLock(runtime));
+    Editors editors;
+    QProcess *first = editors.start(u"first.log"_s);
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright"_s));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(editors.runtime() + u"/grinwright/instance"_s); },
+        Patience));
 
-    QProcess second;
-    start(second, runtime);
-    QVERIFY(second.waitForFinished(20000));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
-    QCOMPARE(second.readAllStandardError(), QByteArray());
-
-    QCOMPARE(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished();
+    checkHandedOver(editors, QString());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(first->state(), QProcess::Running);
+    // The running window is asked to open nothing: its caption stays the no-pack one.
+    checkHandedOver(editors, u"a.asl"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+    QCOMPARE(
+        editors.titles(u"first.log"_s), QStringList({ u"Grinwright"_s, u"Grinwright a.asl"_s }));
 }
 
-void TestSingleInstance::staleLockDoesNotStopTheNextStart()
+void TestSingleInstance::staleSocketIsTakenOver()
 {
-    QTemporaryDir runtime;
-    QProcess killed;
-    start(killed, runtime);
-    QVERIFY(waitForLock(runtime));
-    killed.kill();
-    QVERIFY(killed.waitForFinished());
-    QVERIFY(QFileInfo::exists(runtime.filePath(u"grinwright.lock"_s)));
+    Editors editors;
+    QProcess *killed = editors.start(u"killed.log"_s);
+    const QString socket = editors.runtime() + u"/grinwright/instance"_s;
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, Patience));
+    killed->kill();
+    QVERIFY(killed->waitForFinished());
+    QVERIFY(QFileInfo::exists(socket));
 
-    QProcess next;
-    start(next, runtime);
-    // It takes the lock over and keeps running instead of ending as a second instance.
-    QVERIFY(!next.waitForFinished(3000));
-    QCOMPARE(next.state(), QProcess::Running);
-    next.kill();
-    next.waitForFinished();
+    editors.start(u"next.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"next.log"_s, u"Grinwright a.asl"_s));
+    // It listens in the killed editor's place.
+    checkHandedOver(editors, u"b.asl"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editors.waitForTitle(u"next.log"_s, u"Grinwright b.asl"_s));
+}
+
+void TestSingleInstance::lockThatCannotBeTakenDoesNotStop_data()
+{
+    QTest::addColumn<QString>("lockPath");
+    QTest::addColumn<bool>("folder");
+
+    // The lock of earlier versions, and the lock a start holds while it asks and listens.
+    QTest::newRow("old lock naming another host") << u"grinwright.lock"_s << false;
+    QTest::newRow("folder at the old lock path") << u"grinwright.lock"_s << true;
+    QTest::newRow("start lock naming another host") << u"grinwright/start.lock"_s << false;
+    QTest::newRow("folder at the start lock path") << u"grinwright/start.lock"_s << true;
+}
+
+void TestSingleInstance::lockThatCannotBeTakenDoesNotStop()
+{
+    QFETCH(QString, lockPath);
+    QFETCH(bool, folder);
+
+    Editors editors;
+    const QDir runtime(editors.runtime());
+    QVERIFY(runtime.mkdir(
+        u"grinwright"_s, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (folder) {
+        QVERIFY(runtime.mkpath(lockPath));
+    } else {
+        QFile lock(runtime.filePath(lockPath));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\ngrinwright\nanother-host.example\n");
+    }
+
+    editors.start(u"first.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+    checkHandedOver(editors, u"b.asl"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright b.asl"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the editor was asked to do by its arguments.
+struct CommandLine
+{
+    enum class Action { Edit, ShowHelp, ShowVersion, Fail };
+
+    Action action = Action::Edit;
+    QString packFile; // full path of the pack to open at start; empty for none
+    QString error; // why the arguments were refused, for Fail
+};
+
+// Reads the editor's arguments (the program's name first). Qt's own options are taken out
+// by QApplication; before it exists they only make the reading Fail, while help and version
+// are still recognised. Of several packs the first is opened (the desktop may pass several).
+CommandLine readCommandLine(const QStringList &arguments);
+
+QString commandLineHelp();
+QString commandLineVersion();

@@ -1,0 +1,141 @@
+#include "qtsingleinstance.h"
+
+#include "handovermessage.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A running editor answers within this time even while it opens a large pack.
+constexpr int AnswerTimeoutMs = 5000;
+// A start that cannot get the start lock in this time goes on without it.
+constexpr int StartLockWaitMs = 3000;
+// The start lock is held only while a start asks and listens; an older one is left over.
+constexpr int StartLockStaleMs = 10000;
+
+constexpr QFileDevice::Permissions OwnerOnly
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The socket's folder must be the user's own and closed to everyone else, or another user could
+// listen in the user's place.
+bool isPrivateFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::geteuid())
+        return false;
+    constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    return (info.permissions() & Others) == 0;
+}
+
+bool makePrivateFolder(const QString &folder)
+{
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder, OwnerOnly);
+    return isPrivateFolder(folder);
+}
+
+} // namespace
+
+QtSingleInstance::QtSingleInstance(const QString &folder, QObject *parent)
+    : SingleInstance(parent)
+    , m_folder(folder)
+{ }
+
+QString QtSingleInstance::defaultFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : QDir(runtime).filePath(u"grinwright"_s);
+}
+
+QString QtSingleInstance::socketPath() const
+{
+    return QDir(m_folder).filePath(u"instance"_s);
+}
+
+bool QtSingleInstance::claim(const QString &fileName)
+{
+    const std::optional<QByteArray> message = HandOverMessage::encode(fileName);
+    // Without a private folder there is no safe place to meet: this start runs on its own.
+    if (!message || m_folder.isEmpty() || !makePrivateFolder(m_folder))
+        return true;
+
+    // Two starts at once must not both find the socket dead and both take it over. A lock that
+    // cannot be had (left by another host, say) never keeps the editor from starting.
+    QLockFile startLock(QDir(m_folder).filePath(u"start.lock"_s));
+    startLock.setStaleLockTime(StartLockStaleMs);
+    startLock.tryLock(StartLockWaitMs);
+
+    if (handOver(*message))
+        return false;
+    listen();
+    return true;
+}
+
+bool QtSingleInstance::handOver(const QByteArray &message) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(AnswerTimeoutMs))
+        return false;
+    socket.write(message);
+    const QDeadlineTimer deadline(AnswerTimeoutMs);
+    QByteArray answer;
+    const qsizetype answerSize = qsizetype(sizeof(HandOverMessage::Answer)) - 1;
+    while (answer.size() < answerSize && !deadline.hasExpired()) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(deadline.remainingTime()))
+            break;
+        answer += socket.read(answerSize - answer.size());
+    }
+    return answer == HandOverMessage::Answer;
+}
+
+bool QtSingleInstance::listen()
+{
+    // Nobody answered: a socket left there belongs to an editor that was killed.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+    return m_server->listen(socketPath());
+}
+
+void QtSingleInstance::serve(QLocalSocket *socket)
+{
+    socket->setReadBufferSize(HandOverMessage::MaxBytes + 1);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A caller that says nothing is not waited for.
+    QTimer::singleShot(AnswerTimeoutMs, socket, &QLocalSocket::abort);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const QByteArray received = socket->peek(HandOverMessage::MaxBytes + 1);
+        if (!received.contains('\n')) {
+            if (received.size() > HandOverMessage::MaxBytes)
+                socket->abort();
+            return;
+        }
+        const std::optional<QString> fileName = HandOverMessage::decode(socket->readAll());
+        if (!fileName) {
+            socket->abort();
+            return;
+        }
+        socket->write(HandOverMessage::Answer);
+        socket->disconnectFromServer();
+        if (!fileName->isEmpty())
+            emit fileHandedOver(*fileName);
+    });
+}
