@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "rendercommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
                        "  build JSON OUT        write the pack that JSON describes to OUT\n"
                        "  check PACK...         list the problems of each PACK\n"
                        "  resave PACK [-o OUT]  read PACK and write it back, to OUT or in place\n"
+                       "  render PACK MESSAGE [--strict]\n"
+                       "                        print MESSAGE split by PACK's codes, as JSON\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
@@ -27,8 +30,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
         QStringLiteral("resave: write to OUT, not over PACK."), QStringLiteral("OUT"));
     parser.addOption(output);
+    const QCommandLineOption strict(QStringLiteral("strict"),
+        QStringLiteral("render: a code counts only between spaces or at the message's ends."));
+    parser.addOption(strict);
     parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("dump, build, check or resave."));
+        QStringLiteral("command"), QStringLiteral("dump, build, check, resave or render."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
@@ -48,8 +54,16 @@ int main(int argc, char *argv[])
             parser.process(app);
     }
 
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && arguments.first() == u"render" && !parser.isSet(output))
+        return renderMessage(arguments.mid(1), parser.isSet(strict), out, err);
+    if (parser.isSet(strict)) {
+        err << "grinwright-pack: --strict is for render only (see --help)" << Qt::endl;
+        return ExitCode::Failure;
+    }
+
     std::optional<QString> outPath;
     if (parser.isSet(output))
         outPath = parser.value(output);
-    return runCommand(parser.positionalArguments(), outPath, out, err);
+    return runCommand(arguments, outPath, out, err);
 }

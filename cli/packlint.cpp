@@ -1,5 +1,6 @@
 #include "packlint.h"
 
+#include "codeconflicts.h"
 #include "linesplitter.h"
 #include "packreader.h"
 #include "picturelookup.h"
@@ -66,6 +67,8 @@ public:
 
     QList<LintFinding> finish()
     {
+        for (const CodeConflict &conflict : findCodeConflicts(m_items))
+            report(m_itemLines.at(conflict.entry), conflictMessage(conflict));
         if (m_firstLeftOut != 0)
             report(m_firstLeftOut,
                 u"more than %1 entries: %2 entry lines from here on are left out"_s.arg(
@@ -104,6 +107,8 @@ private:
             report(number, u"the \"*\" of \"Smiley*\" is dropped by a save"_s);
         SmileItem item;
         const int fields = GetStr(line, item);
+        m_items.append(item);
+        m_itemLines.append(number);
         if (fields < 4)
             report(number, u"too few quotes: %1 of 4 fields read"_s.arg(fields));
         if (fields == 0)
@@ -119,6 +124,8 @@ private:
     QList<LintFinding> m_findings;
     std::array<int, HeaderFieldCount> m_namedOn {}; // line of the last one, by HeaderField
     int m_entries = 0;
+    QList<SmileItem> m_items; // as the reader reads them, for the code conflicts
+    QList<int> m_itemLines;
     int m_firstLeftOut = 0;
 };
 

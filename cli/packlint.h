@@ -15,7 +15,8 @@ struct LintFinding
 
 // Checks the bytes of a pack file for what a pack keeper would want to know: lines the reader
 // ignores or a save drops, header keys named twice, damaged entry lines, missing pictures
-// (looked up below packDir), bytes Windows-1251 does not define, entries past the limit.
+// (looked up below packDir), bytes Windows-1251 does not define, entries past the limit,
+// codes that do not turn back into their pictures.
 // Findings come in line order.
 // packDir ends in "/", as the editor holds it.
 QList<LintFinding> lintPack(QByteArrayView bytes, const QString &packDir);
