@@ -3,39 +3,46 @@
 #include "codematch.h"
 
 #include <QHash>
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items)
 {
     QList<CodeConflict> conflicts;
-    QHash<QString, int> firstEntry;
+    // Views into the items' own strings: a large pack has tens of thousands of codes, and
+    // none needs a copy of its own unless it is reported.
+    QHash<QStringView, int> firstEntry;
+    firstEntry.reserve(items.size() * 2);
+    QVarLengthArray<QStringView, 8> codes;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const int entry = int(i);
         const SmileItem &item = items.at(i);
-        const QStringList codes = entryCodes(item.Smiles);
-        if (codes.isEmpty())
-            conflicts.append({ CodeConflict::Kind::NoCode, entry, QString(), -1 });
-        QSet<QString> seen;
-        QSet<QString> repeated;
-        for (const QString &code : codes) {
-            if (seen.contains(code)) {
-                if (!repeated.contains(code)) {
-                    repeated.insert(code);
-                    conflicts.append({ CodeConflict::Kind::Repeated, entry, code, -1 });
-                }
+        codes.clear();
+        for (QStringView code : QStringView(item.Smiles).tokenize(u' ', Qt::SkipEmptyParts)) {
+            const auto seen = std::find(codes.cbegin(), codes.cend(), code);
+            if (seen != codes.cend()) {
+                // Once for a code however often it is repeated.
+                if (std::find(seen + 1, codes.cend(), code) == codes.cend())
+                    conflicts.append({ CodeConflict::Kind::Repeated, entry, code.toString(), -1 });
+                codes.append(code);
                 continue;
             }
-            seen.insert(code);
+            codes.append(code);
             const auto first = firstEntry.constFind(code);
             if (first == firstEntry.constEnd())
                 firstEntry.insert(code, entry);
             else
-                conflicts.append({ CodeConflict::Kind::Shared, entry, code, *first });
+                conflicts.append({ CodeConflict::Kind::Shared, entry, code.toString(), *first });
         }
+        if (codes.isEmpty())
+            conflicts.append({ CodeConflict::Kind::NoCode, entry, QString(), -1 });
         // An empty paste sends nothing, so there is nothing that fails to turn back.
-        if (!item.PasteSmile.isEmpty() && !seen.contains(item.PasteSmile))
+        if (!item.PasteSmile.isEmpty()
+            && std::find(codes.cbegin(), codes.cend(), QStringView(item.PasteSmile))
+                == codes.cend())
             conflicts.append({ CodeConflict::Kind::PasteNotACode, entry, item.PasteSmile, -1 });
     }
     return conflicts;

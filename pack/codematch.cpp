@@ -1,5 +1,7 @@
 #include "codematch.h"
 
+#include <algorithm>
+
 QStringList entryCodes(QStringView smiles)
 {
     QStringList codes;
@@ -9,74 +11,59 @@ QStringList entryCodes(QStringView smiles)
 }
 
 CodeMatcher::CodeMatcher(const QList<SmileItem> &items)
+    : m_items(items)
 {
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    m_entryOf.reserve(m_items.size() * 2);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
         for (QStringView code :
-            QStringView(items.at(i).Smiles).tokenize(u' ', Qt::SkipEmptyParts)) {
-            int node = 0;
-            for (QChar c : code) {
-                const quint64 k = key(node, c.unicode());
-                auto it = m_children.constFind(k);
-                if (it == m_children.constEnd()) {
-                    it = m_children.insert(k, int(m_nodes.size()));
-                    m_nodes.append(Node {});
-                }
-                node = *it;
-            }
-            if (m_nodes[node].entry < 0)
-                m_nodes[node].entry = int(i);
+            QStringView(m_items.at(i).Smiles).tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (m_entryOf.contains(code))
+                continue;
+            m_entryOf.insert(code, int(i));
+            QList<qsizetype> &lengths = m_lengths[code.front().unicode()];
+            if (!lengths.contains(code.size()))
+                lengths.insert(std::upper_bound(lengths.cbegin(), lengths.cend(), code.size(),
+                                   std::greater<qsizetype>()),
+                    code.size());
         }
     }
 }
 
 int CodeMatcher::entryOf(QStringView code) const
 {
-    if (code.isEmpty())
-        return -1;
-    int node = 0;
-    for (QChar c : code) {
-        node = child(node, c.unicode());
-        if (node < 0)
-            return -1;
-    }
-    return m_nodes.at(node).entry;
+    return m_entryOf.value(code, -1);
 }
 
 QList<MessagePart> CodeMatcher::split(QStringView message, bool strict) const
 {
     QList<MessagePart> parts;
-    const auto addText = [&parts](QStringView text) {
-        if (!parts.isEmpty() && !parts.last().isCode())
-            parts.last().text += text;
-        else
-            parts.append({ text.toString(), -1 });
-    };
     const qsizetype size = message.size();
     qsizetype at = 0;
     while (at < size) {
-        qsizetype matchEnd = -1;
-        int matchEntry = -1;
-        if (!strict || at == 0 || message[at - 1].isSpace()) {
-            int node = 0;
-            for (qsizetype end = at; end < size;) {
-                node = child(node, message[end].unicode());
-                if (node < 0)
+        qsizetype matched = 0;
+        int entry = -1;
+        const auto lengths = m_lengths.constFind(message[at].unicode());
+        if (lengths != m_lengths.constEnd() && (!strict || at == 0 || message[at - 1].isSpace())) {
+            for (qsizetype length : *lengths) {
+                const qsizetype end = at + length;
+                if (end > size || (strict && end < size && !message[end].isSpace()))
+                    continue;
+                entry = m_entryOf.value(message.sliced(at, length), -1);
+                if (entry >= 0) {
+                    matched = length;
                     break;
-                ++end;
-                const int entry = m_nodes.at(node).entry;
-                if (entry >= 0 && (!strict || end == size || message[end].isSpace())) {
-                    matchEnd = end;
-                    matchEntry = entry;
                 }
             }
         }
-        if (matchEntry >= 0) {
-            parts.append({ message.sliced(at, matchEnd - at).toString(), matchEntry });
-            at = matchEnd;
-        } else {
-            addText(message.sliced(at, 1));
-            ++at;
+        if (entry >= 0) {
+            parts.append({ message.sliced(at, matched).toString(), entry });
+            at += matched;
+            continue;
         }
+        if (parts.isEmpty() || parts.last().isCode())
+            parts.append({ QString(), -1 });
+        parts.last().text += message[at];
+        ++at;
     }
     return parts;
 }

@@ -37,17 +37,13 @@ public:
     int entryOf(QStringView code) const;
 
 private:
-    struct Node
-    {
-        int entry = -1; // the first entry whose code ends here
-    };
-    int child(int node, char16_t c) const { return m_children.value(key(node, c), -1); }
-    static quint64 key(int node, char16_t c) { return (quint64(quint32(node)) << 16) | c; }
-
-    // A trie of all codes: each step of a match is one hash look-up, however many codes
-    // share a first character.
-    QList<Node> m_nodes { Node {} };
-    QHash<quint64, int> m_children;
+    // Every code once, with the first entry that has it, and for each first character the
+    // lengths its codes have, longest first: the longest match is a few look-ups at most.
+    QHash<QStringView, int> m_entryOf; // views into m_items
+    QHash<char16_t, QList<qsizetype>> m_lengths;
+    // A shared copy of the entries, which keeps the codes' text alive however the pack is
+    // edited later.
+    QList<SmileItem> m_items;
 };
 
 // The message split by the codes of items (see CodeMatcher).

@@ -52,6 +52,7 @@ private slots:
     void matching();
     void partsSpellTheMessage();
     void entryOf();
+    void matcherOutlivesEditsOfItsEntries();
     void conflicts_data();
     void conflicts();
 };
@@ -133,6 +134,17 @@ void TestCodes::entryOf()
     QCOMPARE(matcher.entryOf(u":"), -1); // the start of a code is none
     QCOMPARE(matcher.entryOf(u":)))"), -1);
     QCOMPARE(matcher.entryOf(u""), -1);
+}
+
+void TestCodes::matcherOutlivesEditsOfItsEntries()
+{
+    // The matcher reads its codes from the entries as they were when it was made.
+    QList<SmileItem> items = itemsOf({ u":) :-)"_s, u";)"_s });
+    const CodeMatcher matcher(items);
+    items[0].Smiles = u"changed"_s;
+    items.clear();
+    items.squeeze();
+    QCOMPARE(spelled(matcher.split(u":-);)"_s, false)), u"[:-)@1][;)@2]"_s);
 }
 
 void TestCodes::conflicts_data()
