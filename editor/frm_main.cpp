@@ -11,6 +11,7 @@
 #include "packwriter.h"
 #include "picturelookup.h"
 #include "picturepreview.h"
+#include "previewwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -109,6 +110,7 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_S_A, &QAction::triggered, this, &frm_Main::addSmile);
     connect(ui.mnu_S_D, &QAction::triggered, this, &frm_Main::deleteSmile);
     connect(ui.mnu_Ab, &QAction::triggered, this, &frm_Main::showAbout);
+    connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, &frm_Main::rowChosen);
 
@@ -155,6 +157,8 @@ void frm_Main::boxChanged(QLineEdit *box)
     for (int f = 0; f < HeaderFieldCount; ++f) {
         if (m_headerBox[f] == box) {
             m_pack.header(static_cast<HeaderField>(f)) = box->text();
+            if (m_preview)
+                m_preview->headerChanged();
             return;
         }
     }
@@ -162,6 +166,8 @@ void frm_Main::boxChanged(QLineEdit *box)
         if (ui.txt_Smile[k] == box) {
             if (hasCurrentEntry())
                 entryField(m_pack.Items[m_pack.SelIndex], k) = box->text();
+            if (m_preview && hasCurrentEntry())
+                m_preview->entryChanged(m_pack.SelIndex);
             return;
         }
     }
@@ -229,6 +235,8 @@ bool frm_Main::ShowPack()
     ui.mnu_F_SA->setEnabled(true);
     ui.fra_Smile->show();
     setPackCaption();
+    if (m_preview)
+        m_preview->packChanged();
     return true;
 }
 
@@ -244,6 +252,8 @@ void frm_Main::HidePack()
     ui.mnu_F_SA->setEnabled(false);
     ui.fra_Smile->hide();
     setWindowTitle(AppTitle);
+    if (m_preview)
+        m_preview->close();
 }
 
 void frm_Main::enableSmileyMenu(bool enabled)
@@ -451,4 +461,17 @@ void frm_Main::showAbout()
     if (!m_about)
         m_about = new frm_About(m_desktop.urlOpener, this);
     m_about->showModal(fileMenuCaption());
+}
+
+void frm_Main::showPreview()
+{
+    if (!ui.mnu_S->isEnabled())
+        return;
+    if (!m_preview) {
+        m_preview = new PreviewWindow(&m_pack, this);
+        connect(m_preview, &PreviewWindow::entryChosen, this, &frm_Main::selectRow);
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
 }

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class frm_About;
+class PreviewWindow;
 struct LoadResult;
 
 // The editor's one window: it owns the open pack for the life of the process.
@@ -33,6 +34,7 @@ public:
     void deleteSmile();
     void pickPicture();
     void showAbout();
+    void showPreview();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,4 +68,5 @@ private:
     MainWindowUi ui;
     std::array<QLineEdit *, HeaderFieldCount> m_headerBox {};
     frm_About *m_about = nullptr;
+    PreviewWindow *m_preview = nullptr;
 };

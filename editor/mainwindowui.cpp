@@ -54,6 +54,10 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S_A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     mnu_S_D = addItem(mnu_S, u"mnu_S_D"_s);
     mnu_S_D->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    // Not one of the captions Lang.ini gives.
+    mnu_S_V = addItem(mnu_S, u"mnu_S_V"_s);
+    mnu_S_V->setText(u"Просмотр"_s);
+    mnu_S_V->setShortcut(QKeySequence(Qt::Key_F5));
 
     mnu_Ab = bar->addAction(QString());
     mnu_Ab->setObjectName(u"mnu_Ab"_s);

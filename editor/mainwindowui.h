@@ -30,6 +30,7 @@ struct MainWindowUi
     QMenu *mnu_S = nullptr;
     QAction *mnu_S_A = nullptr;
     QAction *mnu_S_D = nullptr;
+    QAction *mnu_S_V = nullptr;
     QAction *mnu_Ab = nullptr;
 
     QWidget *client = nullptr;
