@@ -68,7 +68,7 @@ public:
     QList<LintFinding> finish()
     {
         for (const CodeConflict &conflict : findCodeConflicts(m_items))
-            report(m_itemLines.at(conflict.entry), conflictMessage(conflict));
+            report(m_itemLines.at(conflict.entry), conflictMessage(conflict, m_items));
         if (m_firstLeftOut != 0)
             report(m_firstLeftOut,
                 u"more than %1 entries: %2 entry lines from here on are left out"_s.arg(

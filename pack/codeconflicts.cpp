@@ -1,7 +1,5 @@
 #include "codeconflicts.h"
 
-#include "codematch.h"
-
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -11,55 +9,74 @@ using namespace Qt::StringLiterals;
 
 QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items)
 {
+    QList<int> firstEntries;
+    const CodeMatcher matcher(items, &firstEntries);
+    return findCodeConflicts(items, firstEntries);
+}
+
+QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items, const QList<int> &firstEntries)
+{
     QList<CodeConflict> conflicts;
-    // Views into the items' own strings: a large pack has tens of thousands of codes, and
-    // none needs a copy of its own unless it is reported.
-    QHash<QStringView, int> firstEntry;
-    firstEntry.reserve(items.size() * 2);
+    qsizetype occurrence = 0;
     QVarLengthArray<QStringView, 8> codes;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const int entry = int(i);
         const SmileItem &item = items.at(i);
         codes.clear();
-        for (QStringView code : QStringView(item.Smiles).tokenize(u' ', Qt::SkipEmptyParts)) {
-            const auto seen = std::find(codes.cbegin(), codes.cend(), code);
-            if (seen != codes.cend()) {
+        forEachCode(item.Smiles, [&](QStringView code) {
+            const auto at = [&codes, code](qsizetype from) {
+                return std::find(codes.cbegin() + from, codes.cend(), code) - codes.cbegin();
+            };
+            const qsizetype firstAt = at(0);
+            const qsizetype codeAt = code.data() - item.Smiles.constData();
+            const int first = firstEntries.value(occurrence++, -1);
+            if (firstAt == codes.size()) {
+                if (first >= 0 && first < entry)
+                    conflicts.append(
+                        { CodeConflict::Kind::Shared, entry, first, codeAt, code.size() });
+            } else if (at(firstAt + 1) == codes.size()) {
                 // Once for a code however often it is repeated.
-                if (std::find(seen + 1, codes.cend(), code) == codes.cend())
-                    conflicts.append({ CodeConflict::Kind::Repeated, entry, code.toString(), -1 });
-                codes.append(code);
-                continue;
+                conflicts.append({ CodeConflict::Kind::Repeated, entry, -1, codeAt, code.size() });
             }
             codes.append(code);
-            const auto first = firstEntry.constFind(code);
-            if (first == firstEntry.constEnd())
-                firstEntry.insert(code, entry);
-            else
-                conflicts.append({ CodeConflict::Kind::Shared, entry, code.toString(), *first });
-        }
+        });
         if (codes.isEmpty())
-            conflicts.append({ CodeConflict::Kind::NoCode, entry, QString(), -1 });
+            conflicts.append({ CodeConflict::Kind::NoCode, entry, -1, 0, 0 });
         // An empty paste sends nothing, so there is nothing that fails to turn back.
         if (!item.PasteSmile.isEmpty()
             && std::find(codes.cbegin(), codes.cend(), QStringView(item.PasteSmile))
                 == codes.cend())
-            conflicts.append({ CodeConflict::Kind::PasteNotACode, entry, item.PasteSmile, -1 });
+            conflicts.append(
+                { CodeConflict::Kind::PasteNotACode, entry, -1, 0, item.PasteSmile.size() });
     }
     return conflicts;
 }
 
-QString conflictMessage(const CodeConflict &conflict)
+QStringView conflictCode(const CodeConflict &conflict, const QList<SmileItem> &items)
 {
+    if (conflict.entry < 0 || conflict.entry >= items.size())
+        return {};
+    const SmileItem &item = items.at(conflict.entry);
+    const QString &text
+        = conflict.kind == CodeConflict::Kind::PasteNotACode ? item.PasteSmile : item.Smiles;
+    if (conflict.codeAt < 0 || conflict.codeAt + conflict.codeSize > text.size())
+        return {};
+    return QStringView(text).sliced(conflict.codeAt, conflict.codeSize);
+}
+
+QString conflictMessage(const CodeConflict &conflict, const QList<SmileItem> &items)
+{
+    const QStringView code = conflictCode(conflict, items);
     switch (conflict.kind) {
     case CodeConflict::Kind::Shared:
-        return u"code \"%1\" already belongs to entry %2, which wins it"_s.arg(conflict.code)
-            .arg(conflict.earlierEntry + 1);
+        return u"code \"%1\" already belongs to entry %2, which wins it"_s.arg(code).arg(
+            conflict.earlierEntry + 1);
     case CodeConflict::Kind::Repeated:
-        return u"code \"%1\" listed twice"_s.arg(conflict.code);
+        return u"code \"%1\" listed twice"_s.arg(code);
     case CodeConflict::Kind::NoCode:
         return u"entry has no code"_s;
     case CodeConflict::Kind::PasteNotACode:
         break;
     }
-    return u"pasted code \"%1\" is not one of the entry's codes"_s.arg(conflict.code);
+    return u"pasted code \"%1\" is not one of the entry's codes"_s.arg(code);
 }

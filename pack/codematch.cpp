@@ -5,33 +5,38 @@
 QStringList entryCodes(QStringView smiles)
 {
     QStringList codes;
-    for (QStringView code : smiles.tokenize(u' ', Qt::SkipEmptyParts))
-        codes.append(code.toString());
+    forEachCode(smiles, [&codes](QStringView code) { codes.append(code.toString()); });
     return codes;
 }
 
-CodeMatcher::CodeMatcher(const QList<SmileItem> &items)
+CodeMatcher::CodeMatcher(const QList<SmileItem> &items, QList<int> *firstEntries)
     : m_items(items)
 {
     m_entryOf.reserve(m_items.size() * 2);
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        for (QStringView code :
-            QStringView(m_items.at(i).Smiles).tokenize(u' ', Qt::SkipEmptyParts)) {
-            if (m_entryOf.contains(code))
-                continue;
-            m_entryOf.insert(code, int(i));
-            QList<qsizetype> &lengths = m_lengths[code.front().unicode()];
-            if (!lengths.contains(code.size()))
-                lengths.insert(std::upper_bound(lengths.cbegin(), lengths.cend(), code.size(),
-                                   std::greater<qsizetype>()),
-                    code.size());
-        }
+    if (firstEntries) {
+        firstEntries->clear();
+        firstEntries->reserve(m_items.size() * 2);
     }
-}
-
-int CodeMatcher::entryOf(QStringView code) const
-{
-    return m_entryOf.value(code, -1);
+    std::bitset<256> shortLengths;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        forEachCode(m_items.at(i).Smiles, [&](QStringView code) {
+            int &entry = m_entryOf[Code { code }].index;
+            if (firstEntries)
+                firstEntries->append(entry >= 0 ? entry : int(i));
+            if (entry >= 0)
+                return;
+            entry = int(i);
+            m_starts.set(code.front().unicode());
+            const qsizetype length = code.size();
+            if (length < qsizetype(shortLengths.size()) ? !shortLengths.test(length)
+                                                        : !m_lengths.contains(length)) {
+                if (length < qsizetype(shortLengths.size()))
+                    shortLengths.set(length);
+                m_lengths.append(length);
+            }
+        });
+    }
+    std::sort(m_lengths.begin(), m_lengths.end(), std::greater<qsizetype>());
 }
 
 QList<MessagePart> CodeMatcher::split(QStringView message, bool strict) const
@@ -42,13 +47,13 @@ QList<MessagePart> CodeMatcher::split(QStringView message, bool strict) const
     while (at < size) {
         qsizetype matched = 0;
         int entry = -1;
-        const auto lengths = m_lengths.constFind(message[at].unicode());
-        if (lengths != m_lengths.constEnd() && (!strict || at == 0 || message[at - 1].isSpace())) {
-            for (qsizetype length : *lengths) {
+        if (m_starts.test(message[at].unicode())
+            && (!strict || at == 0 || message[at - 1].isSpace())) {
+            for (qsizetype length : m_lengths) {
                 const qsizetype end = at + length;
                 if (end > size || (strict && end < size && !message[end].isSpace()))
                     continue;
-                entry = m_entryOf.value(message.sliced(at, length), -1);
+                entry = entryOf(message.sliced(at, length));
                 if (entry >= 0) {
                     matched = length;
                     break;

@@ -2,10 +2,11 @@
 
 using namespace Qt::StringLiterals;
 
-void ConflictModel::setConflicts(QList<CodeConflict> conflicts)
+void ConflictModel::setConflicts(QList<CodeConflict> conflicts, QList<SmileItem> items)
 {
     beginResetModel();
     m_conflicts = std::move(conflicts);
+    m_items = std::move(items);
     endResetModel();
 }
 
@@ -21,21 +22,22 @@ QVariant ConflictModel::data(const QModelIndex &index, int role) const
     return text(m_conflicts.at(index.row()));
 }
 
-QString ConflictModel::text(const CodeConflict &conflict)
+QString ConflictModel::text(const CodeConflict &conflict) const
 {
+    const QStringView code = conflictCode(conflict, m_items);
     // Entries are named as the editor's list names them.
     const QString entry = u"Smile № %1: "_s.arg(conflict.entry + 1);
     switch (conflict.kind) {
     case CodeConflict::Kind::Shared:
         return entry
-            + u"код «%1» уже есть у Smile № %2, в чате будет его картинка"_s.arg(conflict.code)
-                  .arg(conflict.earlierEntry + 1);
+            + u"код «%1» уже есть у Smile № %2, в чате будет его картинка"_s.arg(code).arg(
+                conflict.earlierEntry + 1);
     case CodeConflict::Kind::Repeated:
-        return entry + u"код «%1» указан дважды"_s.arg(conflict.code);
+        return entry + u"код «%1» указан дважды"_s.arg(code);
     case CodeConflict::Kind::NoCode:
         return entry + u"нет ни одного кода"_s;
     case CodeConflict::Kind::PasteNotACode:
         break;
     }
-    return entry + u"вставляемый код «%1» не входит в его коды"_s.arg(conflict.code);
+    return entry + u"вставляемый код «%1» не входит в его коды"_s.arg(code);
 }

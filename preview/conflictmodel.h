@@ -13,14 +13,16 @@ class ConflictModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setConflicts(QList<CodeConflict> conflicts);
+    // items: the entries the conflicts were found in, kept to read their codes from.
+    void setConflicts(QList<CodeConflict> conflicts, QList<SmileItem> items);
     const QList<CodeConflict> &conflicts() const { return m_conflicts; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    static QString text(const CodeConflict &conflict);
+    QString text(const CodeConflict &conflict) const;
 
 private:
     QList<CodeConflict> m_conflicts;
+    QList<SmileItem> m_items;
 };

@@ -28,7 +28,9 @@ constexpr int MaxMessageLength = 4000;
 QLabel *captionFor(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(u"font-weight: bold"_s);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
     return label;
 }
 
@@ -134,41 +136,36 @@ void PreviewWindow::entryChanged(int entry)
 {
     if (deferred())
         return;
-    if (m_seen.size() != m_pack->Items.size() || entry < 0 || entry >= m_seen.size()) {
+    const QList<SmileItem> &seen = m_matcher.items();
+    if (seen.size() != m_pack->Items.size() || entry < 0 || entry >= seen.size()) {
         packChanged();
         return;
     }
     const SmileItem &item = m_pack->Items.at(entry);
-    Seen &seen = m_seen[entry];
-    const bool hiddenChanged = item.Hidden != seen.hidden;
-    const bool codesChanged = item.Smiles != seen.smiles || item.PasteSmile != seen.paste;
-    const bool pathChanged = item.Path != seen.path;
-    seen = { item.Path, item.Smiles, item.PasteSmile, item.Hidden };
-    if (hiddenChanged) {
-        readEntries();
-        readHeader();
-    }
-    if (codesChanged) {
+    const SmileItem &before = seen.at(entry);
+    const bool hiddenChanged = item.Hidden != before.Hidden;
+    const bool pathChanged = item.Path != before.Path;
+    // Value is all the preview does not show.
+    if (hiddenChanged || pathChanged || item.Smiles != before.Smiles
+        || item.PasteSmile != before.PasteSmile) {
+        if (hiddenChanged) {
+            readEntries();
+            readHeader();
+        }
         readCodes();
-    } else if (pathChanged) {
-        renderMessage();
-        showButton();
+        if (pathChanged)
+            m_grid->updateEntry(entry);
     }
-    if (pathChanged)
-        m_grid->updateEntry(entry);
     m_grid->setCurrentEntry(m_pack->SelIndex);
 }
 
 void PreviewWindow::readEntries()
 {
     const QList<SmileItem> &items = m_pack->Items;
-    m_seen.resize(items.size());
     QList<int> shown;
     shown.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const SmileItem &item = items.at(i);
-        m_seen[i] = { item.Path, item.Smiles, item.PasteSmile, item.Hidden };
-        if (!item.Hidden)
+        if (!items.at(i).Hidden)
             shown.append(int(i));
     }
     m_grid->setEntries(&items, std::move(shown));
@@ -194,11 +191,12 @@ void PreviewWindow::readHeader()
 
 void PreviewWindow::readCodes()
 {
-    m_matcher = CodeMatcher(m_pack->Items);
-    QList<CodeConflict> conflicts = findCodeConflicts(m_pack->Items);
+    QList<int> firstEntries;
+    m_matcher = CodeMatcher(m_pack->Items, &firstEntries);
+    QList<CodeConflict> conflicts = findCodeConflicts(m_pack->Items, firstEntries);
     m_conflictsTitle->setText(conflicts.isEmpty() ? u"Конфликтов кодов нет"_s
                                                   : u"Конфликты кодов: %1"_s.arg(conflicts.size()));
-    m_conflicts->setConflicts(std::move(conflicts));
+    m_conflicts->setConflicts(std::move(conflicts), m_matcher.items());
     renderMessage();
     showButton();
 }

@@ -42,15 +42,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // What the preview last saw of each entry, to tell what an edit changed.
-    struct Seen
-    {
-        QString path;
-        QString smiles;
-        QString paste;
-        bool hidden = false;
-    };
-
     bool deferred();
     void readEntries();
     void readCodes();
@@ -70,7 +61,8 @@ private:
     ConflictModel *const m_conflicts;
     QListView *const m_conflictList;
 
-    QList<Seen> m_seen;
+    // Made from the entries as they were at the last change of codes; what an edit changed is
+    // told against its copy of them.
     CodeMatcher m_matcher;
     QString m_buttonPath;
     bool m_stale = true; // changes came while the window was hidden

@@ -33,11 +33,11 @@ QString spelled(const QList<MessagePart> &parts)
     return out;
 }
 
-QStringList described(const QList<CodeConflict> &conflicts)
+QStringList described(const QList<CodeConflict> &conflicts, const QList<SmileItem> &items)
 {
     QStringList out;
     for (const CodeConflict &conflict : conflicts)
-        out << u"%1: %2"_s.arg(conflict.entry + 1).arg(conflictMessage(conflict));
+        out << u"%1: %2"_s.arg(conflict.entry + 1).arg(conflictMessage(conflict, items));
     return out;
 }
 
@@ -164,8 +164,8 @@ void TestCodes::conflicts_data()
     QTest::newRow("hidden entries share too, case tells codes apart")
         << QStringList { u"*xd"_s, u"XD xd"_s } << QStringList { u"="_s, u"XD"_s }
         << QStringList { u"2: code \"xd\" already belongs to entry 1, which wins it"_s };
-    QTest::newRow("a code listed twice, or three times, in one entry")
-        << QStringList { u":) :-) :) :)"_s } << QStringList { u"="_s }
+    QTest::newRow("a code listed twice, or three times, among many in one entry")
+        << QStringList { u":) :-) a b c d e f g :) :)"_s } << QStringList { u"="_s }
         << QStringList { u"1: code \":)\" listed twice"_s };
     QTest::newRow("entries without codes")
         << QStringList { QString(), u"   "_s } << QStringList { QString(), QString() }
@@ -197,7 +197,7 @@ void TestCodes::conflicts()
         if (pastes[i] != u"=")
             items[i].PasteSmile = pastes[i];
     }
-    QCOMPARE(described(findCodeConflicts(items)), expected);
+    QCOMPARE(described(findCodeConflicts(items), items), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCodes)
