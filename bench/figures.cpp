@@ -21,7 +21,7 @@ struct Figure
     double target;
 };
 
-constexpr std::array<Figure, 12> Figures { {
+constexpr std::array<Figure, 13> Figures { {
     { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
     { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
     { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
@@ -35,6 +35,7 @@ constexpr std::array<Figure, 12> Figures { {
     { "delete_middle_largest", "Delete/largest", "Delete_baseline/largest", 2.0 },
     { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
+    { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
 } };
 
 // Not figures: what the step would cost at the least with the document's data as it is, shown
@@ -52,6 +53,8 @@ constexpr std::array<Floor, 2> Floors { {
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
         "encoding and writing through QSaveFile" },
+    { "preview_open_largest", "Preview_floor/largest", "Preview_baseline/largest",
+        "the same window over the 48 entries in view" },
 } };
 
 struct Results

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "rendercommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +14,7 @@ struct Options
     const QCommandLineOption &output;
     const QCommandLineOption &format;
     const QCommandLineOption &archive;
+    const QCommandLineOption &strict;
 };
 
 int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
@@ -36,6 +38,14 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
         return ExitCode::Success;
     }
 
+    const QStringList arguments = parser.positionalArguments();
+    if (!arguments.isEmpty() && arguments.first() == u"render" && !parser.isSet(options.output))
+        return renderMessage(arguments.mid(1), parser.isSet(options.strict), out, err);
+    if (parser.isSet(options.strict)) {
+        err << "grinwright-pack: --strict is for render only (see --help)" << Qt::endl;
+        return ExitCode::Failure;
+    }
+
     std::optional<QString> outPath;
     if (parser.isSet(options.output))
         outPath = parser.value(options.output);
@@ -43,7 +53,7 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.format))
         formatOptions.format = parser.value(options.format);
     formatOptions.archive = parser.isSet(options.archive);
-    return runCommand(parser.positionalArguments(), outPath, out, err, formatOptions);
+    return runCommand(arguments, outPath, out, err, formatOptions);
 }
 
 // Output that did not reach its place is a failure, whatever the command found.
@@ -91,6 +101,8 @@ int main(int argc, char *argv[])
                        "                        chat program: kde, pidgin, adium, psi,\n"
                        "                        instantbird; --archive also packs it\n"
                        "  import SOURCE -o OUT  write the theme folder or archive as pack OUT\n"
+                       "  render PACK MESSAGE [--strict]\n"
+                       "                        print MESSAGE split by PACK's codes, as JSON\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
@@ -106,8 +118,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption archive(QStringLiteral("archive"),
         QStringLiteral("export: also write the format's package beside the folder."));
     parser.addOption(archive);
+    const QCommandLineOption strict(QStringLiteral("strict"),
+        QStringLiteral("render: a code counts only between spaces or at the message's ends."));
+    parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("dump, build, check, resave, set, export or import."));
+        QStringLiteral("dump, build, check, resave, set, export, import or render."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
@@ -119,6 +134,6 @@ int main(int argc, char *argv[])
     standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser, { output, format, archive }, out, err);
+    const int code = run(app, parser, { output, format, archive, strict }, out, err);
     return finish(code, out, err);
 }

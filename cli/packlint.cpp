@@ -1,5 +1,6 @@
 #include "packlint.h"
 
+#include "codeconflicts.h"
 #include "filebytes.h"
 #include "linesplitter.h"
 #include "packreader.h"
@@ -120,6 +121,8 @@ public:
 
     QList<LintFinding> finish()
     {
+        for (const CodeConflict &conflict : findCodeConflicts(m_items))
+            report(m_itemLines.at(conflict.entry), conflictMessage(conflict, m_items));
         if (m_firstLeftOut != 0)
             report(m_firstLeftOut,
                 u"more than %1 entries: %2 entry lines from here on are left out"_s.arg(
@@ -195,6 +198,8 @@ private:
         }
         SmileItem item;
         const int fields = GetStr(line, item);
+        m_items.append(item);
+        m_itemLines.append(number);
         if (fields < 4)
             report(number, u"too few quotes: %1 of 4 fields read"_s.arg(fields));
         lintFields(number, line);
@@ -211,6 +216,8 @@ private:
     QList<LintFinding> m_findings;
     std::array<int, HeaderFieldCount> m_namedOn {}; // line of the last one, by HeaderField
     int m_entries = 0;
+    QList<SmileItem> m_items; // as the reader reads them, for the code conflicts
+    QList<int> m_itemLines;
     int m_firstLeftOut = 0;
 };
 

@@ -16,5 +16,6 @@ struct LintFinding
 // Checks the bytes of a pack file for what a pack keeper would want to know: lines the reader
 // ignores, a WindowSize that is not two numbers, header keys named twice, damaged entry lines,
 // missing pictures (looked up below packDir), bytes Windows-1251 does not define, entries past the
-// limit. Findings come in line order. packDir ends in "/", as the editor holds it.
+// limit, codes that do not turn back into their pictures. Findings come in line order. packDir
+// ends in "/", as the editor holds it.
 QList<LintFinding> lintPack(QByteArrayView bytes, const QString &packDir);

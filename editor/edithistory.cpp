@@ -181,6 +181,7 @@ void EditHistory::restart()
 {
     m_stack->clear();
     m_stack->setClean();
+    emit restarted();
 }
 
 void EditHistory::headerTyped(HeaderField field, const QString &before)

@@ -52,6 +52,8 @@ public:
 
 signals:
     void cleanChanged(bool clean);
+    // A new history began: another pack, or none.
+    void restarted();
 
 private:
     friend class HeaderStep;

@@ -4,6 +4,7 @@
 #include "frm_about.h"
 #include "mainlayout.h"
 #include "packdrop.h"
+#include "previewwindow.h"
 #include "smileyshortcuts.h"
 #include "uitexts.h"
 #include "windowcaptions.h"
@@ -49,6 +50,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     ui.chk_Hidden->setText(m_texts.text(UiText::Hidden));
     ui.mnu_S_U->setText(m_texts.text(UiText::Undo));
     ui.mnu_S_R->setText(m_texts.text(UiText::Redo));
+    ui.mnu_S_V->setText(m_texts.text(UiText::Preview));
     // Captions are known now, so the layout is fitted once, before the window first shows.
     ui.applyLayout(this,
         fitMainLayout(
@@ -81,6 +83,17 @@ void frm_Main::connectHandlers()
     connect(stack, &QUndoStack::canRedoChanged, ui.mnu_S_R, &QAction::setEnabled);
     connect(&m_history, &EditHistory::cleanChanged, this,
         [this](bool clean) { setWindowModified(!clean); });
+    connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
+    // Every edit, undone or redone, is a step of the history: the preview follows the steps.
+    connect(stack, &QUndoStack::indexChanged, this, &frm_Main::previewFollowsEdit);
+    connect(&m_history, &EditHistory::restarted, this, [this] {
+        if (!m_preview)
+            return;
+        if (ui.mnu_S->isEnabled())
+            m_preview->packChanged();
+        else
+            m_preview->close();
+    });
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
     connect(ui.chk_Hidden, &QCheckBox::toggled, this,
@@ -144,6 +157,30 @@ void frm_Main::redo()
 {
     if (ui.mnu_S->isEnabled())
         m_history.stack()->redo();
+}
+
+void frm_Main::showPreview()
+{
+    if (!ui.mnu_S->isEnabled())
+        return;
+    if (!m_preview) {
+        m_preview = new PreviewWindow(&m_pack, this);
+        connect(m_preview, &PreviewWindow::entryChosen, this,
+            [this](int entry) { m_events.selectRow(entry); });
+    }
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+void frm_Main::previewFollowsEdit()
+{
+    if (!m_preview)
+        return;
+    m_preview->headerChanged();
+    // Undo and Redo make the entry they touch current; an edit is made to the current one.
+    if (m_pack.SelIndex >= 0 && m_pack.SelIndex < m_pack.Items.size())
+        m_preview->entryChanged(m_pack.SelIndex);
 }
 
 void frm_Main::showAbout()

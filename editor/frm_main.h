@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 class frm_About;
+class PreviewWindow;
 
 // The editor's one window: it owns the open pack for the life of the process and wires the
 // parts that show and edit it.
@@ -44,6 +45,7 @@ public:
     void undo();
     void redo();
     void showAbout();
+    void showPreview();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -51,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void previewFollowsEdit();
     void connectHandlers();
 
     SmilePack m_pack;
@@ -64,4 +67,5 @@ private:
     EntryCommands m_entries;
     FileCommands m_files;
     frm_About *m_about = nullptr;
+    PreviewWindow *m_preview = nullptr;
 };

@@ -65,6 +65,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S_R = addItem(mnu_S, u"mnu_S_R"_s);
     mnu_S_R->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    mnu_S_V = addItem(mnu_S, u"mnu_S_V"_s);
+    mnu_S_V->setShortcut(QKeySequence(Qt::Key_F5));
 
     mnu_Ab = bar->addAction(QString());
     mnu_Ab->setObjectName(u"mnu_Ab"_s);

@@ -35,6 +35,7 @@ struct MainWindowUi
     QAction *mnus_S = nullptr;
     QAction *mnu_S_U = nullptr; // Undo
     QAction *mnu_S_R = nullptr; // Redo
+    QAction *mnu_S_V = nullptr; // Preview
     QAction *mnu_Ab = nullptr;
 
     QWidget *client = nullptr;

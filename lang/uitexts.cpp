@@ -19,6 +19,7 @@ const QList<UiTextRow> &uiTextTable()
         { UiText::DiscardAnswer, "Message"_L1, "Don't save"_L1, u"Не сохранять"_s,
             u"Don't save"_s },
         { UiText::CancelAnswer, "Message"_L1, "Cancel"_L1, u"Отмена"_s, u"Cancel"_s },
+        { UiText::Preview, "Menu"_L1, "Preview"_L1, u"Просмотр"_s, u"Preview"_s },
     };
     Q_ASSERT(table.size() == UiTextCount);
     for (int i = 0; i < UiTextCount; ++i)

@@ -15,8 +15,9 @@ enum class UiText {
     SaveAnswer,
     DiscardAnswer,
     CancelAnswer,
+    Preview,
 };
-inline constexpr int UiTextCount = 8;
+inline constexpr int UiTextCount = 9;
 
 struct UiTextRow
 {

@@ -107,14 +107,17 @@ private slots:
     void set_data();
     void set();
     void setToOut();
+    void render_data();
+    void render();
 };
 
 void TestCli::helpAndVersion()
 {
     const Result help = runTool({ u"--help"_s });
     QCOMPARE(help.exitCode, 0);
-    for (const char *command : { "dump PACK", "build JSON OUT", "check PACK...",
-             "resave PACK [-o OUT]", "set PACK [-o OUT] ASSIGNMENT..." })
+    for (const char *command :
+        { "dump PACK", "build JSON OUT", "check PACK...", "resave PACK [-o OUT]",
+            "set PACK [-o OUT] ASSIGNMENT...", "render PACK MESSAGE [--strict]" })
         QVERIFY2(help.out.contains(command), command);
 
     const Result version = runTool({ u"--version"_s });
@@ -142,6 +145,12 @@ void TestCli::failures_data()
         << QStringList { u"check"_s, u"%T/missing.asl"_s } << QByteArray();
     QTest::newRow("resave of a missing file") << QStringList { u"resave"_s, u"%T/missing.asl"_s,
         u"-o"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("render without MESSAGE")
+        << QStringList { u"render"_s, QStringLiteral(EXAMPLE_PACK) } << QByteArray();
+    QTest::newRow("render of a missing pack")
+        << QStringList { u"render"_s, u"%T/missing.asl"_s, u":)"_s } << QByteArray();
+    QTest::newRow("--strict outside render")
+        << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK), u"--strict"_s } << QByteArray();
     QTest::newRow("build of a missing JSON")
         << QStringList { u"build"_s, u"%T/missing.json"_s, u"%T/out.asl"_s } << QByteArray();
     QTest::newRow("build, bad JSON") << build << QByteArray("{\"header\": ");
@@ -360,19 +369,23 @@ void TestCli::check_data()
                    u"problems.asl:9: too few quotes: 3 of 4 fields read"_s,
                    u"problems.asl:10: entry names no picture"_s,
                    u"problems.asl:11: byte 0x98 is not defined in Windows-1251"_s,
+                   u"problems.asl:11: pasted code \"x\" is not one of the entry's codes"_s,
                    u"problems.asl:12: too few quotes: 0 of 4 fields read"_s,
+                   u"problems.asl:12: entry has no code"_s,
                }
             << 1;
     QTest::newRow("UTF-8 with LF line ends")
             << QStringList { u"lf.asl"_s }
             << QStringList {
                    u"lf.asl:4: picture not found: img\\nothere.gif"_s,
+                   u"lf.asl:4: code \":)\" already belongs to entry 1, which wins it"_s,
                }
             << 1;
     QTest::newRow("an unreadable pack among others")
             << QStringList { u"missing.asl"_s, u"clean.asl"_s, u"lf.asl"_s }
             << QStringList {
                    u"lf.asl:4: picture not found: img\\nothere.gif"_s,
+                   u"lf.asl:4: code \":)\" already belongs to entry 1, which wins it"_s,
                }
             << 2;
 }
@@ -405,7 +418,11 @@ void TestCli::checkCountsEntriesPastTheLimit()
     QVERIFY(dir.isValid());
     QVERIFY(writeFile(dir.filePath(u"a.gif"_s), "GIF89a"));
     const QString pack = dir.filePath(u"big.asl"_s);
-    QVERIFY(writeFile(pack, repeated(entryLine, 32770)));
+    // Each entry its own code, so that the limit is all there is to find.
+    QByteArray lines;
+    for (int i = 0; i < 32770; ++i)
+        lines += "Smiley = \"a.gif\", 0, \":" + QByteArray::number(i) + ":\", \"\"\r\n";
+    QVERIFY(writeFile(pack, lines));
 
     const Result result = runTool({ u"check"_s, pack });
     QCOMPARE(result.out,
@@ -552,6 +569,44 @@ void TestCli::setToOut()
     QCOMPARE(readFile(file), pack);
     QCOMPARE(
         readFile(out), QByteArray("Name = \"a\"\r\nSmiley = \"a.gif\", 2, \":)\", \":)\"\r\n"));
+}
+
+void TestCli::render_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "render PACK"
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("longest code, hidden and Cyrillic codes, text between")
+        << QStringList { u"a:))<3 :улыбка:!"_s }
+        << QByteArray(R"j([{"text":"a"},{"code":":))","entry":2},{"code":"<3","entry":3},)j"
+                      R"j({"text":" "},{"code":":улыбка:","entry":1},{"text":"!"}])j");
+    QTest::newRow("equal codes go to the first entry")
+        << QStringList { u"=)"_s } << QByteArray(R"j([{"code":"=)","entry":1}])j");
+    QTest::newRow("no code in the message")
+        << QStringList { u"no faces"_s } << QByteArray(R"([{"text":"no faces"}])");
+    QTest::newRow("an empty message") << QStringList { QString() } << QByteArray("[]");
+    QTest::newRow("strict: only codes that stand alone") << QStringList { u":):) :)"_s,
+        u"--strict"_s } << QByteArray(R"j([{"text":":):) "},{"code":":)","entry":1}])j");
+}
+
+void TestCli::render()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath(u"pack.asl"_s);
+    // Windows-1251, as packs are written.
+    QVERIFY(writeFile(pack,
+        crlf("Smiley = \"a.gif\", 0, \":) =) :\xF3\xEB\xFB\xE1\xEA\xE0:\", \":)\"")
+            + crlf(R"j(Smiley = "b.gif", 0, ":)) =)", ":))")j")
+            + crlf(R"j(Smiley* = "c.gif", 0, "<3", "<3")j")));
+
+    const Result result = runTool(QStringList { u"render"_s, pack } + arguments);
+    QVERIFY2(result.err.isEmpty(), result.err.constData());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, expected + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestCli)

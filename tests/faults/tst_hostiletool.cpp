@@ -306,7 +306,7 @@ void TestHostileTool::checkEscapesControlCharacters()
     const QString pack = dir.filePath(u"a\x1B]0;title\x07.asl"_s);
     QVERIFY(writeFile(pack,
         "Smiley = \"\x1B[1A\x1B[2K.gif\", 0, \":)\", \":)\"\r\n"
-        "Smiley = \"tab\there\xC2\x9B.gif\", 0, \":)\", \":)\"\r\n"));
+        "Smiley = \"tab\there\xC2\x9B.gif\", 0, \":(\", \":(\"\r\n"));
 
     const Run run = runTool({ u"check"_s, pack });
     QVERIFY2(run.finished, "the tool did not end within its time");
@@ -381,7 +381,7 @@ void TestHostileTool::checkReportsWhatWouldNotReadBack_data()
         << QByteArray("Value holds a comma, which the reader drops: it does not read back as "
                       "written");
     QTest::newRow("spaces inside the quotes")
-        << QByteArray(R"l(Smiley = "a.gif", 0, " :-P ", ":)")l")
+        << QByteArray(R"l(Smiley = "a.gif", 0, " :-P ", ":-P")l")
         << QByteArray("Smiles begins or ends with a space, which the reader trims: it does not "
                       "read back as written");
     QTest::newRow("a quote in a header value")

@@ -1,0 +1,463 @@
+#include "editorfixture.h"
+
+#include "conflictmodel.h"
+#include "messageview.h"
+#include "pickergrid.h"
+#include "picturecache.h"
+#include "previewwindow.h"
+
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A pack source holding the given lines, as the reader lays them out.
+std::shared_ptr<const PackSource> sourceOf(const QStringList &lines)
+{
+    auto source = std::make_shared<PackSource>();
+    for (const QString &line : lines) {
+        SourceLine l;
+        l.textBegin = source->text.size();
+        source->text += line;
+        l.textEnd = source->text.size();
+        source->text += u"\r\n"_s;
+        source->lines.append(l);
+    }
+    return source;
+}
+
+// Entries as "path|codes|paste", a leading "*" hiding the entry.
+SmilePack packOf(const QString &packDir, const QStringList &entries)
+{
+    SmilePack pack;
+    pack.PackDir = packDir;
+    pack.PackTitle = u"test.asl"_s;
+    pack.SelectionSize = u"25,25"_s;
+    for (QString entry : entries) {
+        SmileItem item;
+        item.Hidden = entry.startsWith(u'*');
+        if (item.Hidden)
+            entry.remove(0, 1);
+        const QStringList fields = entry.split(u'|');
+        item.Path = fields.value(0);
+        item.Smiles = fields.value(1);
+        item.PasteSmile = fields.value(2);
+        pack.Items.append(item);
+    }
+    pack.Count = qint16(pack.Items.size());
+    pack.SelIndex = 0;
+    return pack;
+}
+
+QString picturesDir()
+{
+    return QStringLiteral(PICTURES "/");
+}
+
+// A code part as "[code@N]", N counted from 1; text as it is.
+QString spelled(const QList<MessagePart> &parts)
+{
+    QString out;
+    for (const MessagePart &part : parts)
+        out += part.isCode() ? u"[%1@%2]"_s.arg(part.text).arg(part.entry + 1) : part.text;
+    return out;
+}
+
+QStringList rowsOf(const QAbstractItemModel *model)
+{
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows.append(model->index(r, 0).data().toString());
+    return rows;
+}
+
+// The preview alone, over a pack the test owns.
+struct Preview
+{
+    explicit Preview(SmilePack built)
+        : pack(std::move(built))
+        , window(std::make_unique<PreviewWindow>(&pack, nullptr))
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the preview did not show");
+    }
+
+    template<typename T = QWidget> T *find(const QString &name) const
+    {
+        T *child = window->findChild<T *>(name);
+        if (!child)
+            qFatal("no control named %s", qPrintable(name));
+        return child;
+    }
+    PickerGrid *grid() const { return find<PickerGrid>(u"pic_Picker"_s); }
+    MessageView *message() const { return find<MessageView>(u"pic_Message"_s); }
+    PictureCache *pictures() const { return find<PictureCache>(QString()); }
+
+    SmilePack pack;
+    std::unique_ptr<PreviewWindow> window;
+};
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picker_data();
+    void picker();
+    void onlyTheCellsInViewReadPictures();
+    void cellsShowCodesAndPictures();
+    void gifsPlay();
+    void message_data();
+    void message();
+    void conflictsAndButton();
+
+    void opensWithF5OnlyWithAPack();
+    void clickingSelectsTheEntry();
+    void editsInTheMainWindowShowAtOnce();
+    void anotherPackOfTheSameSize();
+};
+
+void TestPreview::picker_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("selectionSize");
+    QTest::addColumn<QStringList>("sourceLines"); // empty: a new pack, without source
+    QTest::addColumn<QList<int>>("cells"); // entry of each cell
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("scrolls");
+
+    QStringList twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.append(u"e%1.gif|:e%1:|:e%1:"_s.arg(i));
+    QList<int> all(20);
+    std::iota(all.begin(), all.end(), 0);
+
+    QTest::newRow("hidden entries have no cell")
+        << QStringList { u"a.gif|a|a"_s, u"*b.gif|b|b"_s, u"c.gif|c|c"_s, u"*d.gif|d|d"_s }
+        << u"25,25"_s << QStringList() << QList<int> { 0, 2 } << QSize(25, 25) << 8 << 1 << false;
+    QTest::newRow("no WindowSize: default columns, rows as needed")
+        << twenty << u"30,20"_s << QStringList { u"Name = \"x\""_s } << all << QSize(30, 20) << 8
+        << 3 << false;
+    QTest::newRow("WindowSize: columns and rows, scrolling past them")
+        << twenty << u"\"40, 40\""_s << QStringList { u"WindowSize = 7, 2"_s } << all
+        << QSize(40, 40) << 7 << 2 << true;
+    QTest::newRow("a bad SelectionSize and WindowSize: the defaults")
+        << twenty << u"big"_s << QStringList { u"WindowSize = 0, 2"_s } << all << QSize(25, 25) << 8
+        << 3 << false;
+}
+
+void TestPreview::picker()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, selectionSize);
+    QFETCH(QStringList, sourceLines);
+    QFETCH(QList<int>, cells);
+    QFETCH(QSize, cell);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(bool, scrolls);
+
+    SmilePack pack = packOf(picturesDir(), entries);
+    pack.SelectionSize = selectionSize;
+    if (!sourceLines.isEmpty())
+        pack.source = sourceOf(sourceLines);
+    Preview preview(std::move(pack));
+    PickerGrid *grid = preview.grid();
+
+    QCOMPARE(grid->entries(), cells);
+    QCOMPARE(grid->cellSize(), cell);
+    QCOMPARE(grid->columns(), columns);
+    QCOMPARE(grid->visibleRows(), rows);
+    QCOMPARE(grid->viewport()->size(), QSize(columns * cell.width(), rows * cell.height()));
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), scrolls);
+    // The last cell sits where its row and column put it once scrolled into view.
+    const int last = int(cells.size()) - 1;
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QCOMPARE(grid->cellAt(grid->cellRect(last).center()), last);
+    QCOMPARE(grid->cellRect(last).topLeft().x(), (last % columns) * cell.width());
+}
+
+void TestPreview::onlyTheCellsInViewReadPictures()
+{
+    QStringList entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.append(u"p%1.gif|:%1:|:%1:"_s.arg(i));
+    SmilePack pack = packOf(picturesDir(), entries);
+    pack.source = sourceOf({ u"WindowSize = 10, 4"_s });
+    Preview preview(std::move(pack));
+    settle();
+    // Each path is looked up once, found or not; the button's is one more.
+    QVERIFY(preview.pictures()->size() >= 40);
+    QVERIFY2(
+        preview.pictures()->size() <= 41, qPrintable(QString::number(preview.pictures()->size())));
+
+    PickerGrid *grid = preview.grid();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    settle();
+    QVERIFY(preview.pictures()->size() <= 81);
+    QCOMPARE(grid->cellAt(grid->cellRect(1999).center()), 1999);
+}
+
+void TestPreview::cellsShowCodesAndPictures()
+{
+    Preview preview(packOf(
+        picturesDir(), { u"smile.gif|:) =)|:)"_s, u"missing.gif|:-(|:-("_s, u"sad.png||"_s }));
+    PickerGrid *grid = preview.grid();
+    settle();
+
+    // A found picture fills its cell's middle; a missing one leaves the cell to its code.
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect found = grid->cellRect(0);
+    const QRect missing = grid->cellRect(1);
+    QVERIFY(shot.pixelColor(found.center()) != shot.pixelColor(missing.center() + QPoint(0, 9)));
+
+    const QStringList expected { u":) =)"_s, u":-("_s, u"(нет кодов)"_s };
+    for (int cell = 0; cell < 3; ++cell) {
+        QHelpEvent help(QEvent::ToolTip, grid->cellRect(cell).center(),
+            grid->viewport()->mapToGlobal(grid->cellRect(cell).center()));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), expected[cell]);
+    }
+}
+
+void TestPreview::gifsPlay()
+{
+    Preview preview(packOf(picturesDir(), { u"blink.gif|;)|;)"_s, u"smile.gif|:)|:)"_s }));
+    QSignalSpy frames(preview.pictures(), &PictureCache::frameChanged);
+    settle();
+    QVERIFY(preview.pictures()->isAnimated(u"blink.gif"_s));
+    QVERIFY(!preview.pictures()->isAnimated(u"smile.gif"_s)); // one frame only
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, 10000);
+    for (const QList<QVariant> &frame : std::as_const(frames))
+        QCOMPARE(frame.at(0).toString(), u"blink.gif"_s);
+}
+
+void TestPreview::message_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("codes become pictures")
+        << u"hi :) and ;);) :улыбка:"_s << false << u"hi [:)@1] and [;)@2][;)@2] [:улыбка:@3]"_s;
+    QTest::newRow("the longest code, of a hidden entry") << u":))"_s << false << u"[:))@4]"_s;
+    QTest::newRow("strict: codes that touch stay text")
+        << u":) ;);) x:)"_s << true << u"[:)@1] ;);) x:)"_s;
+}
+
+void TestPreview::message()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, strict);
+    QFETCH(QString, expected);
+
+    Preview preview(packOf(picturesDir(),
+        { u"smile.gif|:)|:)"_s, u"blink.gif|;)|;)"_s, u"missing.gif|:улыбка:|:улыбка:"_s,
+            u"*grin.bmp|:))|:))"_s }));
+    auto *box = preview.find<QLineEdit>(u"txt_Message"_s);
+    box->setFocus();
+    typeText(box, typed);
+    if (strict)
+        QTest::mouseClick(preview.find<QCheckBox>(u"chk_Strict"_s), Qt::LeftButton);
+    QCOMPARE(spelled(preview.message()->parts()), expected);
+
+    // Pictures stand as large as they are; a code without its picture stays text.
+    const QList<MessagePart> &parts = preview.message()->parts();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QList<QRect> rects = preview.message()->partRects(i);
+        QVERIFY(!rects.isEmpty());
+        if (parts[i].isCode() && parts[i].entry != 2)
+            QCOMPARE(rects, QList<QRect> { QRect(rects[0].topLeft(), QSize(32, 32)) });
+        else
+            QVERIFY(rects[0].height() < 32);
+    }
+}
+
+void TestPreview::conflictsAndButton()
+{
+    SmilePack pack = packOf(
+        picturesDir(), { u"smile.gif|:) =)|:)"_s, u"blink.gif|;) :)|;-)"_s, u"*sad.png||"_s });
+    pack.ButtonSmiley = u"=)"_s;
+    Preview preview(std::move(pack));
+
+    QCOMPARE(rowsOf(preview.find<QListView>(u"lst_Conflicts"_s)->model()),
+        (QStringList { u"Smile № 2: код «:)» уже есть у Smile № 1, в чате будет его картинка"_s,
+            u"Smile № 2: вставляемый код «;-)» не входит в его коды"_s,
+            u"Smile № 3: нет ни одного кода"_s }));
+    auto *button = preview.find<QLabel>(u"img_Button"_s);
+    QCOMPARE(button->pixmap().size(), QSize(32, 32));
+
+    preview.pack.ButtonSmiley = u":-|"_s;
+    preview.window->headerChanged();
+    QVERIFY(button->pixmap().isNull());
+    QCOMPARE(button->text(), u"«:-|»: нет смайла с таким кодом"_s);
+}
+
+// --- Through the main window -----------------------------------------------------------------
+
+namespace {
+
+// A pack file in a folder with the test pictures beside it.
+struct PackFolder
+{
+    QTemporaryDir dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        for (const QString &picture : QDir(picturesDir()).entryList(QDir::Files))
+            QFile::copy(picturesDir() + picture, dir.filePath(picture));
+        const QString fileName = dir.filePath(name);
+        if (!writeFile(fileName, bytes))
+            qFatal("cannot write %s", qPrintable(fileName));
+        return fileName;
+    }
+};
+
+QByteArray entries(const QStringList &lines)
+{
+    QByteArray text = "SelectionSize = 30,30\r\nButtonSmiley = \":)\"\r\n";
+    for (const QString &line : lines)
+        text += line.toUtf8() + "\r\n";
+    return text;
+}
+
+const QByteArray ThreeEntries = entries(
+    { uR"j(Smiley = "smile.gif", 0, ":)", ":)")j"_s, uR"j(Smiley = "blink.gif", 0, ";)", ";)")j"_s,
+        uR"j(Smiley = "sad.png", 0, ":( :)", ":(")j"_s });
+
+PreviewWindow *openPreview(Editor &editor)
+{
+    editor.window->show();
+    if (!QTest::qWaitForWindowActive(editor.window.get()))
+        return nullptr;
+    QTest::keyClick(editor.window.get(), Qt::Key_F5);
+    auto *preview = editor.window->findChild<PreviewWindow *>();
+    return preview && preview->isVisible() ? preview : nullptr;
+}
+
+} // namespace
+
+void TestPreview::opensWithF5OnlyWithAPack()
+{
+    Editor editor;
+    QVERIFY(!openPreview(editor));
+    QCOMPARE(editor.action(u"mnu_S_V"_s)->text(), u"Просмотр"_s);
+
+    PackFolder folder;
+    editor.openFile(folder.write(u"p.asl"_s, ThreeEntries));
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+    QVERIFY(!preview->isModal());
+    QCOMPARE(preview->findChild<PickerGrid *>()->entries(), (QList<int> { 0, 1, 2 }));
+
+    // Close takes the pack, and the preview with it.
+    editor.choose(u"mnu_F_C"_s);
+    QVERIFY(!preview->isVisible());
+}
+
+void TestPreview::clickingSelectsTheEntry()
+{
+    Editor editor;
+    PackFolder folder;
+    editor.openFile(folder.write(u"p.asl"_s, ThreeEntries));
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+
+    auto *grid = preview->findChild<PickerGrid *>();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1).center());
+    QCOMPARE(editor.list()->currentRow(), 1);
+    QCOMPARE(editor.entryBox(2)->text(), u";)"_s);
+
+    // The one conflict: entry 3's ":)" is entry 1's.
+    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s);
+    QCOMPARE(conflicts->model()->rowCount(), 1);
+    const QModelIndex first = conflicts->model()->index(0, 0);
+    QTest::mouseClick(
+        conflicts->viewport(), Qt::LeftButton, {}, conflicts->visualRect(first).center());
+    QCOMPARE(editor.list()->currentRow(), 2);
+    QCOMPARE(editor.entryBox(2)->text(), u":( :)"_s);
+
+    // A picture in the try-out message too.
+    auto *box = preview->findChild<QLineEdit *>(u"txt_Message"_s);
+    typeText(box, u"a ;)"_s);
+    auto *message = preview->findChild<MessageView *>();
+    QTest::mouseClick(message, Qt::LeftButton, {}, message->partRects(1).at(0).center());
+    QCOMPARE(editor.list()->currentRow(), 1);
+}
+
+void TestPreview::editsInTheMainWindowShowAtOnce()
+{
+    Editor editor;
+    PackFolder folder;
+    editor.openFile(folder.write(u"p.asl"_s, ThreeEntries));
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+    auto *grid = preview->findChild<PickerGrid *>();
+    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s)->model();
+    auto *message = preview->findChild<MessageView *>();
+    typeText(preview->findChild<QLineEdit *>(u"txt_Message"_s), u":P;)=)"_s);
+    QCOMPARE(spelled(message->parts()), u":P[;)@2]=)"_s);
+
+    // Codes: the conflict goes, the message follows.
+    editor.list()->setCurrentIndex(editor.list()->model()->index(2, 0));
+    QLineEdit *codes = editor.entryBox(2);
+    codes->selectAll();
+    typeText(codes, u":P"_s);
+    QCOMPARE(rowsOf(conflicts),
+        QStringList { u"Smile № 3: вставляемый код «:(» не входит в его коды"_s });
+    QCOMPARE(spelled(message->parts()), u"[:P@3][;)@2]=)"_s);
+
+    // A header field: the cells' size.
+    QLineEdit *size = editor.box(u"txt_SelSize"_s);
+    size->selectAll();
+    typeText(size, u"40,36"_s);
+    QCOMPARE(grid->cellSize(), QSize(40, 36));
+
+    // Add and Delete: a cell more, a cell less.
+    editor.choose(u"mnu_S_A"_s);
+    QCOMPARE(grid->entries(), (QList<int> { 0, 1, 2, 3 }));
+    QCOMPARE(spelled(message->parts()), u"[:P@3][;)@2][=)@4]"_s);
+    editor.choose(u"mnu_S_D"_s);
+    QCOMPARE(grid->entries(), (QList<int> { 0, 1, 2 }));
+    QCOMPARE(spelled(message->parts()), u"[:P@3][;)@2]=)"_s);
+}
+
+void TestPreview::anotherPackOfTheSameSize()
+{
+    Editor editor;
+    PackFolder folder;
+    editor.openFile(folder.write(u"a.asl"_s, ThreeEntries));
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s)->model();
+    QCOMPARE(conflicts->rowCount(), 1);
+
+    // Entry 1 as before, so that showing it tells the preview nothing new.
+    editor.openFile(folder.write(u"b.asl"_s,
+        entries({ uR"j(Smiley = "smile.gif", 0, ":)", ":)")j"_s,
+            uR"j(Smiley = "blink.gif", 0, ";)", ";)")j"_s,
+            uR"j(Smiley = "sad.png", 0, ":(", ":(")j"_s })));
+    QCOMPARE(rowsOf(conflicts), QStringList());
+    QCOMPARE(preview->windowTitle(), u"Просмотр - b.asl"_s);
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
