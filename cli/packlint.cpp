@@ -8,6 +8,7 @@
 #include "readsback.h"
 #include "smilepack.h"
 #include "textcodec.h"
+#include "windowsize.h"
 
 #include <algorithm>
 #include <array>
@@ -20,32 +21,6 @@ namespace {
 // Every line but the last takes a byte at least, so the cap on what is read keeps the line
 // numbers of an int in range.
 static_assert(MaxPackFileSize < std::numeric_limits<int>::max());
-
-// "WindowSize = 7, 4": the columns and rows of the chat's picker. The editor keeps the line as
-// it is; the chat programs need two numbers in it.
-bool isWindowSizeLine(QStringView line)
-{
-    const QStringView rest = line.trimmed();
-    return rest.startsWith(u"WindowSize", Qt::CaseInsensitive)
-        && (rest.size() == 10 || !(rest[10].isLetterOrNumber() || rest[10] == u'_'));
-}
-
-bool holdsTwoNumbers(QStringView line)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return false;
-    const QList<QStringView> parts = line.sliced(equals + 1).split(u',');
-    if (parts.size() != 2)
-        return false;
-    for (QStringView part : parts) {
-        bool isNumber = false;
-        (void)part.trimmed().toUInt(&isNumber);
-        if (!isNumber)
-            return false;
-    }
-    return true;
-}
 
 // In text decoded from Windows-1251 the bytes the code page leaves undefined come back as
 // C1 control characters (0x98 as U+0098); every other character came from a real one.
@@ -99,9 +74,12 @@ public:
     void lintLine(int number, QStringView line)
     {
         const LineKind kind = classifyLine(line);
+        // "WindowSize = 7, 4": the columns and rows of the chat's picker, kept as it is.
         if (kind == LineKind::Unknown && isWindowSizeLine(line)) {
-            if (!holdsTwoNumbers(line))
-                report(number, u"WindowSize is not two numbers (columns, rows)"_s);
+            if (!parseWindowSizeLine(line))
+                report(number,
+                    u"WindowSize is not two numbers from 1 to %1 (columns, rows)"_s.arg(
+                        MaxWindowCells));
         } else if (kind == LineKind::Unknown) {
             report(number, u"unknown line, ignored by the reader"_s);
         } else if (kind == LineKind::Smiley) {

@@ -30,13 +30,25 @@ std::optional<WindowSize> parseNumberPair(QStringView text, int limit)
     return WindowSize { *first, *second };
 }
 
-std::optional<WindowSize> parseWindowSizeLine(QStringView line)
+namespace {
+
+constexpr QLatin1StringView Key = "WindowSize"_L1;
+
+} // namespace
+
+bool isWindowSizeLine(QStringView line)
 {
     line = line.trimmed();
-    const QLatin1StringView key = "WindowSize"_L1;
-    if (!line.startsWith(key, Qt::CaseInsensitive))
+    return line.startsWith(Key, Qt::CaseInsensitive)
+        && (line.size() == Key.size()
+            || !(line[Key.size()].isLetterOrNumber() || line[Key.size()] == u'_'));
+}
+
+std::optional<WindowSize> parseWindowSizeLine(QStringView line)
+{
+    if (!isWindowSizeLine(line))
         return std::nullopt;
-    const QStringView rest = line.sliced(key.size()).trimmed();
+    const QStringView rest = line.trimmed().sliced(Key.size()).trimmed();
     if (!rest.startsWith(u'='))
         return std::nullopt;
     return parseNumberPair(rest.sliced(1), MaxWindowCells);

@@ -17,6 +17,8 @@ struct WindowSize
 // Two whole numbers between 1 and limit, split by a comma, spaces and quotes around them
 // allowed: "7, 4", "25,25", "\"30,30\"". None for anything else.
 std::optional<WindowSize> parseNumberPair(QStringView text, int limit);
+// Whether the line starts with the key word "WindowSize" (any letter case, blanks before it).
+bool isWindowSizeLine(QStringView line);
 // A "WindowSize = C, R" line (the key in any letter case); none for any other line or a bad
 // value. Columns and rows go up to MaxWindowCells.
 inline constexpr int MaxWindowCells = 100;

@@ -362,7 +362,7 @@ void TestCli::check_data()
             << QStringList { u"problems.asl"_s }
             << QStringList {
                    u"problems.asl:3: unknown line, ignored by the reader"_s,
-                   u"problems.asl:4: WindowSize is not two numbers (columns, rows)"_s,
+                   u"problems.asl:4: WindowSize is not two numbers from 1 to 100 (columns, rows)"_s,
                    u"problems.asl:5: Name named again (before on line 1); the last wins"_s,
                    u"problems.asl:6: ButtonSmiley without two quotes, ignored by the reader"_s,
                    u"problems.asl:8: picture not found: img\\gone.gif"_s,
