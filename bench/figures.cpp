@@ -48,7 +48,7 @@ struct Floor
     const char *what;
 };
 
-constexpr std::array<Floor, 2> Floors { {
+constexpr std::array<Floor, 3> Floors { {
     { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",

@@ -103,10 +103,14 @@ int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err, packPath, loaded.error);
-    const QByteArray json = QJsonDocument(toJson(pack, loaded)).toJson(QJsonDocument::Indented);
-    // The JSON of a large pack runs to megabytes: its UTF-8 bytes go out as they are, with no
-    // UTF-16 copy and no second encoding inside the text stream.
-    if (const PackError error = writeToStandardOutput(json, out))
+    // The JSON of a large pack runs to megabytes: its UTF-8 bytes go out piece by piece as they
+    // are made, with no UTF-16 copy and no second encoding inside the text stream.
+    PackError error;
+    writeJson(pack, loaded, [&](QByteArrayView piece) {
+        error = writeToStandardOutput(piece, out);
+        return !error;
+    });
+    if (error)
         return fail(err, StandardOutputName.toString(), error);
     return ExitCode::Success;
 }

@@ -3,6 +3,7 @@
 #include "readsback.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <array>
 #include <utility>
@@ -118,30 +119,68 @@ QString entriesFromJson(const QJsonArray &entries, SmilePack &pack)
 
 } // namespace
 
-QJsonObject toJson(const SmilePack &pack, const LoadResult &loaded)
+namespace {
+
+QByteArray compact(const QJsonObject &object)
 {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A string as a JSON value, quoted and escaped.
+QByteArray quoted(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
+}
+
+} // namespace
+
+bool writeJson(const SmilePack &pack, const LoadResult &loaded,
+    const std::function<bool(QByteArrayView)> &write)
+{
+    // Lines are gathered into pieces of this size: one write per line would cost more than
+    // the JSON.
+    constexpr qsizetype PieceSize = 64 * 1024;
+    QByteArray piece;
+    const auto put = [&](QByteArrayView bytes) {
+        piece += bytes;
+        if (piece.size() < PieceSize)
+            return true;
+        const bool written = write(piece);
+        piece.clear();
+        return written;
+    };
+    const auto list = [&](qsizetype count, const auto &element) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!put("        ") || !put(element(i)) || !put(i + 1 < count ? ",\n" : "\n"))
+                return false;
+        }
+        return true;
+    };
+
     QJsonObject header;
     for (HeaderField field : headerFields) {
         if (loaded.names(field))
             header.insert(headerKey(field), pack.header(field));
     }
-    QJsonArray entries;
-    for (const SmileItem &item : pack.Items) {
-        entries.append(QJsonObject {
-            { pathKey, item.Path },
-            { valueKey, item.Value },
-            { smilesKey, item.Smiles },
-            { pasteSmileKey, item.PasteSmile },
-            { hiddenKey, item.Hidden },
-        });
-    }
-    return {
-        { u"encoding"_s, QString(encodingName(pack.encoding)) },
-        { u"header"_s, header },
-        { u"entries"_s, entries },
-        { u"rows"_s, QJsonArray::fromStringList(rowLabels(loaded.rows)) },
-        { u"leftOut"_s, loaded.leftOut },
-    };
+    const bool written = put("{\n    \"encoding\": ") && put(quoted(encodingName(pack.encoding)))
+        && put(",\n    \"entries\": [\n")
+        && list(pack.Items.size(),
+            [&](qsizetype i) {
+                const SmileItem &item = pack.Items.at(i);
+                return compact({
+                    { pathKey, item.Path },
+                    { valueKey, item.Value },
+                    { smilesKey, item.Smiles },
+                    { pasteSmileKey, item.PasteSmile },
+                    { hiddenKey, item.Hidden },
+                });
+            })
+        && put("    ],\n    \"header\": ") && put(compact(header)) && put(",\n    \"leftOut\": ")
+        && put(QByteArray::number(loaded.leftOut)) && put(",\n    \"rows\": [\n")
+        && list(loaded.rows.size(), [&](qsizetype i) { return quoted(loaded.rows.at(i).label()); })
+        && put("    ]\n}\n");
+    return written && (piece.isEmpty() || write(piece));
 }
 
 QString fromJson(const QJsonObject &json, SmilePack &pack)

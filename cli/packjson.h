@@ -3,12 +3,17 @@
 #include "packreader.h"
 #include "smilepack.h"
 
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
-// The pack as dump prints it: "encoding", "header" (only the fields the file named),
-// "entries", "rows" and "leftOut" from what the reader reported.
-QJsonObject toJson(const SmilePack &pack, const LoadResult &loaded);
+// The pack as dump prints it, one JSON object: "encoding", "entries", "header" (only the fields
+// the file named), "leftOut" and "rows" from what the reader reported. Handed to write piece
+// by piece, a line at a time, so that a large pack never has its whole JSON in memory; stops
+// and returns false when write does.
+bool writeJson(const SmilePack &pack, const LoadResult &loaded,
+    const std::function<bool(QByteArrayView)> &write);
 
 // Reads header, entries and encoding from json into pack (missing fields are empty, the
 // encoding defaults to Windows-1251, "rows" and "leftOut" are ignored). Returns an empty
