@@ -60,6 +60,8 @@ QList<ByteLine> byteLines(QByteArrayView bytes, qsizetype start, int unit, bool 
 qsizetype lineFeeds(QByteArrayView bytes)
 {
     qsizetype count = 0;
+    if (bytes.isEmpty())
+        return count; // memchr must not see the null data of an empty array
     const char *at = bytes.data();
     const char *const end = at + bytes.size();
     while ((at = static_cast<const char *>(std::memchr(at, '\n', end - at)))) {
