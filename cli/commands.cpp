@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +159,12 @@ int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
     return result;
 }
 
-int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err)
+namespace {
+
+// Reads the pack, applies edit (a failure is its one-line reason) and saves as the editor saves:
+// only the edited lines change.
+int editPack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err,
+    const std::function<QString(SmilePack &)> &edit)
 {
     SmilePack pack = packFor(packPath);
     const LoadResult loaded = LoadPack(pack);
@@ -166,11 +172,20 @@ int resavePack(const QString &packPath, const QString &outPath, QTextStream &out
         return fail(err, packPath, loaded.error);
     if (isNotAPack(loaded))
         return fail(err, packPath + u": not a pack: no header or entry line"_s);
+    if (const QString error = edit(pack); !error.isEmpty())
+        return fail(err, packPath + u": "_s + error);
     warnLeftOut(err, packPath, loaded);
     pack.PackFile = outPath;
     if (const PackError error = savePackTo(pack, out))
         return fail(err, outPath, error);
     return ExitCode::Success;
+}
+
+} // namespace
+
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err)
+{
+    return editPack(packPath, outPath, out, err, [](SmilePack &) { return QString(); });
 }
 
 int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
@@ -185,21 +200,13 @@ int setInPack(const QString &packPath, const QStringList &assignments, const QSt
             return usage(err, error);
         parsed.append(*assignment);
     }
-    SmilePack pack = packFor(packPath);
-    const LoadResult loaded = LoadPack(pack);
-    if (loaded.error)
-        return fail(err, packPath, loaded.error);
-    if (isNotAPack(loaded))
-        return fail(err, packPath + u": not a pack: no header or entry line"_s);
-    for (const Assignment &assignment : parsed) {
-        if (const QString error = applyAssignment(assignment, pack); !error.isEmpty())
-            return fail(err, packPath + u": "_s + error);
-    }
-    warnLeftOut(err, packPath, loaded);
-    pack.PackFile = outPath;
-    if (const PackError error = savePackTo(pack, out))
-        return fail(err, outPath, error);
-    return ExitCode::Success;
+    return editPack(packPath, outPath, out, err, [&parsed](SmilePack &pack) {
+        for (const Assignment &assignment : parsed) {
+            if (QString error = applyAssignment(assignment, pack); !error.isEmpty())
+                return error;
+        }
+        return QString();
+    });
 }
 
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,

@@ -141,13 +141,7 @@ bool FileCommands::savePack()
 {
     if (m_context.pack.PackFile.isEmpty())
         return savePackAs();
-    if (const PackError error = SavePack(m_context.pack)) {
-        report(error.number);
-        return false;
-    }
-    m_history.setClean();
-    m_states.setPackCaption();
-    return true;
+    return writePack();
 }
 
 bool FileCommands::savePackAs()
@@ -156,6 +150,11 @@ bool FileCommands::savePackAs()
     if (!choice)
         return false;
     takeFileNames(m_context.pack, *choice);
+    return writePack();
+}
+
+bool FileCommands::writePack()
+{
     if (const PackError error = SavePack(m_context.pack)) {
         report(error.number);
         return false;

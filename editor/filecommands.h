@@ -38,6 +38,8 @@ private:
     std::optional<FileDialog::Choice> askPackFile(bool save);
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
     void showLoaded(const LoadResult &result);
+    // SavePack to PackFile; a failure is reported, a success leaves nothing unsaved.
+    bool writePack();
     // The number alone in a message box; the dialog's cancel is silent.
     void report(int errorNumber);
 

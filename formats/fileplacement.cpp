@@ -1,5 +1,7 @@
 #include "fileplacement.h"
 
+#include "filebytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,29 +20,11 @@ std::filesystem::path fsPath(const QString &path)
 
 PackError moveError(const std::error_code &code, const QString &target)
 {
-    return { fileErrorNumber(code.value()),
+    return { numberForErrno(code.value(), ErrorNumber::PathNotFound),
         u"cannot write %1: %2"_s.arg(target, QString::fromStdString(code.message())) };
 }
 
 } // namespace
-
-int fileErrorNumber(int errnoValue)
-{
-    switch (errnoValue) {
-    case ENOENT:
-        return ErrorNumber::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrorNumber::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ErrorNumber::DiskFull;
-    default:
-        return ErrorNumber::FileAccess;
-    }
-}
 
 FilePlacement::FilePlacement(QString stagingDir)
     : m_staging(std::move(stagingDir))

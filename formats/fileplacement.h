@@ -36,6 +36,3 @@ private:
     int m_kept = 0;
     bool m_done = false;
 };
-
-// The error number of a failed file operation, by the system's error code.
-int fileErrorNumber(int errnoValue);

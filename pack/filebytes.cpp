@@ -11,29 +11,6 @@
 
 namespace {
 
-// Qt's own file errors are coarse (OpenError, WriteError); errno right after the failing
-// call says which of the numbers the user gets.
-int numberForErrno(int error, int missing)
-{
-    switch (error) {
-    case ENOENT:
-        return missing;
-    case ENOTDIR:
-        return ErrorNumber::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return ErrorNumber::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ErrorNumber::DiskFull;
-    default:
-        return ErrorNumber::FileAccess;
-    }
-}
-
 bool folderExists(const QFileInfo &file)
 {
     return QFileInfo(file.absolutePath()).isDir();
@@ -79,6 +56,29 @@ PackError tooLarge(qint64 maxSize)
 }
 
 } // namespace
+
+// Qt's own file errors are coarse (OpenError, WriteError); errno right after the failing
+// call says which of the numbers the user gets.
+int numberForErrno(int error, int missing)
+{
+    switch (error) {
+    case ENOENT:
+        return missing;
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return ErrorNumber::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrorNumber::DiskFull;
+    default:
+        return ErrorNumber::FileAccess;
+    }
+}
 
 PackError openRegularFile(const QString &path, QFile &file)
 {

@@ -8,6 +8,10 @@
 
 class QFile;
 
+// The error number of a failed file call, by its errno; missing is the number for ENOENT (a
+// missing file, 53, or a missing folder, 76, as the caller knows which).
+int numberForErrno(int error, int missing = ErrorNumber::FileNotFound);
+
 // The largest pack file read: several times the largest pack the editor can hold, and small
 // enough that its text and the entries made from it fit in memory.
 inline constexpr qint64 MaxPackFileSize = qint64(512) * 1024 * 1024;

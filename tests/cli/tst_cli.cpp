@@ -1,4 +1,5 @@
 #include "testhelpers.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,25 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Result
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result runTool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), arguments);
-    Result result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
+using Result = ToolRun;
 
 QString fixture(const QString &name)
 {

@@ -1,3 +1,6 @@
+#include "testhelpers.h"
+#include "toolrun.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,47 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Run = ToolRun;
+
 constexpr qint64 MiB = 1024 * 1024;
 
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // A hang is a failure: every run gets a few seconds, far more than any case here needs.
-Run runTool(const QStringList &arguments, const QString &standardOutput = QString())
+Run runBriefly(const QStringList &arguments, const QString &standardOutput = QString())
 {
-    QProcess process;
-    if (!standardOutput.isEmpty())
-        process.setStandardOutputFile(standardOutput);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), arguments);
-    Run run;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    return runTool(arguments, standardOutput, 20000);
 }
 
 // What a path is, without opening anything that could block: the link (if any), the kind of
@@ -186,7 +156,7 @@ void TestHostileTool::reading()
     const QString linkTargetBefore = stateOf(dir.filePath(u"text.txt"_s));
     arguments.replaceInStrings(u"%T"_s, dir.path());
 
-    const Run run = runTool(arguments);
+    const Run run = runBriefly(arguments);
     QVERIFY2(run.finished, "the tool did not end within its time");
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
@@ -256,7 +226,7 @@ void TestHostileTool::writing()
     const QString before = target.isEmpty() ? QString() : stateOf(dir.filePath(target));
     arguments.replaceInStrings(u"%T"_s, dir.path());
 
-    const Run run = runTool(arguments, standardOutput);
+    const Run run = runBriefly(arguments, standardOutput);
     QVERIFY2(run.finished, "the tool did not end within its time");
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, message.replace("%T", QFile::encodeName(dir.path())));
@@ -286,11 +256,11 @@ void TestHostileTool::standardOutputTakesTheBytes()
     toStandardOutput.replaceInStrings(u"%T"_s, dir.path());
     toFile.replaceInStrings(u"%T"_s, dir.path());
 
-    const Run piped = runTool(toStandardOutput);
+    const Run piped = runBriefly(toStandardOutput);
     QVERIFY2(piped.finished, "the tool did not end within its time");
     QCOMPARE(piped.err, QByteArray());
     QCOMPARE(piped.exitCode, 0);
-    const Run written = runTool(toFile);
+    const Run written = runBriefly(toFile);
     QCOMPARE(written.exitCode, 0);
     QVERIFY(!piped.out.isEmpty());
     QCOMPARE(piped.out, readFile(dir.filePath(u"out.asl"_s)));
@@ -308,7 +278,7 @@ void TestHostileTool::checkEscapesControlCharacters()
         "Smiley = \"\x1B[1A\x1B[2K.gif\", 0, \":)\", \":)\"\r\n"
         "Smiley = \"tab\there\xC2\x9B.gif\", 0, \":(\", \":(\"\r\n"));
 
-    const Run run = runTool({ u"check"_s, pack });
+    const Run run = runBriefly({ u"check"_s, pack });
     QVERIFY2(run.finished, "the tool did not end within its time");
     QCOMPARE(run.exitCode, 1);
     const QByteArray shownName = QFile::encodeName(dir.path()) + "/a\\x1B]0;title\\x07.asl";
@@ -359,7 +329,7 @@ void TestHostileTool::buildRefusesWhatWouldNotReadBack()
     QVERIFY(writeFile(in, json));
     QVERIFY(writeFile(out, PackBytes));
 
-    const Run run = runTool({ u"build"_s, in, out });
+    const Run run = runBriefly({ u"build"_s, in, out });
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err, "grinwright-pack: " + QFile::encodeName(in) + ": " + message + '\n');
     QCOMPARE(readFile(out), PackBytes);
@@ -402,7 +372,7 @@ void TestHostileTool::checkReportsWhatWouldNotReadBack()
     const QString pack = dir.filePath(u"pack.asl"_s);
     QVERIFY(writeFile(pack, line + "\r\n"));
 
-    const Run run = runTool({ u"check"_s, pack });
+    const Run run = runBriefly({ u"check"_s, pack });
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out,
         finding.isEmpty() ? QByteArray() : QFile::encodeName(pack) + ":1: " + finding + '\n');
