@@ -57,6 +57,10 @@ public:
         : m_source(source)
         , m_encoding(encoding)
         , m_reencode(encoding != source.encoding)
+        , m_unit(source.encoding == PackEncoding::Utf16LeBom
+                      || source.encoding == PackEncoding::Utf16BeBom
+                  ? 2
+                  : 1)
     {
         m_bytes.reserve(sizeHint);
     }
@@ -78,7 +82,10 @@ public:
         startLine();
         const SourceLine &l = m_source.lines.at(line);
         const SourceLine &e = m_source.lines.at(endOf);
-        if (m_reencode)
+        // Half a UTF-16 unit at the end of a file would put every byte after it out of step:
+        // that line is written from its text.
+        const bool halfUnit = m_unit == 2 && (l.end - l.begin) % 2 != 0;
+        if (m_reencode || halfUnit)
             appendEncoded(m_source.lineText(line), m_encoding, flushed(), &m_fits);
         else
             copy(l.begin, l.end);
@@ -141,6 +148,7 @@ private:
     const PackSource &m_source;
     const PackEncoding m_encoding;
     const bool m_reencode;
+    const int m_unit; // bytes per code unit of the source
     QByteArray m_bytes;
     qsizetype m_runBegin = -1;
     qsizetype m_runEnd = -1;
