@@ -260,7 +260,8 @@ void TestThemes::failedImportChangesNothing_data()
     QTest::addColumn<int>("number");
 
     QTest::newRow("broken package")
-        << u"bad.zip"_s << QByteArray("PK\x03\x04 not a zip after all", 26) << u"new/p.asl"_s << 75;
+        << u"bad.zip"_s << QByteArray("PK\x03\x04") + " not a zip after all" << u"new/p.asl"_s
+        << 75;
     QTest::newRow("index that does not parse")
         << u"t/theme.js"_s << QByteArray("{smileys: [") << u"new/p.asl"_s << 75;
     QTest::newRow("no theme in the folder")
