@@ -32,10 +32,12 @@ public:
     // True when the open pack may be replaced or dropped: nothing is unsaved, or the user
     // answered Don't save, or Save and the save went through.
     bool maySetPackAside();
+    // What openPackFile does after its question, for a caller that asked it already.
+    void loadPackFile(const QString &fileName);
+    // The file dialog over pack files.
+    std::optional<FileDialog::Choice> askPackFile(bool save);
 
 private:
-    void loadPackFile(const QString &fileName);
-    std::optional<FileDialog::Choice> askPackFile(bool save);
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
     void showLoaded(const LoadResult &result);
     // SavePack to PackFile; a failure is reported, a success leaves nothing unsaved.

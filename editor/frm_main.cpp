@@ -31,6 +31,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_states(m_context, m_events)
     , m_entries(m_context, m_events, m_history)
     , m_files(m_context, m_events, m_states, m_history)
+    , m_themes(m_context, m_files)
 {
     m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
@@ -51,6 +52,8 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     ui.mnu_S_U->setText(m_texts.text(UiText::Undo));
     ui.mnu_S_R->setText(m_texts.text(UiText::Redo));
     ui.mnu_S_V->setText(m_texts.text(UiText::Preview));
+    ui.mnu_F_E->setText(m_texts.text(UiText::ExportCommand));
+    ui.mnu_F_I->setText(m_texts.text(UiText::ImportCommand));
     // Captions are known now, so the layout is fitted once, before the window first shows.
     ui.applyLayout(this,
         fitMainLayout(
@@ -70,6 +73,8 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_F_SA, &QAction::triggered, this, &frm_Main::savePackAs);
     connect(ui.mnu_F_N, &QAction::triggered, this, &frm_Main::newPack);
     connect(ui.mnu_F_C, &QAction::triggered, this, &frm_Main::closePack);
+    connect(ui.mnu_F_E, &QAction::triggered, this, &frm_Main::exportTheme);
+    connect(ui.mnu_F_I, &QAction::triggered, this, &frm_Main::importTheme);
     connect(ui.mnu_F_Q, &QAction::triggered, this, &frm_Main::quit);
     connect(ui.mnu_S_A, &QAction::triggered, this, &frm_Main::addSmile);
     connect(ui.mnu_S_D, &QAction::triggered, this, &frm_Main::deleteSmile);

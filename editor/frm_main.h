@@ -8,9 +8,11 @@
 #include "filecommands.h"
 #include "mainwindowui.h"
 #include "smilepack.h"
+#include "themecommands.h"
 #include "uitexts.h"
 #include "windowstates.h"
 
+#include <QAction>
 #include <QMainWindow>
 
 class frm_About;
@@ -37,6 +39,13 @@ public:
     void savePackAs() { m_files.savePackAs(); }
     void newPack() { m_files.newPack(); }
     void closePack() { m_files.closePack(); }
+    void exportTheme()
+    {
+        // Called from code too: without a pack there is nothing to export.
+        if (ui.mnu_F_E->isEnabled())
+            m_themes.exportTheme();
+    }
+    void importTheme() { m_themes.importTheme(); }
     // Quit closes the window, which asks first about unsaved changes.
     void quit();
     void addSmile() { m_entries.addSmile(); }
@@ -66,6 +75,7 @@ private:
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;
+    ThemeCommands m_themes;
     frm_About *m_about = nullptr;
     PreviewWindow *m_preview = nullptr;
 };

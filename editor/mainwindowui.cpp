@@ -48,6 +48,10 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_F_SA = addItem(mnu_F, u"mnu_F_SA"_s);
     mnu_F_N = addItem(mnu_F, u"mnu_F_N"_s);
     mnu_F_C = addItem(mnu_F, u"mnu_F_C"_s);
+    mnus_F_T = mnu_F->addSeparator();
+    mnus_F_T->setObjectName(u"mnus_F_T"_s);
+    mnu_F_E = addItem(mnu_F, u"mnu_F_E"_s);
+    mnu_F_I = addItem(mnu_F, u"mnu_F_I"_s);
     mnus = mnu_F->addSeparator();
     mnus->setObjectName(u"mnus"_s);
     mnu_F_Q = addItem(mnu_F, u"mnu_F_Q"_s);

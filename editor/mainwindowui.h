@@ -27,6 +27,9 @@ struct MainWindowUi
     QAction *mnu_F_SA = nullptr;
     QAction *mnu_F_N = nullptr;
     QAction *mnu_F_C = nullptr;
+    QAction *mnus_F_T = nullptr;
+    QAction *mnu_F_E = nullptr; // Export
+    QAction *mnu_F_I = nullptr; // Import
     QAction *mnus = nullptr;
     QAction *mnu_F_Q = nullptr;
     QMenu *mnu_S = nullptr;

@@ -33,6 +33,7 @@ bool WindowStates::ShowPack()
     ui.mnu_F_C->setEnabled(true);
     ui.mnu_F_S->setEnabled(true);
     ui.mnu_F_SA->setEnabled(true);
+    ui.mnu_F_E->setEnabled(true);
     ui.fra_Smile->show();
     setPackCaption();
     return true;
@@ -49,6 +50,7 @@ void WindowStates::HidePack()
     ui.mnu_F_C->setEnabled(false);
     ui.mnu_F_S->setEnabled(false);
     ui.mnu_F_SA->setEnabled(false);
+    ui.mnu_F_E->setEnabled(false);
     ui.fra_Smile->hide();
     m_context.window->setWindowTitle(AppTitle);
 }

@@ -9,7 +9,9 @@ public:
     static constexpr QLatin1StringView FolderSuffix { ".AdiumEmoticonset" };
 
     QLatin1StringView name() const override { return QLatin1StringView("adium"); }
+    QLatin1StringView programName() const override { return QLatin1StringView("Adium"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("Emoticons.plist"); }
+    QLatin1StringView folderSuffix() const override { return FolderSuffix; }
     bool holds(HeaderField) const override { return false; }
     bool needsOwnFiles() const override { return true; }
     QString nameFromFolder(const QString &folderName) const override;

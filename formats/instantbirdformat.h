@@ -7,6 +7,7 @@ class InstantbirdFormat final : public ThemeFormat
 {
 public:
     QLatin1StringView name() const override { return QLatin1StringView("instantbird"); }
+    QLatin1StringView programName() const override { return QLatin1StringView("Instantbird"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("theme.js"); }
     bool holdsHidden() const override { return true; }
     bool holds(HeaderField) const override { return false; }

@@ -7,6 +7,7 @@ class KdeFormat final : public ThemeFormat
 {
 public:
     QLatin1StringView name() const override { return QLatin1StringView("kde"); }
+    QLatin1StringView programName() const override { return QLatin1StringView("KDE"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("emoticons.xml"); }
     bool holds(HeaderField) const override { return false; }
     QByteArray write(const Theme &theme, QStringList &warnings) const override;

@@ -7,6 +7,7 @@ class PidginFormat final : public ThemeFormat
 {
 public:
     QLatin1StringView name() const override { return QLatin1StringView("pidgin"); }
+    QLatin1StringView programName() const override { return QLatin1StringView("Pidgin"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("theme"); }
     ArchiveKind archiveKind() const override { return ArchiveKind::TarGz; }
     QLatin1StringView archiveExtension() const override { return QLatin1StringView("tar.gz"); }

@@ -7,6 +7,7 @@ class PsiFormat final : public ThemeFormat
 {
 public:
     QLatin1StringView name() const override { return QLatin1StringView("psi"); }
+    QLatin1StringView programName() const override { return QLatin1StringView("Psi"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("icondef.xml"); }
     QLatin1StringView archiveExtension() const override { return QLatin1StringView("jisp"); }
     bool holds(HeaderField field) const override;

@@ -20,11 +20,15 @@ public:
 
     // The name the tool and the editor know it by ("kde", "pidgin", ...).
     virtual QLatin1StringView name() const = 0;
+    // The chat program, as its users know it ("Pidgin").
+    virtual QLatin1StringView programName() const = 0;
     // The index file inside the theme folder.
     virtual QLatin1StringView indexFile() const = 0;
     virtual ArchiveKind archiveKind() const { return ArchiveKind::Zip; }
     // The archive's extension, without the dot.
     virtual QLatin1StringView archiveExtension() const { return QLatin1StringView("zip"); }
+    // What the program needs the theme folder's name to end in; empty when any name will do.
+    virtual QLatin1StringView folderSuffix() const { return {}; }
 
     virtual bool holdsHidden() const { return false; }
     // Header fields the index file holds. Where it holds no Name, the folder's name is the

@@ -20,6 +20,22 @@ const QList<UiTextRow> &uiTextTable()
             u"Don't save"_s },
         { UiText::CancelAnswer, "Message"_L1, "Cancel"_L1, u"Отмена"_s, u"Cancel"_s },
         { UiText::Preview, "Menu"_L1, "Preview"_L1, u"Просмотр"_s, u"Preview"_s },
+        { UiText::ExportCommand, "Menu"_L1, "Export"_L1, u"Экспорт…"_s, u"Export…"_s },
+        { UiText::ImportCommand, "Menu"_L1, "Import"_L1, u"Импорт…"_s, u"Import…"_s },
+        { UiText::ThemeFilter, "Message"_L1, "Theme filter"_L1, u"Тема %1 (%2)"_s,
+            u"%1 theme (%2)"_s },
+        { UiText::ThemesFilter, "Message"_L1, "Themes filter"_L1, u"Темы смайлов (%1)"_s,
+            u"Smiley themes (%1)"_s },
+        { UiText::ExportLost, "Message"_L1, "Export lost"_L1,
+            u"Тема %1 записана. Что в ней не сохранилось:"_s,
+            u"The %1 theme was written. What it could not keep:"_s },
+        { UiText::ImportLost, "Message"_L1, "Import lost"_L1,
+            u"Пакет создан. Что из темы в него не вошло:"_s,
+            u"The pack was made. What of the theme it could not take:"_s },
+        { UiText::ExportFailed, "Message"_L1, "Export failed"_L1,
+            u"Экспорт не удался, ошибка %1:"_s, u"Export failed, error %1:"_s },
+        { UiText::ImportFailed, "Message"_L1, "Import failed"_L1, u"Импорт не удался, ошибка %1:"_s,
+            u"Import failed, error %1:"_s },
     };
     Q_ASSERT(table.size() == UiTextCount);
     for (int i = 0; i < UiTextCount; ++i)

@@ -16,8 +16,16 @@ enum class UiText {
     DiscardAnswer,
     CancelAnswer,
     Preview,
+    ExportCommand,
+    ImportCommand,
+    ThemeFilter, // "%1" the chat program, "%2" the pattern of its package
+    ThemesFilter, // "%1" the patterns of every theme's index file and package
+    ExportLost, // "%1" the chat program; the format's losses follow, one a line
+    ImportLost, // what the pack could not take follows, one a line
+    ExportFailed, // "%1" the error number; the reason follows
+    ImportFailed,
 };
-inline constexpr int UiTextCount = 9;
+inline constexpr int UiTextCount = 17;
 
 struct UiTextRow
 {

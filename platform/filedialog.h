@@ -14,6 +14,7 @@ public:
     {
         QString fileName; // full name, folder and file
         QString fileTitle; // the file's name without its folder
+        int filter = 0; // index of the filter the user chose, where the dialog offered several
     };
 
     virtual ~FileDialog() = default;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 std::optional<FileDialog::Choice> QtFileDialog::run(
     QWidget *parent, const QStringList &filters, const QString &startFolder, bool save)
@@ -18,7 +19,8 @@ std::optional<FileDialog::Choice> QtFileDialog::run(
         return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());
     m_lastFolder = chosen.absolutePath();
-    return FileDialog::Choice { chosen.filePath(), chosen.fileName() };
+    return FileDialog::Choice { chosen.filePath(), chosen.fileName(),
+        std::max(0, int(filters.indexOf(dialog.selectedNameFilter()))) };
 }
 
 std::optional<FileDialog::Choice> QtFileDialog::showOpen(

@@ -4,9 +4,10 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <utility>
 
-// Answers each dialog with the next scripted file name; an empty script or a null entry
-// is a cancel. Records the filters each dialog was shown with.
+// Answers each dialog with the next scripted file name, chosen under the scripted filter; an
+// empty script or a null entry is a cancel. Records the filters each dialog was shown with.
 class ScriptedFileDialog final : public FileDialog
 {
 public:
@@ -17,8 +18,8 @@ public:
         QString startFolder;
     };
 
-    void answer(const QString &fileName) { m_answers.append(fileName); }
-    void cancel() { m_answers.append(QString()); }
+    void answer(const QString &fileName, int filter = 0) { m_answers.append({ fileName, filter }); }
+    void cancel() { m_answers.append({ QString(), 0 }); }
 
     std::optional<Choice> showOpen(
         QWidget *, const QStringList &filters, const QString &startFolder) override
@@ -39,11 +40,11 @@ private:
         shown.append({ save, filters, startFolder });
         if (m_answers.isEmpty())
             return std::nullopt;
-        const QString fileName = m_answers.takeFirst();
+        const auto [fileName, filter] = m_answers.takeFirst();
         if (fileName.isNull())
             return std::nullopt;
-        return Choice { fileName, QFileInfo(fileName).fileName() };
+        return Choice { fileName, QFileInfo(fileName).fileName(), filter };
     }
 
-    QList<QString> m_answers;
+    QList<std::pair<QString, int>> m_answers;
 };

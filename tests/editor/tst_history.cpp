@@ -10,7 +10,7 @@ namespace {
 
 using Answer = MessageBox::Answer;
 
-enum class Command { Quit, CloseWindow, Close, New, Open };
+enum class Command { Quit, CloseWindow, Close, New, Open, Import };
 enum class Step { EntryTyping, HeaderTyping, Hidden, Picture, Add, Delete };
 
 QStringList headerTexts(const SmilePack &pack)
@@ -83,6 +83,7 @@ void TestHistory::questionGuardsUnsavedChanges_data()
         { "Close", Command::Close },
         { "New", Command::New },
         { "Open", Command::Open },
+        { "Import", Command::Import },
     };
     for (const auto &[name, command] : commands) {
         const QByteArray n(name);
@@ -106,6 +107,10 @@ void TestHistory::questionGuardsUnsavedChanges()
     const QByteArray original = packOf({ QString() });
     QVERIFY(writeFile(file, original));
     QVERIFY(writeFile(other, packOf({ QString(), QString() })));
+    const QString theme = dir.filePath(u"theme/theme.js"_s);
+    QVERIFY(writeFile(theme, "{\"smileys\":[{\"filename\":\"a.gif\",\"textCodes\":[\":)\"]}]}"));
+    QVERIFY(writeFile(dir.filePath(u"theme/a.gif"_s), "GIF89a"));
+    const QString imported = dir.filePath(u"imported.asl"_s);
 
     Editor editor;
     editor.openFile(file);
@@ -141,6 +146,11 @@ void TestHistory::questionGuardsUnsavedChanges()
     case Command::Open:
         editor.openFile(other);
         break;
+    case Command::Import:
+        editor.dialog.answer(theme);
+        editor.dialog.answer(imported);
+        editor.choose(u"mnu_F_I"_s);
+        break;
     }
 
     const bool goesOn = !answer || (*answer != Answer::Cancel && !saveFails);
@@ -171,6 +181,10 @@ void TestHistory::questionGuardsUnsavedChanges()
         case Command::Open:
             QCOMPARE(pack.PackFile, other);
             QCOMPARE(editor.caption(), u"Grinwright other.asl"_s);
+            break;
+        case Command::Import:
+            QCOMPARE(pack.PackFile, imported);
+            QCOMPARE(editor.caption(), u"Grinwright imported.asl"_s);
             break;
         }
     } else {

@@ -370,7 +370,7 @@ void TestThemeFormats::roundTrip()
         QCOMPARE(filesBelow(QFileInfo(out).path()), expectedFiles);
     }
 
-    // The pack on disk reads back as the pack returned.
+    // The pack on disk reads back as the pack returned, a hidden entry as a Smiley* line.
     SmilePack reread;
     reread.PackFile = out;
     QVERIFY(!LoadPack(reread).error);
@@ -379,7 +379,9 @@ void TestThemeFormats::roundTrip()
         QCOMPARE(reread.Items[i].Path, pack.Items[i].Path);
         QCOMPARE(reread.Items[i].Smiles, pack.Items[i].Smiles);
         QCOMPARE(reread.Items[i].PasteSmile, pack.Items[i].PasteSmile);
+        QCOMPARE(reread.Items[i].Hidden, expected[i].hidden);
     }
+    QCOMPARE(fileBytes(out).count("\r\nSmiley* = \""), theme->holdsHidden() ? 1 : 0);
     QCOMPARE(reread.Name, pack.Name);
     QCOMPARE(reread.SelectionSize, pack.SelectionSize);
 }
@@ -480,8 +482,13 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     const ImportResult imported = importTheme(theme, dir.filePath(u"pack.asl"_s));
     QVERIFY2(!imported.error, qPrintable(imported.error.description));
     QCOMPARE(imported.pack.Name, name);
+    // As the written file reads back, so that a flag lost on the way to disk shows.
+    SmilePack written;
+    written.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(!LoadPack(written).error);
+    QCOMPARE(written.Items.size(), imported.pack.Items.size());
     QStringList got;
-    for (const SmileItem &item : imported.pack.Items) {
+    for (const SmileItem &item : std::as_const(written.Items)) {
         got.append(item.Smiles + (item.Hidden ? u" | hidden"_s : QString()));
         QCOMPARE(item.PasteSmile, item.Smiles.section(u' ', 0, 0));
         QVERIFY2(QFileInfo(dir.filePath(QString(item.Path).replace(u'\\', u'/'))).isFile(),

@@ -103,6 +103,7 @@ private slots:
     void langFilePath();
     void uiTexts_data();
     void uiTexts();
+    void englishExampleHoldsEveryText();
     void langFileSearch_data();
     void langFileSearch();
 };
@@ -264,6 +265,14 @@ void TestLang::uiTexts()
     const QString path = dir.filePath(u"Lang.ini"_s);
     writeFixture(path, fixture, bytes);
     QCOMPARE(UiTexts::load(path, fileMenu).text(UiText::Hidden), hidden);
+}
+
+void TestLang::englishExampleHoldsEveryText()
+{
+    // Under a Russian File menu a missing key would fall back to Russian and show here.
+    const UiTexts texts = UiTexts::load(QStringLiteral(GRINWRIGHT_ENGLISH_LANG_INI), u"Файл"_s);
+    for (const UiTextRow &row : uiTextTable())
+        QCOMPARE(texts.text(row.id), row.english);
 }
 
 void TestLang::langFilePath_data()

@@ -1,0 +1,114 @@
+#include "themecommands.h"
+
+#include "filecommands.h"
+#include "messagebox.h"
+#include "themeexport.h"
+#include "themeformat.h"
+#include "themeimport.h"
+#include "uitexts.h"
+
+#include <QMainWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the chosen file name ends in for the format: its folder's suffix, then its package's.
+QString packageSuffix(const ThemeFormat &format)
+{
+    return QString(format.folderSuffix()) + u'.' + QString(format.archiveExtension());
+}
+
+// The theme folder for a chosen package name: the name without the package's extension, with
+// the folder suffix the program needs. A name typed without the extension is the folder's.
+QString themeFolderFor(const QString &fileName, const ThemeFormat &format)
+{
+    QString folder = fileName;
+    const QString extension = u'.' + QString(format.archiveExtension());
+    const qsizetype nameStart = folder.lastIndexOf(u'/') + 1;
+    if (folder.endsWith(extension, Qt::CaseInsensitive)
+        && folder.size() - extension.size() > nameStart)
+        folder.chop(extension.size());
+    const QString suffix = format.folderSuffix();
+    if (!suffix.isEmpty() && !folder.endsWith(suffix, Qt::CaseInsensitive))
+        folder += suffix;
+    return folder;
+}
+
+QString importPatterns()
+{
+    QStringList patterns;
+    for (const ThemeFormat *format : themeFormats())
+        patterns.append(format->indexFile());
+    for (const ThemeFormat *format : themeFormats()) {
+        const QString package = u"*."_s + QString(format->archiveExtension());
+        if (!patterns.contains(package))
+            patterns.append(package);
+    }
+    // Pidgin themes travel under this name as well; the importer reads the gzip, not the name.
+    patterns.append(u"*.tgz"_s);
+    return patterns.join(u' ');
+}
+
+} // namespace
+
+ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
+    : m_context(context)
+    , m_files(files)
+{ }
+
+void ThemeCommands::showLines(const QString &leadIn, const QStringList &lines, bool failure)
+{
+    m_context.desktop.messageBox->show(m_context.window, leadIn + u"\n\n"_s + lines.join(u'\n'),
+        failure ? MessageBox::Icon::None : MessageBox::Icon::Information);
+}
+
+void ThemeCommands::exportTheme()
+{
+    const UiTexts &texts = m_context.texts;
+    const QList<const ThemeFormat *> &formats = themeFormats();
+    QStringList filters;
+    for (const ThemeFormat *format : formats) {
+        filters.append(texts.text(UiText::ThemeFilter)
+                           .arg(format->programName(), u'*' + packageSuffix(*format)));
+    }
+    const std::optional<FileDialog::Choice> choice
+        = m_context.desktop.fileDialog->showSave(m_context.window, filters, QString());
+    if (!choice)
+        return;
+    const ThemeFormat &format = *formats.at(qBound(0, choice->filter, int(formats.size()) - 1));
+    // The pack as the window holds it, unsaved edits and all.
+    const ExportResult result = exportPack(
+        m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
+    if (result.error) {
+        showLines(texts.text(UiText::ExportFailed).arg(result.error.number),
+            { result.error.description }, true);
+        return;
+    }
+    if (!result.warnings.isEmpty())
+        showLines(texts.text(UiText::ExportLost).arg(format.programName()), result.warnings, false);
+}
+
+void ThemeCommands::importTheme()
+{
+    if (!m_files.maySetPackAside())
+        return;
+    const UiTexts &texts = m_context.texts;
+    const std::optional<FileDialog::Choice> theme = m_context.desktop.fileDialog->showOpen(
+        m_context.window, { texts.text(UiText::ThemesFilter).arg(importPatterns()) }, QString());
+    if (!theme)
+        return;
+    const std::optional<FileDialog::Choice> pack = m_files.askPackFile(true);
+    if (!pack)
+        return;
+    const ImportResult result = ::importTheme(theme->fileName, pack->fileName);
+    if (result.error) {
+        showLines(texts.text(UiText::ImportFailed).arg(result.error.number),
+            { result.error.description }, true);
+        return;
+    }
+    // Read back as Open reads it, so the new pack is edited and saved like any other.
+    m_files.loadPackFile(pack->fileName);
+    if (!result.warnings.isEmpty())
+        showLines(texts.text(UiText::ImportLost), result.warnings, false);
+}

@@ -1,0 +1,311 @@
+// Export to and import from other chat programs' themes through the File menu.
+#include "editorfixture.h"
+#include "themeexport.h"
+
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(EDITOR_FIXTURES) + u'/' + name;
+}
+
+// A pack beside two pictures, the second entry hidden, and nothing in it lost by accident.
+QString writeFacesPack(const QString &folder)
+{
+    const QString file = folder + u"/faces.asl"_s;
+    const QByteArray bytes
+        = "Name = \"Faces\"\r\nAuthor = \"Ann\"\r\nDate = \"05.03.07\"\r\n"
+          "Version = \"1.0\"\r\nSelectionSize = 25,25\r\nButtonSmiley = \":)\"\r\n"
+          "Smiley = \"img\\smile.gif\", 0, \":) :-)\", \":)\"\r\n"
+          "Smiley* = \"img\\wink.jpg\", 0, \";) ;-)\", \";)\"\r\n";
+    if (!writeFile(file, bytes)
+        || !writeFile(folder + u"/img/smile.gif"_s, readFile(fixture(u"img/smile.gif"_s)))
+        || !writeFile(folder + u"/img/wink.jpg"_s, readFile(fixture(u"img/wink.jpg"_s))))
+        qFatal("cannot write the pack fixture");
+    return file;
+}
+
+// emoticons.xml as an XML reader sees it: "file: code code" per emoticon.
+QStringList kdeEmoticons(const QByteArray &bytes)
+{
+    QStringList emoticons;
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != u"messaging-emoticon-map")
+        return { u"<not a KDE emoticon map>"_s };
+    while (xml.readNextStartElement()) {
+        QString line = xml.attributes().value(u"file"_s).toString() + u':';
+        while (xml.readNextStartElement())
+            line += u' ' + xml.readElementText();
+        emoticons.append(line);
+    }
+    if (xml.hasError())
+        emoticons.append(xml.errorString());
+    return emoticons;
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestThemes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exportShowsWhatTheFormatLost_data();
+    void exportShowsWhatTheFormatLost();
+    void exportNamesFolderAndPackage_data();
+    void exportNamesFolderAndPackage();
+    void importOpensANewPack();
+    void failedImportChangesNothing_data();
+    void failedImportChangesNothing();
+};
+
+void TestThemes::exportShowsWhatTheFormatLost_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("leadIn");
+    QTest::newRow("built-in Russian")
+        << QString() << u"Тема KDE (*.zip)"_s << u"Тема KDE записана. Что в ней не сохранилось:"_s;
+    QTest::newRow("English example file")
+        << u"" ENGLISH_LANG_INI ""_s << u"KDE theme (*.zip)"_s
+        << u"The KDE theme was written. What it could not keep:"_s;
+}
+
+void TestThemes::exportShowsWhatTheFormatLost()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, filter);
+    QFETCH(QString, leadIn);
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    const QByteArray original = readFile(packFile);
+    QVERIFY(QDir().mkpath(dir.filePath(u"out"_s)));
+
+    Editor editor(langFile);
+    QVERIFY(!editor.action(u"mnu_F_E"_s)->isEnabled());
+    editor.openFile(packFile);
+    QVERIFY(editor.action(u"mnu_F_E"_s)->isEnabled());
+    // An edit not yet saved goes into the theme: export takes the pack as the window holds it.
+    typeText(editor.entryBox(2), u" :D"_s);
+    editor.messages.shown.clear();
+
+    editor.dialog.answer(dir.filePath(u"out/faces.zip"_s), 0);
+    editor.choose(u"mnu_F_E"_s);
+
+    QCOMPARE(editor.dialog.shown.size(), 2);
+    QVERIFY(editor.dialog.shown.last().save);
+    QCOMPARE(editor.dialog.shown.last().filters.value(0), filter);
+    QCOMPARE(namesIn(dir.filePath(u"out"_s)), QStringList({ u"faces"_s, u"faces.zip"_s }));
+    QCOMPARE(namesIn(dir.filePath(u"out/faces"_s)),
+        QStringList({ u"emoticons.xml"_s, u"smile.gif"_s, u"wink.jpg"_s }));
+    QCOMPARE(readFile(dir.filePath(u"out/faces/wink.jpg"_s)),
+        readFile(dir.filePath(u"pack/img/wink.jpg"_s)));
+    QCOMPARE(kdeEmoticons(readFile(dir.filePath(u"out/faces/emoticons.xml"_s))),
+        QStringList({ u"smile.gif: :) :-) :D"_s, u"wink.jpg: ;) ;-)"_s }));
+
+    // One box: the lead-in, then the tool's warnings for the same pack, one a line.
+    QTemporaryDir toolDir;
+    const ExportResult tool
+        = exportPack(editor.window->pack(), u"kde", toolDir.filePath(u"faces"_s), false);
+    QVERIFY(!tool.error);
+    QVERIFY(std::any_of(tool.warnings.cbegin(), tool.warnings.cend(),
+        [](const QString &w) { return w.contains(u"no hidden flag"_s); }));
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::Information);
+    QCOMPARE(editor.messages.shown.first().text.split(u'\n'),
+        QStringList({ leadIn, QString() }) + tool.warnings);
+
+    // Export is no edit and no save.
+    QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
+    QCOMPARE(readFile(packFile), original);
+}
+
+void TestThemes::exportNamesFolderAndPackage_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("chosen"); // null: the dialog is cancelled
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<QStringList>("written"); // in the chosen folder
+    QTest::addColumn<QString>("index"); // in the theme folder, the first of them
+
+    QTest::newRow("KDE, package named")
+        << 0 << u"faces.zip"_s << u"Тема KDE (*.zip)"_s
+        << QStringList { u"faces"_s, u"faces.zip"_s } << u"emoticons.xml"_s;
+    QTest::newRow("Pidgin, name without the extension")
+        << 1 << u"faces"_s << u"Тема Pidgin (*.tar.gz)"_s
+        << QStringList { u"faces"_s, u"faces.tar.gz"_s } << u"theme"_s;
+    QTest::newRow("Adium, the folder suffix added")
+        << 2 << u"faces.zip"_s << u"Тема Adium (*.AdiumEmoticonset.zip)"_s
+        << QStringList { u"faces.AdiumEmoticonset"_s, u"faces.AdiumEmoticonset.zip"_s }
+        << u"Emoticons.plist"_s;
+    QTest::newRow("Adium, the folder suffix typed")
+        << 2 << u"faces.AdiumEmoticonset.zip"_s << u"Тема Adium (*.AdiumEmoticonset.zip)"_s
+        << QStringList { u"faces.AdiumEmoticonset"_s, u"faces.AdiumEmoticonset.zip"_s }
+        << u"Emoticons.plist"_s;
+    QTest::newRow("Psi, extension in capitals")
+        << 3 << u"faces.JISP"_s << u"Тема Psi (*.jisp)"_s
+        << QStringList { u"faces"_s, u"faces.jisp"_s } << u"icondef.xml"_s;
+    QTest::newRow("Instantbird, only an extension typed")
+        << 4 << u".zip"_s << u"Тема Instantbird (*.zip)"_s
+        << QStringList { u".zip"_s, u".zip.zip"_s } << u"theme.js"_s;
+    QTest::newRow("cancelled") << 0 << QString() << u"Тема KDE (*.zip)"_s << QStringList()
+                               << QString();
+}
+
+void TestThemes::exportNamesFolderAndPackage()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, chosen);
+    QFETCH(QString, filterText);
+    QFETCH(QStringList, written);
+    QFETCH(QString, index);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    Editor editor;
+    editor.openFile(writeFacesPack(dir.filePath(u"pack"_s)));
+    editor.messages.shown.clear();
+
+    if (chosen.isNull())
+        editor.dialog.cancel();
+    else
+        editor.dialog.answer(out + u'/' + chosen, filter);
+    editor.choose(u"mnu_F_E"_s);
+
+    QCOMPARE(editor.dialog.shown.last().filters.value(filter), filterText);
+    QCOMPARE(namesIn(out), written);
+    if (written.isEmpty()) {
+        QCOMPARE(editor.messages.shown.size(), 0);
+        return;
+    }
+    const QStringList theme = namesIn(out + u'/' + written.first());
+    QVERIFY2(theme.contains(index), qPrintable(theme.join(u' ')));
+    QCOMPARE(theme.size(), 3); // the index and the two pictures
+    QVERIFY(QFileInfo(out + u'/' + written.last()).size() > 0);
+    // A warning box, not an error: the export went through.
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::Information);
+}
+
+void TestThemes::importOpensANewPack()
+{
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    const QString theme = dir.filePath(u"themes/faces"_s);
+    QVERIFY(writeFile(theme + u"/theme"_s,
+        "Name=Smiles\nAuthor=Bob\nIcon=smile.gif\n\n[default]\nsmile.gif :) :-)\n"
+        "! wink.jpg ;) a\\ b\n"));
+    QVERIFY(writeFile(theme + u"/smile.gif"_s, readFile(fixture(u"img/smile.gif"_s))));
+    QVERIFY(writeFile(theme + u"/wink.jpg"_s, readFile(fixture(u"img/wink.jpg"_s))));
+    const QString newPack = dir.filePath(u"new/smiles.asl"_s);
+    QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
+
+    Editor editor;
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    editor.dialog.answer(theme + u"/theme"_s);
+    editor.dialog.answer(newPack);
+    editor.choose(u"mnu_F_I"_s);
+
+    // The theme first, then where the new pack goes.
+    QCOMPARE(editor.dialog.shown.size(), 3);
+    QVERIFY(!editor.dialog.shown[1].save);
+    QCOMPARE(editor.dialog.shown[1].filters,
+        QStringList { u"Темы смайлов (emoticons.xml theme Emoticons.plist icondef.xml theme.js "
+                      "*.zip *.tar.gz *.jisp *.tgz)"_s });
+    QVERIFY(editor.dialog.shown[2].save);
+    QCOMPARE(editor.dialog.shown[2].filters, QStringList { u"Файл смайла (*.asl)"_s });
+
+    // The new pack, open as Open leaves a pack, with a history of its own.
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.PackFile, newPack);
+    QCOMPARE(editor.caption(), u"Grinwright smiles.asl"_s);
+    QCOMPARE(editor.rows(), QStringList({ u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s }));
+    QCOMPARE(
+        editor.entryTexts(), QStringList({ u"Smiles\\smile.gif"_s, u"0"_s, u":) :-)"_s, u":)"_s }));
+    QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"Smiles"_s);
+    QCOMPARE(editor.box(u"txt_Autor"_s)->text(), u"Bob"_s);
+    QCOMPARE(pack.Items.size(), 2);
+    QVERIFY(!pack.Items[0].Hidden);
+    QVERIFY(pack.Items[1].Hidden);
+    QVERIFY(!editor.action(u"mnu_S_U"_s)->isEnabled());
+    QVERIFY(readFile(newPack).contains("Smiley* = \"Smiles\\wink.jpg\", 0, \";)\", \";)\"\r\n"));
+    QCOMPARE(readFile(dir.filePath(u"new/Smiles/wink.jpg"_s)), readFile(theme + u"/wink.jpg"_s));
+
+    // What the pack could not take, in one box.
+    QCOMPARE(editor.messages.shown.size(), 1);
+    const RecordingMessageBox::Shown &box = editor.messages.shown.first();
+    QCOMPARE(box.icon, MessageBox::Icon::Information);
+    QVERIFY2(box.text.startsWith(u"Пакет создан. Что из темы в него не вошло:\n\n"_s),
+        qPrintable(box.text));
+    QVERIFY2(box.text.contains(u"a b"_s), qPrintable(box.text));
+}
+
+void TestThemes::failedImportChangesNothing_data()
+{
+    QTest::addColumn<QString>("source"); // below the test folder
+    QTest::addColumn<QByteArray>("bytes"); // of source
+    QTest::addColumn<QString>("newPack"); // below the test folder
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("broken package")
+        << u"bad.zip"_s << QByteArray("PK\x03\x04") + " not a zip after all" << u"new/p.asl"_s
+        << 75;
+    QTest::newRow("index that does not parse")
+        << u"t/theme.js"_s << QByteArray("{smileys: [") << u"new/p.asl"_s << 75;
+    QTest::newRow("no theme in the folder")
+        << u"t/notes.txt"_s << QByteArray("notes") << u"new/p.asl"_s << 75;
+    QTest::newRow("the new pack's folder is missing")
+        << u"t/theme.js"_s << QByteArray("{\"smileys\":[]}") << u"gone/p.asl"_s << 76;
+}
+
+void TestThemes::failedImportChangesNothing()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, newPack);
+    QFETCH(int, number);
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    QVERIFY(writeFile(dir.filePath(source), bytes));
+    QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
+
+    Editor editor;
+    editor.openFile(packFile);
+    typeText(editor.box(u"txt_Name"_s), u" edited"_s);
+    editor.messages.shown.clear();
+    editor.messages.answers = { MessageBox::Answer::Discard };
+    editor.dialog.answer(dir.filePath(source));
+    editor.dialog.answer(dir.filePath(newPack));
+    editor.choose(u"mnu_F_I"_s);
+
+    QCOMPARE(editor.messages.asked.size(), 1);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::None);
+    const QString text = editor.messages.shown.first().text;
+    QVERIFY2(text.startsWith(u"Импорт не удался, ошибка %1:\n\n"_s.arg(number)), qPrintable(text));
+    QVERIFY2(text.count(u'\n') == 2 && !text.endsWith(u'\n'), qPrintable(text));
+
+    // The pack that was open stays open, its unsaved edit and its history with it; nothing
+    // is written where the new pack would have gone.
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(pack.PackFile, packFile);
+    QCOMPARE(pack.Name, u"Faces edited"_s);
+    QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
+    QVERIFY(editor.action(u"mnu_S_U"_s)->isEnabled());
+    QCOMPARE(namesIn(dir.filePath(u"new"_s)), QStringList());
+}
+
+QTEST_MAIN(TestThemes)
+#include "tst_themes.moc"
