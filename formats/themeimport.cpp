@@ -243,6 +243,11 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         result.warnings.append(
             prefix + u"%1 entries past %2 left out"_s.arg(overCap).arg(SmilePack::MaxCount));
 
+    // A pack without entries is no pack to the editor (it refuses to open one): nothing is
+    // written for a theme that gives none.
+    if (pack.Items.isEmpty())
+        return failed(ErrorNumber::InvalidPropertyValue,
+            indexPath + u": no entry with a picture and a code to import"_s);
     pack.Count = qint16(pack.Items.size());
     pack.Name = read.name;
     pack.Author = read.author;

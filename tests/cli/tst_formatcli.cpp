@@ -98,6 +98,8 @@ void TestFormatCli::failuresWriteNothing_data()
     QTest::newRow("import of a broken archive")
         << QStringList { u"import"_s, u"@/pack/broken.zip"_s, u"-o"_s, u"@/x.asl"_s }
         << QByteArray("broken.zip: ");
+    QTest::newRow("import of a theme without entries") << QStringList { u"import"_s, u"@/empty"_s,
+        u"-o"_s, u"@/x.asl"_s } << QByteArray("no entry with a picture and a code to import");
     QTest::newRow("archive flag on another command")
         << QStringList { u"dump"_s, u"@/pack/demo.asl"_s, u"--archive"_s }
         << QByteArray("--format and --archive are for export only");
@@ -111,6 +113,7 @@ void TestFormatCli::failuresWriteNothing()
     QVERIFY(writeFile(dir.filePath(u"pack/demo.asl"_s), Pack));
     QVERIFY(writeFile(dir.filePath(u"pack/img/smile.png"_s), readFile(QStringLiteral(SMILE_PNG))));
     QVERIFY(writeFile(dir.filePath(u"pack/broken.zip"_s), "PK\x03\x04 not really a zip"));
+    QVERIFY(writeFile(dir.filePath(u"empty/theme.js"_s), R"({"smileys": []})"));
     const QStringList before = filesBelow(dir.path());
 
     for (QString &argument : arguments)
