@@ -4,6 +4,7 @@
 #include "edithistory.h"
 #include "editorcontext.h"
 #include "entrycommands.h"
+#include "entryfinder.h"
 #include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
@@ -12,9 +13,11 @@
 #include "windowstates.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class frm_About;
 class PreviewWindow;
+class UnusedPicturesDialog;
 
 // The editor's one window: it owns the open pack for the life of the process and wires the
 // parts that show and edit it.
@@ -46,6 +49,8 @@ public:
     void redo();
     void showAbout();
     void showPreview();
+    // The pictures of the pack's folder that no entry names, offered for adding.
+    void showUnusedPictures();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -55,6 +60,8 @@ protected:
 private:
     void previewFollowsEdit();
     void connectHandlers();
+    void connectPackWork();
+    void historyRestarted();
 
     SmilePack m_pack;
     Desktop m_desktop;
@@ -66,6 +73,8 @@ private:
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;
+    EntryFinder m_finder;
     frm_About *m_about = nullptr;
     PreviewWindow *m_preview = nullptr;
+    QPointer<UnusedPicturesDialog> m_unused;
 };

@@ -16,8 +16,21 @@ enum class UiText {
     DiscardAnswer,
     CancelAnswer,
     Preview,
+    AddPictures,
+    MoveUp,
+    MoveDown,
+    Find,
+    FindNext,
+    UnusedPictures,
+    PicturesAdded, // "%1": how many
+    PicturesSkipped, // "%1": their names
+    TooManySmileys,
+    NotFound,
+    NoUnusedPictures,
+    AddAnswer,
+    CloseAnswer,
 };
-inline constexpr int UiTextCount = 9;
+inline constexpr int UiTextCount = 22;
 
 struct UiTextRow
 {

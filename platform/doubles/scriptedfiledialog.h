@@ -19,11 +19,24 @@ public:
 
     void answer(const QString &fileName) { m_answers.append(fileName); }
     void cancel() { m_answers.append(QString()); }
+    // The next dialog that allows several files answers these (none: a cancel).
+    void answerMany(const QStringList &fileNames) { m_manyAnswers.append(fileNames); }
 
     std::optional<Choice> showOpen(
         QWidget *, const QStringList &filters, const QString &startFolder) override
     {
         return next(false, filters, startFolder);
+    }
+    std::optional<QStringList> showOpenMany(
+        QWidget *, const QStringList &filters, const QString &startFolder) override
+    {
+        shown.append({ false, filters, startFolder });
+        if (m_manyAnswers.isEmpty() || m_manyAnswers.constFirst().isEmpty()) {
+            if (!m_manyAnswers.isEmpty())
+                m_manyAnswers.removeFirst();
+            return std::nullopt;
+        }
+        return m_manyAnswers.takeFirst();
     }
     std::optional<Choice> showSave(
         QWidget *, const QStringList &filters, const QString &startFolder) override
@@ -46,4 +59,5 @@ private:
     }
 
     QList<QString> m_answers;
+    QList<QStringList> m_manyAnswers;
 };
