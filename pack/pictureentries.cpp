@@ -36,10 +36,16 @@ bool isPictureName(const QString &fileName)
 QSet<QString> namedPictureFiles(const SmilePack &pack)
 {
     QSet<QString> named;
+    FolderListings listings;
     const qsizetype count = qMin(qsizetype(pack.Count), pack.Items.size());
     named.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
-        const PictureLookup lookup = lookUpPicture(pack.PackDir, pack.Items.at(i).Path);
+        const QString &path = pack.Items.at(i).Path;
+        // An empty name or one ending in a separator names a folder, never a picture; the
+        // look-up would list that folder for each such entry.
+        if (path.trimmed().isEmpty() || path.endsWith(u'\\') || path.endsWith(u'/'))
+            continue;
+        const PictureLookup lookup = lookUpPicture(pack.PackDir, path, &listings);
         if (!lookup.fileName.isEmpty())
             named.insert(QFileInfo(lookup.fileName).canonicalFilePath());
     }
