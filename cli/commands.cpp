@@ -7,6 +7,7 @@
 #include "packlint.h"
 #include "packreader.h"
 #include "packwriter.h"
+#include "picturecommands.h"
 #include "smilepack.h"
 #include "textout.h"
 
@@ -43,7 +44,7 @@ QString errorText(const PackError &error)
     }
 }
 
-namespace {
+namespace CommandSupport {
 
 int fail(QTextStream &err, const QString &message)
 {
@@ -57,7 +58,6 @@ int fail(QTextStream &err, const QString &path, const PackError &error)
     return fail(err, u"%1: %2 (error %3)"_s.arg(name, errorText(error)).arg(error.number));
 }
 
-// A fresh document for the file at path, with the names the editor's Open would give it.
 SmilePack packFor(const QString &path)
 {
     const QFileInfo info(path);
@@ -68,7 +68,6 @@ SmilePack packFor(const QString &path)
     return pack;
 }
 
-// SavePack, or the same bytes to standard output for a PackFile of "-".
 PackError savePackTo(const SmilePack &pack, QTextStream &out)
 {
     if (pack.PackFile == StandardOutputName)
@@ -96,7 +95,9 @@ void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &lo
             << Qt::endl;
 }
 
-} // namespace
+} // namespace CommandSupport
+
+using namespace CommandSupport;
 
 int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
 {
@@ -220,8 +221,8 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
         return runFormatCommand(command, rest, output, formatOptions, err);
     if (formatOptions.format || formatOptions.archive)
         return usage(err, u"--format and --archive are for export only"_s);
-    if (output && command != u"resave" && command != u"set")
-        return usage(err, u"-o is for resave, set, export and import only"_s);
+    if (output && command != u"resave" && command != u"set" && command != u"add")
+        return usage(err, u"-o is for resave, set, add, export and import only"_s);
     if (output && output->isEmpty())
         return usage(err, u"-o needs a file name"_s);
 
@@ -249,6 +250,16 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
         if (rest.size() < 2)
             return usage(err, u"set takes PACK and one ASSIGNMENT or more"_s);
         return setInPack(rest[0], rest.mid(1), output.value_or(rest[0]), out, err);
+    }
+    if (command == u"add") {
+        if (rest.size() < 2)
+            return usage(err, u"add takes PACK and one PICTURE or more"_s);
+        return addPictures(rest[0], rest.mid(1), output.value_or(rest[0]), out, err);
+    }
+    if (command == u"unused") {
+        if (rest.size() != 1)
+            return usage(err, u"unused takes one PACK"_s);
+        return listUnusedPictures(rest[0], out, err);
     }
     return usage(err, u"unknown command \"%1\""_s.arg(command));
 }

@@ -27,6 +27,25 @@ int setInPack(const QString &packPath, const QStringList &assignments, const QSt
 // A file error in words, as the tool prints it.
 QString errorText(const PackError &error);
 
+struct LoadResult;
+struct SmilePack;
+
+// What the commands share: a one-line error (exit status 2), a file's error by its name, the
+// same with a pointer to --help.
+namespace CommandSupport {
+int fail(QTextStream &err, const QString &message);
+int fail(QTextStream &err, const QString &path, const PackError &error);
+int usage(QTextStream &err, const QString &message);
+// A fresh document for the file at path, with the names the editor's Open would give it.
+SmilePack packFor(const QString &path);
+// SavePack, or the same bytes to standard output for a PackFile of "-".
+PackError savePackTo(const SmilePack &pack, QTextStream &out);
+// Read, but neither a header line nor an entry line: not a pack.
+bool isNotAPack(const LoadResult &loaded);
+// Entry lines past the cap stay in the file; says so on err.
+void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &loaded);
+} // namespace CommandSupport
+
 // Runs the subcommand named by arguments[0] with the rest as its arguments; output is the
 // value of -o, which resave, set, export and import take.
 int runCommand(const QStringList &arguments, const std::optional<QString> &output, QTextStream &out,

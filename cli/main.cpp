@@ -103,12 +103,17 @@ int main(int argc, char *argv[])
                        "  import SOURCE -o OUT  write the theme folder or archive as pack OUT\n"
                        "  render PACK MESSAGE [--strict]\n"
                        "                        print MESSAGE split by PACK's codes, as JSON\n"
+                       "  add PACK PICTURE... [-o OUT]\n"
+                       "                        one new entry per picture, codes :NAME: from\n"
+                       "                        its file name; pictures named already skipped\n"
+                       "  unused PACK           list the pictures in and below PACK's folder\n"
+                       "                        that no entry names\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave, set: write to OUT (- for standard output), not over PACK; "
+        QStringLiteral("resave, set, add: write to OUT (- for standard output), not over PACK; "
                        "export: the folder; import: the pack."),
         QStringLiteral("OUT"));
     parser.addOption(output);
@@ -122,7 +127,7 @@ int main(int argc, char *argv[])
         QStringLiteral("render: a code counts only between spaces or at the message's ends."));
     parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("dump, build, check, resave, set, export, import or render."));
+        QStringLiteral("dump, build, check, resave, set, add, unused, export, import or render."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 

@@ -147,6 +147,59 @@ private:
     bool m_first = true;
 };
 
+class BatchAddStep : public QUndoCommand
+{
+public:
+    BatchAddStep(EditHistory &history, int first, int count, int previousIndex)
+        : m_history(history)
+        , m_first(first)
+        , m_previousIndex(previousIndex)
+        , m_items(history.m_context.pack.Items.mid(first, count))
+    {
+        m_rows.reserve(count);
+        for (int i = first; i < first + count; ++i)
+            m_rows.append(history.m_context.ui.lst_Main->row(i));
+    }
+
+    void undo() override { m_history.removeEntries(m_first, int(m_items.size()), m_previousIndex); }
+    void redo() override
+    {
+        if (!std::exchange(m_pushed, false))
+            m_history.insertEntries(m_first, m_items, m_rows);
+    }
+
+private:
+    EditHistory &m_history;
+    const int m_first;
+    const int m_previousIndex;
+    const QList<SmileItem> m_items;
+    QList<EntryRow> m_rows;
+    bool m_pushed = true;
+};
+
+class MoveStep : public QUndoCommand
+{
+public:
+    MoveStep(EditHistory &history, int from, int to)
+        : m_history(history)
+        , m_from(from)
+        , m_to(to)
+    { }
+
+    void undo() override { m_history.moveEntry(m_to, m_from); }
+    void redo() override
+    {
+        if (!std::exchange(m_first, false))
+            m_history.moveEntry(m_from, m_to);
+    }
+
+private:
+    EditHistory &m_history;
+    const int m_from;
+    const int m_to;
+    bool m_first = true;
+};
+
 EditHistory::EditHistory(const EditorContext &context, EventModel &events, QObject *parent)
     : QObject(parent)
     , m_context(context)
@@ -214,6 +267,20 @@ void EditHistory::entryDeleted(int index, const SmileItem &item, const EntryRow 
         m_stack->push(new DeleteStep(*this, index, item, row));
 }
 
+void EditHistory::entriesAdded(int first, int count, int previousIndex)
+{
+    if (isRecording())
+        m_stack->push(new BatchAddStep(*this, first, count, previousIndex));
+    emit entriesRearranged();
+}
+
+void EditHistory::entryMoved(int from, int to)
+{
+    if (isRecording())
+        m_stack->push(new MoveStep(*this, from, to));
+    emit entriesRearranged();
+}
+
 void EditHistory::putHeader(HeaderField field, const QString &value)
 {
     const Quiet quiet(*this);
@@ -251,4 +318,34 @@ void EditHistory::removeEntry(int index, int thenCurrent)
     pack.DelSmile(index);
     m_context.ui.lst_Main->removeRow(index);
     showEntryAt(thenCurrent);
+}
+
+void EditHistory::insertEntries(
+    int first, const QList<SmileItem> &items, const QList<EntryRow> &rows)
+{
+    for (qsizetype k = 0; k < items.size(); ++k)
+        m_context.pack.insertItem(first + k, items.at(k));
+    m_context.ui.lst_Main->insertRowList(first, rows);
+    showEntryAt(first + int(items.size()) - 1);
+    emit entriesRearranged();
+}
+
+void EditHistory::removeEntries(int first, int count, int thenCurrent)
+{
+    SmilePack &pack = m_context.pack;
+    pack.Count = static_cast<qint16>(pack.Count - count);
+    // From the end: each removal then moves nothing behind it.
+    for (int i = first + count - 1; i >= first; --i)
+        pack.DelSmile(i);
+    m_context.ui.lst_Main->removeRowRange(first, count);
+    showEntryAt(thenCurrent);
+    emit entriesRearranged();
+}
+
+void EditHistory::moveEntry(int from, int to)
+{
+    m_context.pack.moveItem(from, to);
+    m_context.ui.lst_Main->moveRow(from, to);
+    showEntryAt(to);
+    emit entriesRearranged();
 }

@@ -49,17 +49,24 @@ public:
     void entryAdded(int index, int previousIndex);
     // The entry and the row at index, taken out; the current entry was index.
     void entryDeleted(int index, const SmileItem &item, const EntryRow &row);
+    // count entries appended from first on, in one step.
+    void entriesAdded(int first, int count, int previousIndex);
+    void entryMoved(int from, int to);
 
 signals:
     void cleanChanged(bool clean);
     // A new history began: another pack, or none.
     void restarted();
+    // A step moved entries or added or removed several: more than the current entry changed.
+    void entriesRearranged();
 
 private:
     friend class HeaderStep;
     friend class EntryStep;
     friend class AddStep;
     friend class DeleteStep;
+    friend class BatchAddStep;
+    friend class MoveStep;
 
     // What the steps do to the pack and the window when undone or redone.
     void putHeader(HeaderField field, const QString &value);
@@ -67,6 +74,9 @@ private:
     void showEntryAt(int index);
     void insertEntry(int index, const SmileItem &item, const EntryRow &row);
     void removeEntry(int index, int thenCurrent);
+    void insertEntries(int first, const QList<SmileItem> &items, const QList<EntryRow> &rows);
+    void removeEntries(int first, int count, int thenCurrent);
+    void moveEntry(int from, int to);
 
     EditorContext m_context;
     EventModel &m_events;

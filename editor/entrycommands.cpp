@@ -7,12 +7,32 @@
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
+#include "pictureentries.h"
 #include "smilepack.h"
+#include "uitexts.h"
 
 #include <QMainWindow>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Names enough to recognise them by; a batch may skip thousands.
+constexpr int NamesShown = 10;
+
+QString nameList(const QStringList &names)
+{
+    QString text = names.first(qMin(names.size(), qsizetype(NamesShown))).join(u", "_s);
+    if (names.size() > NamesShown)
+        text += u", … (+%1)"_s.arg(names.size() - NamesShown);
+    return text;
+}
+
+const QStringList PictureFilters
+    = { u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s, u"Файл картини (*.gif)"_s };
+
+} // namespace
 
 EntryCommands::EntryCommands(const EditorContext &context, EventModel &events, EditHistory &history)
     : m_context(context)
@@ -34,7 +54,7 @@ void EntryCommands::addSmile()
     const MainWindowUi &ui = m_context.ui;
     if (!pack.AppendItem()) {
         m_context.desktop.messageBox->show(m_context.window,
-            u"Больше 32767 смайлов в пакете быть не может."_s, MessageBox::Icon::Information);
+            m_context.texts.text(UiText::TooManySmileys), MessageBox::Icon::Information);
         return;
     }
     const int previous = pack.SelIndex;
@@ -85,10 +105,7 @@ void EntryCommands::pickPicture()
             pack.PackDir);
     if (!choice)
         return;
-    QString path = choice->fileName;
-    // Only a leading pack folder is dropped; what lies below it is stored with "\".
-    if (!pack.PackDir.isEmpty() && path.startsWith(pack.PackDir, Qt::CaseInsensitive))
-        path = path.mid(pack.PackDir.size()).replace(u'/', u'\\');
+    const QString path = packPicturePath(pack.PackDir, choice->fileName);
     const SmileItem before = pack.Items.at(pack.SelIndex);
     {
         // A pick is one step of its own, not typing into the path box.
@@ -97,4 +114,82 @@ void EntryCommands::pickPicture()
     }
     if (!(pack.Items.at(pack.SelIndex) == before))
         m_history.entryChanged(pack.SelIndex, before);
+}
+
+void EntryCommands::addPictures()
+{
+    if (!smileyMenuEnabled())
+        return;
+    const std::optional<QStringList> files = m_context.desktop.fileDialog->showOpenMany(
+        m_context.window, PictureFilters, m_context.pack.PackDir);
+    if (files)
+        addPictureFiles(*files);
+}
+
+void EntryCommands::addPictureFiles(const QStringList &files)
+{
+    if (!smileyMenuEnabled() || files.isEmpty())
+        return;
+    SmilePack &pack = m_context.pack;
+    const int previous = pack.SelIndex;
+    const PictureAddition addition = appendPictureEntries(pack, files);
+    const int added = int(addition.added.size());
+    if (added > 0) {
+        const int first = int(addition.firstNew);
+        QList<EntryRow> rows;
+        rows.reserve(added);
+        // Each row numbered by the count once its entry was in, as Add numbers one.
+        for (int i = first; i < first + added; ++i)
+            rows.append({ i + 1, pack.Items.at(i).PasteSmile });
+        m_context.ui.lst_Main->insertRowList(first, rows);
+        {
+            const EditHistory::Quiet quiet(m_history);
+            m_events.selectRow(pack.Count - 1);
+        }
+        m_history.entriesAdded(first, added, previous);
+    }
+
+    const UiTexts &texts = m_context.texts;
+    QString message = texts.text(UiText::PicturesAdded).arg(added);
+    QStringList skipped;
+    for (const QStringList *names : { &addition.skipped, &addition.notFiles }) {
+        for (const QString &file : *names)
+            skipped.append(packPicturePath(pack.PackDir, file));
+    }
+    if (!skipped.isEmpty())
+        message += u'\n' + texts.text(UiText::PicturesSkipped).arg(nameList(skipped));
+    if (!addition.refused.isEmpty())
+        message += u'\n' + texts.text(UiText::TooManySmileys);
+    m_context.desktop.messageBox->show(m_context.window, message, MessageBox::Icon::Information);
+}
+
+void EntryCommands::moveUp()
+{
+    if (m_events.hasCurrentEntry())
+        moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex - 1);
+}
+
+void EntryCommands::moveDown()
+{
+    if (m_events.hasCurrentEntry())
+        moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex + 1);
+}
+
+void EntryCommands::moveEntry(int from, int to)
+{
+    SmilePack &pack = m_context.pack;
+    const int count = int(qMin(qsizetype(pack.Count), pack.Items.size()));
+    if (!smileyMenuEnabled() || from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const bool wasCurrent = from == pack.SelIndex;
+    pack.moveItem(from, to);
+    m_context.ui.lst_Main->moveRow(from, to);
+    pack.SelIndex = static_cast<qint16>(to);
+    m_context.ui.lst_Main->makeCurrent(to);
+    // A dragged row need not have been the current one; the current one is shown already.
+    if (!wasCurrent) {
+        const EditHistory::Quiet quiet(m_history);
+        m_events.showEntry();
+    }
+    m_history.entryMoved(from, to);
 }

@@ -5,7 +5,10 @@
 class EditHistory;
 class EventModel;
 
-// The commands on entries: Add, Delete and the picture picker of the current entry.
+#include <QStringList>
+
+// The commands on entries: Add, Delete, the picture picker of the current entry, pictures
+// added many at once, and the order of the entries.
 class EntryCommands
 {
 public:
@@ -14,6 +17,15 @@ public:
     void addSmile();
     void deleteSmile();
     void pickPicture();
+    // The picture dialog with several files allowed, then addPictureFiles.
+    void addPictures();
+    // One new entry per picture at the end, in one step; the last one becomes current. One
+    // message says how many were added and which were skipped.
+    void addPictureFiles(const QStringList &files);
+    void moveUp();
+    void moveDown();
+    // The entry at from goes to index to; its line moves with it in the file.
+    void moveEntry(int from, int to);
 
 private:
     bool smileyMenuEnabled() const;

@@ -1,7 +1,9 @@
 #include "entrylist.h"
 
 #include "entryrowmodel.h"
+#include "packdrop.h"
 
+#include <QDropEvent>
 #include <QScopedValueRollback>
 
 EntryList::EntryList(QWidget *parent)
@@ -13,6 +15,11 @@ EntryList::EntryList(QWidget *parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex &current) {
             if (!m_silent && current.isValid())
@@ -63,6 +70,88 @@ void EntryList::removeRow(int row)
 {
     QScopedValueRollback silent(m_silent, true);
     m_model->removeRow(row);
+}
+
+void EntryList::insertRowList(int at, const QList<EntryRow> &rows)
+{
+    QScopedValueRollback silent(m_silent, true);
+    m_model->insertRowList(at, rows);
+}
+
+void EntryList::removeRowRange(int at, int count)
+{
+    QScopedValueRollback silent(m_silent, true);
+    m_model->removeRowRange(at, count);
+}
+
+void EntryList::moveRow(int from, int to)
+{
+    QScopedValueRollback silent(m_silent, true);
+    m_model->moveRowTo(from, to);
+}
+
+int EntryList::dropTarget(const QPoint &pos, int from) const
+{
+    const QModelIndex at = indexAt(pos);
+    int before = rowCount();
+    if (at.isValid())
+        before = pos.y() < visualRect(at).center().y() ? at.row() : at.row() + 1;
+    return before > from ? before - 1 : before;
+}
+
+bool EntryList::acceptDrag(QDropEvent *event)
+{
+    if (m_model->draggedRow(event->mimeData()) >= 0) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return true;
+    }
+    if (!droppedPictureFiles(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+    // A pack file, say: the window takes it.
+    event->ignore();
+    return false;
+}
+
+void EntryList::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptDrag(event) && m_model->draggedRow(event->mimeData()) >= 0)
+        setState(DraggingState);
+}
+
+void EntryList::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_model->draggedRow(event->mimeData()) >= 0) {
+        // The view draws the line between rows where the row would go.
+        QListView::dragMoveEvent(event);
+    }
+    acceptDrag(event);
+}
+
+void EntryList::dropEvent(QDropEvent *event)
+{
+    const int from = m_model->draggedRow(event->mimeData());
+    const QStringList pictures = from < 0 ? droppedPictureFiles(event->mimeData()) : QStringList();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    if (from >= 0) {
+        // Taken here, not by the view, which would move the row and leave the entry behind.
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        const int to = dropTarget(event->position().toPoint(), from);
+        if (to != from)
+            emit rowDragged(from, to);
+    } else if (!pictures.isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit picturesDropped(pictures);
+    } else {
+        event->ignore();
+    }
 }
 
 void EntryList::clearRows()

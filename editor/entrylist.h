@@ -25,6 +25,9 @@ public:
     void appendRow(const EntryRow &row);
     void insertRow(int at, const EntryRow &row);
     void removeRow(int row);
+    void insertRowList(int at, const QList<EntryRow> &rows);
+    void removeRowRange(int at, int count);
+    void moveRow(int from, int to);
     void clearRows();
     // Makes row current and selected without reporting it.
     void makeCurrent(int row);
@@ -34,8 +37,21 @@ public:
 
 signals:
     void rowChosen(int row);
+    // The user dragged the row from so that it would stand at index to.
+    void rowDragged(int from, int to);
+    // Picture files dropped from outside.
+    void picturesDropped(const QStringList &files);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // Where a row dropped at pos would stand once the row from is taken out.
+    int dropTarget(const QPoint &pos, int from) const;
+    bool acceptDrag(QDropEvent *event);
+
     EntryRowModel *const m_model;
     bool m_silent = false;
 };

@@ -17,6 +17,14 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Rows are dragged to be moved within the list, and carry only their place.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    // The row a drag of this model's own carries; -1 for any other drag.
+    int draggedRow(const QMimeData *data) const;
 
     QString label(int row) const;
     EntryRow row(int row) const { return m_rows.value(row); }
@@ -24,6 +32,10 @@ public:
     void appendRow(const EntryRow &row);
     void insertRow(int at, const EntryRow &row);
     void removeRow(int row);
+    void insertRowList(int at, const QList<EntryRow> &rows);
+    void removeRowRange(int at, int count);
+    // The row from ends at index to; the others close up behind it.
+    void moveRowTo(int from, int to);
 
     // Rows whose entry is hidden are drawn in mutedColor; the label stays as it is.
     void setHiddenLookup(std::function<bool(int row)> isHidden, const QColor &mutedColor);
@@ -34,4 +46,6 @@ private:
     QList<EntryRow> m_rows;
     std::function<bool(int)> m_isHidden;
     QColor m_mutedColor;
+    // Tells this list's drags from those of another window, or another program.
+    const QByteArray m_dragToken;
 };

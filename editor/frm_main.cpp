@@ -1,12 +1,16 @@
 #include "frm_main.h"
 
 #include "entrylist.h"
+#include "findbar.h"
 #include "frm_about.h"
 #include "mainlayout.h"
+#include "messagebox.h"
 #include "packdrop.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
 #include "uitexts.h"
+#include "unusedpictures.h"
+#include "unusedpicturesdialog.h"
 #include "windowcaptions.h"
 
 #include <QAction>
@@ -32,6 +36,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_entries(m_context, m_events, m_history)
     , m_files(m_context, m_events, m_states, m_history)
     , m_themes(m_context, m_files)
+    , m_finder(m_context, m_events)
 {
     m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
@@ -54,10 +59,20 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     ui.mnu_S_V->setText(m_texts.text(UiText::Preview));
     ui.mnu_F_E->setText(m_texts.text(UiText::ExportCommand));
     ui.mnu_F_I->setText(m_texts.text(UiText::ImportCommand));
+    ui.mnu_S_P->setText(m_texts.text(UiText::AddPictures));
+    ui.mnu_S_H->setText(m_texts.text(UiText::MoveUp));
+    ui.mnu_S_L->setText(m_texts.text(UiText::MoveDown));
+    ui.mnu_S_F->setText(m_texts.text(UiText::Find));
+    ui.mnu_S_G->setText(m_texts.text(UiText::FindNext));
+    ui.mnu_S_N->setText(m_texts.text(UiText::UnusedPictures));
+    QString findHint = m_texts.text(UiText::Find);
+    if (findHint.endsWith(u'…'))
+        findHint.chop(1);
+    ui.bar_Find->setTexts(findHint, m_texts.text(UiText::NotFound));
     // Captions are known now, so the layout is fitted once, before the window first shows.
     ui.applyLayout(this,
-        fitMainLayout(
-            ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint()));
+        fitMainLayout(ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint(),
+            ui.bar_Find->sizeHint().height()));
     m_states.HidePack();
 }
 
@@ -91,14 +106,7 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
     // Every edit, undone or redone, is a step of the history: the preview follows the steps.
     connect(stack, &QUndoStack::indexChanged, this, &frm_Main::previewFollowsEdit);
-    connect(&m_history, &EditHistory::restarted, this, [this] {
-        if (!m_preview)
-            return;
-        if (ui.mnu_S->isEnabled())
-            m_preview->packChanged();
-        else
-            m_preview->close();
-    });
+    connect(&m_history, &EditHistory::restarted, this, &frm_Main::historyRestarted);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
     connect(ui.chk_Hidden, &QCheckBox::toggled, this,
@@ -117,6 +125,70 @@ void frm_Main::connectHandlers()
         box->installEventFilter(shortcuts);
         box->installEventFilter(drops);
     }
+    ui.bar_Find->box()->installEventFilter(shortcuts);
+    ui.bar_Find->box()->installEventFilter(drops);
+    connectPackWork();
+}
+
+void frm_Main::connectPackWork()
+{
+    connect(ui.mnu_S_P, &QAction::triggered, this, [this] { m_entries.addPictures(); });
+    connect(ui.mnu_S_H, &QAction::triggered, this, [this] { m_entries.moveUp(); });
+    connect(ui.mnu_S_L, &QAction::triggered, this, [this] { m_entries.moveDown(); });
+    connect(ui.mnu_S_N, &QAction::triggered, this, &frm_Main::showUnusedPictures);
+    connect(ui.lst_Main, &EntryList::rowDragged, this,
+        [this](int from, int to) { m_entries.moveEntry(from, to); });
+    connect(ui.lst_Main, &EntryList::picturesDropped, this,
+        [this](const QStringList &files) { m_entries.addPictureFiles(files); });
+
+    connect(ui.mnu_S_F, &QAction::triggered, this, [this] { m_finder.open(); });
+    connect(ui.mnu_S_G, &QAction::triggered, this, [this] { m_finder.findNext(); });
+    connect(
+        ui.bar_Find, &FindBar::typed, this, [this](const QString &text) { m_finder.typed(text); });
+    connect(ui.bar_Find, &FindBar::nextWanted, this, [this] { m_finder.findNext(); });
+    connect(ui.bar_Find, &FindBar::closeWanted, this, [this] { m_finder.close(); });
+
+    // Moves and batches change more entries than the current one.
+    connect(&m_history, &EditHistory::entriesRearranged, this, [this] {
+        if (m_preview)
+            m_preview->packChanged();
+    });
+}
+
+void frm_Main::historyRestarted()
+{
+    const bool packOpen = ui.mnu_S->isEnabled();
+    if (!packOpen)
+        m_finder.close();
+    // Its pictures were those of the pack that was open.
+    if (m_unused)
+        m_unused->close();
+    if (!m_preview)
+        return;
+    if (packOpen)
+        m_preview->packChanged();
+    else
+        m_preview->close();
+}
+
+void frm_Main::showUnusedPictures()
+{
+    if (!ui.mnu_S->isEnabled())
+        return;
+    const UnusedPictures unused = findUnusedPictures(m_pack);
+    if (unused.files.isEmpty()) {
+        m_desktop.messageBox->show(
+            this, m_texts.text(UiText::NoUnusedPictures), MessageBox::Icon::Information);
+        return;
+    }
+    if (m_unused)
+        m_unused->close();
+    m_unused = new UnusedPicturesDialog(unused.files, m_pack.PackDir, m_texts, this);
+    m_unused->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_unused, &UnusedPicturesDialog::addWanted, this,
+        [this](const QStringList &files) { m_entries.addPictureFiles(files); });
+    // Window-modal without a loop of its own: the pack cannot change under the list.
+    m_unused->open();
 }
 
 void frm_Main::dragEnterEvent(QDragEnterEvent *event)

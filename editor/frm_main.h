@@ -4,6 +4,7 @@
 #include "edithistory.h"
 #include "editorcontext.h"
 #include "entrycommands.h"
+#include "entryfinder.h"
 #include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
@@ -14,9 +15,11 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 
 class frm_About;
 class PreviewWindow;
+class UnusedPicturesDialog;
 
 // The editor's one window: it owns the open pack for the life of the process and wires the
 // parts that show and edit it.
@@ -55,6 +58,8 @@ public:
     void redo();
     void showAbout();
     void showPreview();
+    // The pictures of the pack's folder that no entry names, offered for adding.
+    void showUnusedPictures();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -64,6 +69,8 @@ protected:
 private:
     void previewFollowsEdit();
     void connectHandlers();
+    void connectPackWork();
+    void historyRestarted();
 
     SmilePack m_pack;
     Desktop m_desktop;
@@ -76,6 +83,8 @@ private:
     EntryCommands m_entries;
     FileCommands m_files;
     ThemeCommands m_themes;
+    EntryFinder m_finder;
     frm_About *m_about = nullptr;
     PreviewWindow *m_preview = nullptr;
+    QPointer<UnusedPicturesDialog> m_unused;
 };

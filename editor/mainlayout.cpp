@@ -28,8 +28,8 @@ int widest(const QFontMetrics &metrics, const std::array<QString, 10> &captions,
 
 } // namespace
 
-MainLayout fitMainLayout(
-    const QFontMetrics &metrics, const std::array<QString, 10> &captions, QSize hiddenSize)
+MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &captions,
+    QSize hiddenSize, int findBarHeight)
 {
     const int entryExtra = std::max(0, widest(metrics, captions, { 0, 1, 2, 3 }) - EntryLabelWidth);
     const int wideExtra = std::max(0, widest(metrics, captions, { 8, 9 }) - WideHeaderLabelWidth);
@@ -89,5 +89,9 @@ MainLayout fitMainLayout(
     layout.date = QRect(headerLeft, 338, headerWidth, boxHeight);
     row(4, headerLabelWidth, 362);
     layout.ver = QRect(headerLeft, 362, headerWidth, boxHeight);
+
+    layout.findBar = QRect(2, layout.client.height(), layout.list.width(), findBarHeight);
+    layout.clientWithFind
+        = QSize(layout.client.width(), layout.client.height() + findBarHeight + 2);
     return layout;
 }

@@ -23,10 +23,13 @@ struct MainLayout
     QRect autor;
     QRect date;
     QRect ver;
+    // The find bar opens under the list, in room the window grows by.
+    QRect findBar;
+    QSize clientWithFind;
 };
 
 // The window as drawn at 96 dpi, with each label column widened as far as its widest caption
 // needs, and the window as far as the hidden check box needs (hiddenSize, its text and mark);
-// the fields keep their right edge.
-MainLayout fitMainLayout(
-    const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions, QSize hiddenSize);
+// the fields keep their right edge. The find bar is findBarHeight tall.
+MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions,
+    QSize hiddenSize, int findBarHeight);

@@ -1,6 +1,7 @@
 #include "mainwindowui.h"
 
 #include "entrylist.h"
+#include "findbar.h"
 #include "mainlayout.h"
 #include "picturepreview.h"
 
@@ -60,8 +61,14 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S->setObjectName(u"mnu_S"_s);
     mnu_S_A = addItem(mnu_S, u"mnu_S_A"_s);
     mnu_S_A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnu_S_P = addItem(mnu_S, u"mnu_S_P"_s);
+    mnu_S_P->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     mnu_S_D = addItem(mnu_S, u"mnu_S_D"_s);
     mnu_S_D->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnu_S_H = addItem(mnu_S, u"mnu_S_H"_s);
+    mnu_S_H->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    mnu_S_L = addItem(mnu_S, u"mnu_S_L"_s);
+    mnu_S_L->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     mnus_S = mnu_S->addSeparator();
     mnus_S->setObjectName(u"mnus_S"_s);
     mnu_S_U = addItem(mnu_S, u"mnu_S_U"_s);
@@ -69,6 +76,13 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnu_S_R = addItem(mnu_S, u"mnu_S_R"_s);
     mnu_S_R->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    mnus_S2 = mnu_S->addSeparator();
+    mnus_S2->setObjectName(u"mnus_S2"_s);
+    mnu_S_F = addItem(mnu_S, u"mnu_S_F"_s);
+    mnu_S_F->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnu_S_G = addItem(mnu_S, u"mnu_S_G"_s);
+    mnu_S_G->setShortcut(QKeySequence(Qt::Key_F3));
+    mnu_S_N = addItem(mnu_S, u"mnu_S_N"_s);
     mnu_S_V = addItem(mnu_S, u"mnu_S_V"_s);
     mnu_S_V->setShortcut(QKeySequence(Qt::Key_F5));
 
@@ -99,6 +113,9 @@ void MainWindowUi::setupUi(QMainWindow *window)
     txt_Autor = addBox(fra_Smile, u"txt_Autor"_s);
     txt_Date = addBox(fra_Smile, u"txt_Date"_s);
     txt_Ver = addBox(fra_Smile, u"txt_Ver"_s);
+    bar_Find = new FindBar(fra_Smile);
+    bar_Find->setObjectName(u"bar_Find"_s);
+    bar_Find->hide();
 
     for (int i = 0; i < 10; ++i) {
         lbl_Smile[i] = new QLabel(fra_Smile);
@@ -131,8 +148,11 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
 void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
 {
+    clientSize = layout.client;
+    clientSizeWithFind = layout.clientWithFind;
     client->setFixedSize(layout.client);
     fra_Smile->setGeometry(QRect(QPoint(0, 0), layout.client));
+    bar_Find->setGeometry(layout.findBar);
     lst_Main->setGeometry(layout.list);
     for (int i = 0; i < 10; ++i)
         lbl_Smile[i]->setGeometry(layout.labels[i]);
@@ -149,6 +169,14 @@ void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
     txt_Ver->setGeometry(layout.ver);
     // The window cannot be resized: its size follows the client area and the menu bar.
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindowUi::showFindBar(bool shown)
+{
+    const QSize size = shown ? clientSizeWithFind : clientSize;
+    client->setFixedSize(size);
+    fra_Smile->setGeometry(QRect(QPoint(0, 0), size));
+    bar_Find->setVisible(shown);
 }
 
 std::array<QString, 10> MainWindowUi::labelCaptions() const

@@ -2,10 +2,12 @@
 
 #include "headerfield.h"
 
+#include <QSize>
 #include <QString>
 #include <array>
 
 class EntryList;
+class FindBar;
 class PicturePreview;
 class QAction;
 class QCheckBox;
@@ -21,6 +23,9 @@ struct MainLayout;
 // find it.
 struct MainWindowUi
 {
+    QSize clientSize;
+    QSize clientSizeWithFind;
+
     QMenu *mnu_F = nullptr;
     QAction *mnu_F_L = nullptr;
     QAction *mnu_F_S = nullptr;
@@ -34,10 +39,17 @@ struct MainWindowUi
     QAction *mnu_F_Q = nullptr;
     QMenu *mnu_S = nullptr;
     QAction *mnu_S_A = nullptr;
+    QAction *mnu_S_P = nullptr; // Add pictures
     QAction *mnu_S_D = nullptr;
+    QAction *mnu_S_H = nullptr; // Move up
+    QAction *mnu_S_L = nullptr; // Move down
     QAction *mnus_S = nullptr;
     QAction *mnu_S_U = nullptr; // Undo
     QAction *mnu_S_R = nullptr; // Redo
+    QAction *mnus_S2 = nullptr;
+    QAction *mnu_S_F = nullptr; // Find
+    QAction *mnu_S_G = nullptr; // Find next
+    QAction *mnu_S_N = nullptr; // Unused pictures
     QAction *mnu_S_V = nullptr; // Preview
     QAction *mnu_Ab = nullptr;
 
@@ -55,10 +67,14 @@ struct MainWindowUi
     QLineEdit *txt_SelSize = nullptr;
     QLineEdit *txt_ButSmile = nullptr;
     std::array<QLabel *, 10> lbl_Smile {};
+    FindBar *bar_Find = nullptr;
 
     void setupUi(QMainWindow *window);
     // Places every control and fixes the window to the layout's size.
     void applyLayout(QMainWindow *window, const MainLayout &layout);
+    // Shows or hides the find bar under the list; the window grows to hold it, so that no
+    // other control moves.
+    void showFindBar(bool shown);
     std::array<QString, 10> labelCaptions() const;
     // The header fields' boxes, by HeaderField.
     std::array<QLineEdit *, HeaderFieldCount> headerBoxes() const

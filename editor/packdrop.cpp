@@ -1,6 +1,9 @@
 #include "packdrop.h"
 
+#include "pictureentries.h"
+
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -16,6 +19,26 @@ QString droppedPackFile(const QMimeData *data)
         return QString();
     const QString fileName = urls.constFirst().toLocalFile();
     return fileName.endsWith(u".asl"_s, Qt::CaseInsensitive) ? fileName : QString();
+}
+
+QStringList droppedPictureFiles(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() > MaxDroppedFiles)
+        return {};
+    QStringList files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString file = url.toLocalFile();
+        // A FIFO, a device or a folder named like a picture is not one; a link counts by what
+        // it reaches.
+        if (isPictureName(file) && QFileInfo(file).isFile())
+            files.append(file);
+    }
+    return files;
 }
 
 PackDropFilter::PackDropFilter(std::function<void(const QString &)> open, QObject *parent)

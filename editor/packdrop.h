@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
 // The pack a drop carries: exactly one local file whose name ends in ".asl" (in any letter
 // case). Empty for every other drop, which the window then refuses.
 QString droppedPackFile(const QMimeData *data);
+
+// More files than a pack can hold entries are no batch of pictures: such a drop is refused.
+inline constexpr int MaxDroppedFiles = 32767;
+
+// The picture files a drop carries: local regular files whose names end in a picture kind, in
+// the drop's order; whatever else it carries is left out. Empty when none, or when the drop
+// names more than MaxDroppedFiles.
+QStringList droppedPictureFiles(const QMimeData *data);
 
 #include <QObject>
 #include <functional>

@@ -24,8 +24,21 @@ enum class UiText {
     ImportLost, // what the pack could not take follows, one a line
     ExportFailed, // "%1" the error number; the reason follows
     ImportFailed,
+    AddPictures,
+    MoveUp,
+    MoveDown,
+    Find,
+    FindNext,
+    UnusedPictures,
+    PicturesAdded, // "%1": how many
+    PicturesSkipped, // "%1": their names
+    TooManySmileys,
+    NotFound,
+    NoUnusedPictures,
+    AddAnswer,
+    CloseAnswer,
 };
-inline constexpr int UiTextCount = 17;
+inline constexpr int UiTextCount = 30;
 
 struct UiTextRow
 {

@@ -7,8 +7,14 @@
 
 namespace {
 
+QStringList listing(const QString &folder, QDir::Filters kind)
+{
+    return QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 // The entry of folder named like name, the exact name first, then any letter case.
-QString matchEntry(const QString &folder, const QString &name, QDir::Filters kind)
+QString matchEntry(
+    const QString &folder, const QString &name, QDir::Filters kind, FolderListings *listings)
 {
     const QString exact = QDir(folder).filePath(name);
     const QFileInfo exactInfo(exact);
@@ -18,7 +24,8 @@ QString matchEntry(const QString &folder, const QString &name, QDir::Filters kin
         return {};
     // The listing also names links to FIFOs and devices as files; only what the link reaches
     // counts, so that the preview never opens a file that blocks or never ends.
-    const QStringList entries = QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList entries = listings ? listings->names(folder, kind).value(name.toCaseFolded())
+                                         : listing(folder, kind);
     for (const QString &entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
@@ -37,7 +44,20 @@ bool holdsVisibleFile(const QString &folder)
 
 } // namespace
 
-PictureLookup lookUpPicture(const QString &packDir, const QString &path)
+const QHash<QString, QStringList> &FolderListings::names(const QString &folder, QDir::Filters kind)
+{
+    auto &cache = kind == QDir::Dirs ? m_folders : m_files;
+    auto found = cache.find(folder);
+    if (found == cache.end()) {
+        QHash<QString, QStringList> byName;
+        for (const QString &entry : listing(folder, kind))
+            byName[entry.toCaseFolded()].append(entry);
+        found = cache.insert(folder, byName);
+    }
+    return *found;
+}
+
+PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderListings *listings)
 {
     QString name = trimSpaces(path).toString();
     // A picture outside the pack folder keeps its full name; joining it to the folder would
@@ -53,14 +73,14 @@ PictureLookup lookUpPicture(const QString &packDir, const QString &path)
     QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
     const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
     for (qsizetype i = 0; i < folders; ++i) {
-        current = matchEntry(current, parts.at(i), QDir::Dirs);
+        current = matchEntry(current, parts.at(i), QDir::Dirs, listings);
         if (current.isEmpty())
             return {};
     }
     if (wantsFolder)
         return { holdsVisibleFile(current), {} };
 
-    const QString file = matchEntry(current, parts.constLast(), QDir::Files);
+    const QString file = matchEntry(current, parts.constLast(), QDir::Files, listings);
     if (file.isEmpty() || QFileInfo(file).isHidden())
         return {};
     return { true, file };

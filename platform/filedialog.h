@@ -23,6 +23,10 @@ public:
     virtual std::optional<Choice> showOpen(
         QWidget *parent, const QStringList &filters, const QString &startFolder)
         = 0;
+    // Open with several files allowed, in the order chosen; nullopt when cancelled.
+    virtual std::optional<QStringList> showOpenMany(
+        QWidget *parent, const QStringList &filters, const QString &startFolder)
+        = 0;
     virtual std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder)
         = 0;

@@ -34,3 +34,20 @@ std::optional<FileDialog::Choice> QtFileDialog::showSave(
 {
     return run(parent, filters, startFolder, true);
 }
+
+std::optional<QStringList> QtFileDialog::showOpenMany(
+    QWidget *parent, const QStringList &filters, const QString &startFolder)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters(filters);
+    const QString folder = startFolder.isEmpty() ? m_lastFolder : startFolder;
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    m_lastFolder = QFileInfo(files.constFirst()).absolutePath();
+    return files;
+}

@@ -8,6 +8,8 @@ class QtFileDialog final : public FileDialog
 public:
     std::optional<Choice> showOpen(
         QWidget *parent, const QStringList &filters, const QString &startFolder) override;
+    std::optional<QStringList> showOpenMany(
+        QWidget *parent, const QStringList &filters, const QString &startFolder) override;
     std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder) override;
 

@@ -20,11 +20,24 @@ public:
 
     void answer(const QString &fileName, int filter = 0) { m_answers.append({ fileName, filter }); }
     void cancel() { m_answers.append({ QString(), 0 }); }
+    // The next dialog that allows several files answers these (none: a cancel).
+    void answerMany(const QStringList &fileNames) { m_manyAnswers.append(fileNames); }
 
     std::optional<Choice> showOpen(
         QWidget *, const QStringList &filters, const QString &startFolder) override
     {
         return next(false, filters, startFolder);
+    }
+    std::optional<QStringList> showOpenMany(
+        QWidget *, const QStringList &filters, const QString &startFolder) override
+    {
+        shown.append({ false, filters, startFolder });
+        if (m_manyAnswers.isEmpty() || m_manyAnswers.constFirst().isEmpty()) {
+            if (!m_manyAnswers.isEmpty())
+                m_manyAnswers.removeFirst();
+            return std::nullopt;
+        }
+        return m_manyAnswers.takeFirst();
     }
     std::optional<Choice> showSave(
         QWidget *, const QStringList &filters, const QString &startFolder) override
@@ -47,4 +60,5 @@ private:
     }
 
     QList<std::pair<QString, int>> m_answers;
+    QList<QStringList> m_manyAnswers;
 };

@@ -1,0 +1,80 @@
+#include "picturecommands.h"
+
+#include "commands.h"
+#include "packreader.h"
+#include "pictureentries.h"
+#include "smilepack.h"
+#include "textout.h"
+#include "unusedpictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+using namespace CommandSupport;
+
+namespace {
+
+// Reads the pack at path; false (with the error said) when it cannot be read or is none.
+bool loadPack(const QString &path, SmilePack &pack, LoadResult &loaded, QTextStream &err)
+{
+    pack = packFor(path);
+    loaded = LoadPack(pack);
+    if (loaded.error) {
+        fail(err, path, loaded.error);
+        return false;
+    }
+    if (isNotAPack(loaded)) {
+        fail(err, path + u": not a pack: no header or entry line"_s);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int addPictures(const QString &packPath, const QStringList &pictures, const QString &outPath,
+    QTextStream &out, QTextStream &err)
+{
+    // Every picture is checked before the pack is touched: a bad one writes nothing.
+    for (const QString &picture : pictures) {
+        if (!QFileInfo(picture).isFile())
+            return fail(err, picture + u": not a regular file"_s);
+    }
+    SmilePack pack;
+    LoadResult loaded;
+    if (!loadPack(packPath, pack, loaded, err))
+        return ExitCode::Failure;
+    const PictureAddition addition = appendPictureEntries(pack, pictures);
+    // The pack itself may be going to standard output.
+    QTextStream &said = outPath == StandardOutputName ? err : out;
+    for (const QString &picture : addition.skipped)
+        said << "skipped " << escapeControls(picture) << ": an entry names it already\n";
+    for (const QString &picture : addition.refused)
+        err << "grinwright-pack: " << escapeControls(picture)
+            << ": not added, a pack holds at most " << SmilePack::MaxCount << " entries"
+            << Qt::endl;
+    warnLeftOut(err, packPath, loaded);
+    said.flush();
+    pack.PackFile = outPath;
+    if (const PackError error = savePackTo(pack, out))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+int listUnusedPictures(const QString &packPath, QTextStream &out, QTextStream &err)
+{
+    SmilePack pack;
+    LoadResult loaded;
+    if (!loadPack(packPath, pack, loaded, err))
+        return ExitCode::Failure;
+    const UnusedPictures unused = findUnusedPictures(pack);
+    const QDir folder(pack.PackDir);
+    for (const QString &file : unused.files)
+        out << escapeControls(folder.relativeFilePath(file)) << '\n';
+    out.flush();
+    if (unused.cut)
+        err << "grinwright-pack: " << escapeControls(packPath) << ": stopped after "
+            << UnusedWalkCap << " files of the folder; there may be more" << Qt::endl;
+    return ExitCode::Success;
+}

@@ -1,0 +1,27 @@
+#include "entrysearch.h"
+
+namespace {
+
+bool holds(const SmileItem &item, const QString &text)
+{
+    return item.Smiles.contains(text, Qt::CaseInsensitive)
+        || item.PasteSmile.contains(text, Qt::CaseInsensitive)
+        || item.Path.contains(text, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+qsizetype findEntry(
+    const QList<SmileItem> &items, qsizetype count, const QString &text, qsizetype start)
+{
+    count = qMin(count, items.size());
+    if (text.isEmpty() || count <= 0)
+        return -1;
+    start = ((start % count) + count) % count;
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype i = (start + step) % count;
+        if (holds(items.at(i), text))
+            return i;
+    }
+    return -1;
+}

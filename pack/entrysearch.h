@@ -1,0 +1,11 @@
+#pragma once
+
+#include "smileitem.h"
+
+#include <QList>
+#include <QString>
+
+// The first entry at or after start, going round past the end, whose codes, pasted code or
+// path hold text, letter case ignored; -1 when none does or text is empty.
+qsizetype findEntry(
+    const QList<SmileItem> &items, qsizetype count, const QString &text, qsizetype start);
