@@ -68,12 +68,15 @@ QString readViolation(const SmilePack &pack, const LoadResult &result)
     return {};
 }
 
-// Every entry's hidden flag turned over and Name given another value: each entry line and the
-// Name line are written anew in the writer's form, every other line stays as it was.
+// Every entry's hidden flag turned over, the last entry moved to the front and Name given
+// another value: each entry line and the Name line are written anew in the writer's form, the
+// moved line stands before the others, every other line stays as it was.
 void editEverything(SmilePack &pack)
 {
     for (qsizetype i = 0; i < pack.Items.size(); ++i)
         pack.setHidden(i, !pack.Items.at(i).Hidden);
+    if (pack.Items.size() > 1)
+        pack.moveItem(pack.Items.size() - 1, 0);
     pack.setHeader(HeaderField::Name, pack.Name + u'+');
 }
 

@@ -3,6 +3,7 @@
 #include "packreader.h"
 #include "writerform.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -156,6 +157,46 @@ private:
     bool m_fits = true;
 };
 
+// Which entries keep their lines: the longest run of entries, in table order, whose own
+// lines (-1: none) stand in file order. Found by patience sorting, O(n log n).
+std::vector<bool> longestInOrder(const std::vector<int> &ownLine)
+{
+    const qsizetype n = qsizetype(ownLine.size());
+    std::vector<bool> fixed(n, false);
+    bool inOrder = true;
+    int last = -1;
+    for (int line : ownLine) {
+        if (line < 0)
+            continue;
+        if (line < last)
+            inOrder = false;
+        last = line;
+    }
+    if (inOrder) {
+        // Nothing moved: every entry with a line keeps it.
+        for (qsizetype k = 0; k < n; ++k)
+            fixed[k] = ownLine[k] >= 0;
+        return fixed;
+    }
+    std::vector<qsizetype> tails; // table index of the smallest tail of each run length
+    std::vector<qsizetype> before(n, -1);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (ownLine[k] < 0)
+            continue;
+        const auto at = std::lower_bound(tails.begin(), tails.end(), ownLine[k],
+            [&](qsizetype tail, int line) { return ownLine[tail] < line; });
+        if (at != tails.begin())
+            before[k] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(k);
+        else
+            *at = k;
+    }
+    for (qsizetype k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[k])
+        fixed[k] = true;
+    return fixed;
+}
+
 } // namespace
 
 bool isUnchangedSource(const SmilePack &pack)
@@ -184,22 +225,31 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
 {
     const PackSource &source = *pack.source;
     const int lineCount = int(source.lines.size());
-    enum Role : uchar { Other, Entry, UsedEntry, ChangedHeader };
+    enum Role : uchar { Other, Entry, FixedEntry, ChangedHeader };
     std::vector<uchar> role(lineCount, Other);
     const qsizetype loaded = loadedEntries(source);
     for (qsizetype k = 0; k < loaded; ++k)
         role[source.entryLines.at(k)] = Entry;
 
-    // The entry lines still in the table stay where they are and take the entries in table
-    // order; what is left over follows the last of them.
+    // Each entry's own line, when it has one (a second entry of the same line is a copy).
     const qsizetype entries = entriesToWrite(pack);
-    int lastEntryLine = -1;
+    std::vector<int> ownLine(entries, -1);
+    std::vector<bool> claimed(lineCount, false);
     for (qsizetype k = 0; k < entries; ++k) {
         const int line = pack.Items.at(k).sourceLine;
-        if (isSourceLine(source, line) && role[line] == Entry) {
-            role[line] = UsedEntry;
-            lastEntryLine = qMax(lastEntryLine, line);
+        if (isSourceLine(source, line) && role[line] == Entry && !claimed[line]) {
+            claimed[line] = true;
+            ownLine[k] = line;
         }
+    }
+    // The most entries that are still in file order keep their lines where they stand; every
+    // other entry (moved or new) follows the entry before it in the table. So a moved entry's
+    // line moves alone, whatever stands between the entry lines, and a new one follows the
+    // last entry.
+    const std::vector<bool> fixed = longestInOrder(ownLine);
+    for (qsizetype k = 0; k < entries; ++k) {
+        if (fixed[k])
+            role[ownLine[k]] = FixedEntry;
     }
 
     // A changed header field rewrites the line it was read from; a field the file does not
@@ -233,7 +283,17 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
     int addHeadersAfter = lastHeaderLine;
     if (addHeadersAfter < 0)
         addHeadersAfter = loaded > 0 ? firstEntryLine - 1 : endLine;
-    const int addEntriesAfter = lastEntryLine >= 0 ? lastEntryLine : endLine;
+    // Entries before the first fixed one stand where the first entry line stood; without any
+    // fixed entry, where the entry lines began, or at the end of a file that had none.
+    int leadingEntriesBefore = -1;
+    for (qsizetype k = 0; k < entries && leadingEntriesBefore < 0; ++k) {
+        if (fixed[k])
+            leadingEntriesBefore = ownLine[k];
+    }
+    constexpr int Nowhere = -2;
+    const int leadingEntriesAfter = leadingEntriesBefore >= 0 ? Nowhere
+        : loaded > 0                                          ? firstEntryLine - 1
+                                                              : endLine;
 
     QString text;
     struct TextSink
@@ -243,22 +303,23 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
         void put(QLatin1StringView piece) { text.append(piece); }
     } sink { text };
     LineWriter out(source, encoding, source.bytes.size() + 256);
-    const auto writeEntry = [&](const SmileItem &item, int endOf) {
-        // Only a line read as one of this pack's entries can stand for an entry.
-        const bool ownLine = isSourceLine(source, item.sourceLine)
-            && (role[item.sourceLine] == Entry || role[item.sourceLine] == UsedEntry);
-        if (ownLine && matchesItsLine(source, item)) {
-            out.sourceLine(item.sourceLine, endOf);
+    // An entry with a line of its own keeps that line's end wherever it goes; a new one takes
+    // the file's most used.
+    const auto writeEntry = [&](qsizetype k) {
+        const SmileItem &item = pack.Items.at(k);
+        const int line = ownLine[k];
+        if (line >= 0 && matchesItsLine(source, item)) {
+            out.sourceLine(line, line);
             return;
         }
         text.clear();
         putEntryLine(sink, item);
-        out.textLine(text, endOf);
+        out.textLine(text, line);
     };
-    qsizetype nextEntry = 0;
-    const auto addEntries = [&] {
-        for (; nextEntry < entries; ++nextEntry)
-            writeEntry(pack.Items.at(nextEntry), -1);
+    // The entries from k on up to the next fixed one.
+    const auto writeFollowers = [&](qsizetype k) {
+        for (; k < entries && !fixed[k]; ++k)
+            writeEntry(k);
     };
     const auto addHeaders = [&] {
         for (HeaderField field : added) {
@@ -271,14 +332,20 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
     out.prefix();
     if (addHeadersAfter < 0)
         addHeaders();
-    if (addEntriesAfter < 0)
-        addEntries();
+    if (leadingEntriesAfter == -1)
+        writeFollowers(0);
+    qsizetype nextFixed = 0; // table index of the entry the next fixed line holds
     for (int i = 0; i < lineCount; ++i) {
+        if (i == leadingEntriesBefore)
+            writeFollowers(0);
         switch (role[i]) {
         case Entry:
-            break; // deleted
-        case UsedEntry:
-            writeEntry(pack.Items.at(nextEntry++), i);
+            break; // deleted, or moved: written with the entry before it
+        case FixedEntry:
+            while (!fixed[nextFixed])
+                ++nextFixed;
+            writeEntry(nextFixed);
+            writeFollowers(++nextFixed);
             break;
         case ChangedHeader: {
             int f = 0;
@@ -294,8 +361,8 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
         }
         if (i == addHeadersAfter)
             addHeaders();
-        if (i == addEntriesAfter)
-            addEntries();
+        if (i == leadingEntriesAfter)
+            writeFollowers(0);
     }
     return out.take(fits);
 }

@@ -100,9 +100,20 @@ void TestPackEdits::edits_data()
     QTest::newRow("add: after the last entry line, the line end most lines have")
         << InUse << Edit([](SmilePack &p) { appendEntry(p, entry("d.gif", ":D")); })
         << InUse + "Smiley = \"d.gif\", 0, \":D\", \":D\"\n";
-    QTest::newRow("move the last entry up: lines move, line ends and others stay")
+    // A moved entry's line moves alone, with its own line end; the comment between the entry
+    // lines stays beside the lines it stood with.
+    QTest::newRow("move the last entry up one place")
         << InUse << Edit([](SmilePack &p) { p.moveItem(2, 1); })
-        << replaced(replaced(InUse, b, "@b"), c, b).replace("@b", c);
+        << replaced(replaced(InUse, c, ""), a, a + c);
+    QTest::newRow("move the first entry to the end")
+        << InUse << Edit([](SmilePack &p) { p.moveItem(0, 2); }) << replaced(InUse, a, "") + a;
+    QTest::newRow("move, then add: the new line follows the last entry line")
+        << InUse << Edit([](SmilePack &p) {
+               p.moveItem(2, 0);
+               appendEntry(p, entry("d.gif", ":D"));
+           })
+        << replaced(replaced(InUse, c, ""), a + b,
+               c + a + b + "Smiley = \"d.gif\", 0, \":D\", \":D\"\n");
     QTest::newRow("a field the file does not name: after the last header line")
         << InUse << Edit([](SmilePack &p) { p.setHeader(HeaderField::Author, u"Ann"_s); })
         << replaced(InUse, "WindowSize", "Author = \"Ann\"\nWindowSize");
