@@ -21,7 +21,8 @@ struct Figure
     double target;
 };
 
-constexpr std::array<Figure, 13> Figures { {
+// Sizes deduced, so that a figure added on two branches merges without a count to mend.
+constexpr auto Figures = std::to_array<Figure>({
     { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
     { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
     { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
@@ -36,7 +37,7 @@ constexpr std::array<Figure, 13> Figures { {
     { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
-} };
+});
 
 // Not figures: what the step would cost at the least with the document's data as it is, shown
 // beside the figure so that a miss can be told from a fault.
@@ -48,14 +49,14 @@ struct Floor
     const char *what;
 };
 
-constexpr std::array<Floor, 2> Floors { {
+constexpr auto Floors = std::to_array<Floor>({
     { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
         "encoding and writing through QSaveFile" },
     { "preview_open_largest", "Preview_floor/largest", "Preview_baseline/largest",
         "the same window over the 48 entries in view" },
-} };
+});
 
 struct Results
 {
