@@ -37,6 +37,7 @@ constexpr auto Figures = std::to_array<Figure>({
     { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
+    { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
 });
 
 // Not figures: what the step would cost at the least with the document's data as it is, shown
