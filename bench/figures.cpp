@@ -64,6 +64,8 @@ constexpr auto Floors = std::to_array<Aside>({
 constexpr auto Tails = std::to_array<Aside>({
     { "preview_open_largest", "Preview_conflicts/largest", "Preview_baseline/largest",
         "the preview until its conflicts are listed (read on a worker thread)" },
+    { "preview_open_largest", "CodeIndex/largest", "Preview_baseline/largest",
+        "indexing the pack's codes alone, as the worker does," },
 });
 
 struct Results
