@@ -1,5 +1,6 @@
 // Opening the preview on the largest pack against a plain QListView in icon mode showing the
 // same pictures in cells of the same size, read the plain way when a cell first asks.
+#include "codeindex.h"
 #include "packfixtures.h"
 #include "packreader.h"
 #include "pickergrid.h"
@@ -8,10 +9,12 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -90,7 +93,9 @@ private:
     mutable QHash<QString, QPixmap> m_pictures;
 };
 
-void preview(benchmark::State &state, SmilePack *fixturePack)
+// The window made, shown and painted; with untilConflicts, also until its conflicts are
+// listed, which a large pack has read beside the window.
+void preview(benchmark::State &state, SmilePack *fixturePack, bool untilConflicts)
 {
     const SmilePack &pack = *fixturePack;
     int cells = 0;
@@ -100,6 +105,17 @@ void preview(benchmark::State &state, SmilePack *fixturePack)
         if (!QTest::qWaitForWindowExposed(window.get()))
             state.SkipWithError("the preview did not show");
         settle();
+        if (untilConflicts) {
+            // Woken by the worker's result, not by polling; the timer only ends a hang.
+            QElapsedTimer waited;
+            waited.start();
+            QTimer::singleShot(5000, window.get(), [] {});
+            while (!window->codesReady() && waited.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!window->codesReady())
+                state.SkipWithError("the conflicts were not listed");
+            settle();
+        }
         state.PauseTiming();
         cells = int(window->findChild<PickerGrid *>()->entries().size());
         window.reset();
@@ -162,9 +178,15 @@ int main(int argc, char **argv)
     const auto ms = [](benchmark::internal::Benchmark *b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime();
     };
-    ms(benchmark::RegisterBenchmark("Preview/largest", preview, &fixture().pack));
-    ms(benchmark::RegisterBenchmark("Preview_floor/largest", preview, &fixture().firstCells));
+    ms(benchmark::RegisterBenchmark("Preview/largest", preview, &fixture().pack, false));
+    ms(benchmark::RegisterBenchmark(
+        "Preview_floor/largest", preview, &fixture().firstCells, false));
+    ms(benchmark::RegisterBenchmark("Preview_conflicts/largest", preview, &fixture().pack, true));
     ms(benchmark::RegisterBenchmark("Preview_baseline/largest", previewBaseline));
+    ms(benchmark::RegisterBenchmark("CodeIndex/largest", [](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(CodeIndex(fixture().pack.Items).conflictCount());
+    }));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

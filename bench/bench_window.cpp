@@ -1,8 +1,10 @@
 // The editor window offscreen against a bare list view over a string model (the floor Qt sets
 // for 32,767 rows), and against the same window on a pack of one or two entries.
 #include "frm_main.h"
+#include "messageview.h"
 #include "packfixtures.h"
 #include "packreader.h"
+#include "previewwindow.h"
 
 #include "doubles/fixedclock.h"
 #include "doubles/recordingmessagebox.h"
@@ -255,25 +257,54 @@ void select(benchmark::State &state, const QString *packFile)
     messagesShown(state, editor);
 }
 
+// The code the preview's message ends in: the last code of the entry typed into, with the
+// character typed, so that the message shows whether the preview followed the key.
+QString typedCode(const QString &smiles)
+{
+    return smiles.section(u' ', -1) + u'x';
+}
+
 // One character typed into the Smiles box of the current entry; the next iteration starts
-// from the same text again.
-void type(benchmark::State &state, const QString *packFile)
+// from the same text again. With the preview open, its message holds the code being typed.
+void type(benchmark::State &state, const QString *packFile, bool withPreview)
 {
     Editor editor { *packFile };
     const int row = editor.list->model()->rowCount() > 1 ? SmilePack::MaxCount / 2 : 0;
     editor.choose(row);
     QLineEdit *const box = editor.box(u"txt_Smile2"_s);
+    const QString before = editor.window.pack().Items.at(row).Smiles;
+    MessageView *message = nullptr;
+    if (withPreview) {
+        editor.window.showPreview();
+        auto *preview = editor.window.findChild<PreviewWindow *>();
+        if (!preview || !QTest::qWaitForWindowExposed(preview))
+            qFatal("the preview did not show");
+        preview->findChild<QLineEdit *>(u"txt_Message"_s)->setText(typedCode(before));
+        message = preview->findChild<MessageView *>();
+        settle();
+        // The preview's work may finish after it shows; the keys are typed once it has.
+        if (!QTest::qWaitFor([&] { return message->parts().size() == 2; }, 5000))
+            qFatal("the preview did not render its message");
+        editor.window.activateWindow();
+    }
     box->setFocus();
     box->end(false);
-    const QString before = editor.window.pack().Items.at(row).Smiles;
+    const auto followed = [&] {
+        const QList<MessagePart> parts = message->parts();
+        return parts.size() == 1 && parts[0].entry == row;
+    };
     for (auto _ : state) {
         QTest::keyClick(box, Qt::Key_X);
         settle();
         state.PauseTiming();
         if (editor.window.pack().Items.at(row).Smiles != before + u'x')
             state.SkipWithError("the typed character did not reach the entry");
+        if (message && !followed())
+            state.SkipWithError("the preview did not follow the typed character");
         QTest::keyClick(box, Qt::Key_Backspace);
         settle();
+        if (message && followed())
+            state.SkipWithError("the preview did not follow the erased character");
         state.ResumeTiming();
     }
     messagesShown(state, editor);
@@ -284,7 +315,7 @@ QtMessageHandler defaultHandler = nullptr;
 // The offscreen platform warns at every window shown that it cannot pass size hints on.
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (!message.contains(u"propagateSizeHints"))
+    if (!message.contains(u"propagateSizeHints") && !message.contains(u"raise()"))
         defaultHandler(type, context, message);
 }
 
@@ -301,8 +332,9 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("Delete_baseline/largest", removeBaseline));
     ms(benchmark::RegisterBenchmark("Select/largest", select, &packs().largest));
     ms(benchmark::RegisterBenchmark("Select/two_entries", select, &packs().two));
-    ms(benchmark::RegisterBenchmark("Type/largest", type, &packs().largest));
-    ms(benchmark::RegisterBenchmark("Type/one_entry", type, &packs().one));
+    ms(benchmark::RegisterBenchmark("Type/largest", type, &packs().largest, false));
+    ms(benchmark::RegisterBenchmark("Type/one_entry", type, &packs().one, false));
+    ms(benchmark::RegisterBenchmark("TypePreview/largest", type, &packs().largest, true));
 }
 
 } // namespace

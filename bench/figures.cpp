@@ -21,7 +21,8 @@ struct Figure
     double target;
 };
 
-constexpr std::array<Figure, 13> Figures { {
+// Sizes deduced, so that a figure added on two branches merges without a count to mend.
+constexpr auto Figures = std::to_array<Figure>({
     { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
     { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
     { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
@@ -36,26 +37,36 @@ constexpr std::array<Figure, 13> Figures { {
     { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
-} };
+    { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
+});
 
-// Not figures: what the step would cost at the least with the document's data as it is, shown
-// beside the figure so that a miss can be told from a fault.
-struct Floor
+// A measurement shown beside a figure, against the figure's baseline; not a figure itself.
+struct Aside
 {
     const char *figure;
-    const char *floor;
+    const char *measured;
     const char *baseline;
     const char *what;
 };
 
-constexpr std::array<Floor, 3> Floors { {
+// What the step would cost at the least with the document's data as it is, so that a miss
+// can be told from a fault.
+constexpr auto Floors = std::to_array<Aside>({
     { "save_largest", "SavePack_floor/largest", "SavePack_baseline/largest",
         "encoding and writing through QSaveFile" },
     { "save_long_fields", "SavePack_floor/long_fields", "SavePack_baseline/long_fields",
         "encoding and writing through QSaveFile" },
     { "preview_open_largest", "Preview_floor/largest", "Preview_baseline/largest",
         "the same window over the 48 entries in view" },
-} };
+});
+
+// How long a step takes to its end where the figure stops at what the user sees first.
+constexpr auto Tails = std::to_array<Aside>({
+    { "preview_open_largest", "Preview_conflicts/largest", "Preview_baseline/largest",
+        "the preview until its conflicts are listed (read on a worker thread)" },
+    { "preview_open_largest", "CodeIndex/largest", "Preview_baseline/largest",
+        "indexing the pack's codes alone, as the worker does," },
+});
 
 struct Results
 {
@@ -131,13 +142,22 @@ int main(int argc, char **argv)
         std::printf("figure %s: %.3f ms vs %.3f ms = %.2fx (target <= %gx) %s\n", figure.name, ms,
             baseMs, ratio, figure.target, met ? "ok" : "MISS");
     }
-    for (const Floor &floor : Floors) {
-        const QString name = QLatin1StringView(floor.floor);
+    for (const Aside &floor : Floors) {
+        const QString name = QLatin1StringView(floor.measured);
         const QString baseline = QLatin1StringView(floor.baseline);
         if (!results.medianMs.contains(name) || !results.medianMs.contains(baseline))
             continue;
         const double ms = results.medianMs[name];
         std::printf("floor %s: %s alone takes %.3f ms = %.2fx\n", floor.figure, floor.what, ms,
+            ms / results.medianMs[baseline]);
+    }
+    for (const Aside &tail : Tails) {
+        const QString name = QLatin1StringView(tail.measured);
+        const QString baseline = QLatin1StringView(tail.baseline);
+        if (!results.medianMs.contains(name) || !results.medianMs.contains(baseline))
+            continue;
+        const double ms = results.medianMs[name];
+        std::printf("tail %s: %s takes %.3f ms = %.2fx\n", tail.figure, tail.what, ms,
             ms / results.medianMs[baseline]);
     }
     return allMet ? 0 : 1;

@@ -1,6 +1,6 @@
 #include "rendercommand.h"
 
-#include "codematch.h"
+#include "codeindex.h"
 #include "commands.h"
 #include "packreader.h"
 #include "smilepack.h"

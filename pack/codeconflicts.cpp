@@ -1,54 +1,16 @@
 #include "codeconflicts.h"
 
-#include <QHash>
-#include <QVarLengthArray>
-
-#include <algorithm>
+#include "codeindex.h"
 
 using namespace Qt::StringLiterals;
 
 QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items)
 {
-    QList<int> firstEntries;
-    const CodeMatcher matcher(items, &firstEntries);
-    return findCodeConflicts(items, firstEntries);
-}
-
-QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items, const QList<int> &firstEntries)
-{
+    const CodeIndex index(items);
     QList<CodeConflict> conflicts;
-    qsizetype occurrence = 0;
-    QVarLengthArray<QStringView, 8> codes;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const int entry = int(i);
-        const SmileItem &item = items.at(i);
-        codes.clear();
-        forEachCode(item.Smiles, [&](QStringView code) {
-            const auto at = [&codes, code](qsizetype from) {
-                return std::find(codes.cbegin() + from, codes.cend(), code) - codes.cbegin();
-            };
-            const qsizetype firstAt = at(0);
-            const qsizetype codeAt = code.data() - item.Smiles.constData();
-            const int first = firstEntries.value(occurrence++, -1);
-            if (firstAt == codes.size()) {
-                if (first >= 0 && first < entry)
-                    conflicts.append(
-                        { CodeConflict::Kind::Shared, entry, first, codeAt, code.size() });
-            } else if (at(firstAt + 1) == codes.size()) {
-                // Once for a code however often it is repeated.
-                conflicts.append({ CodeConflict::Kind::Repeated, entry, -1, codeAt, code.size() });
-            }
-            codes.append(code);
-        });
-        if (codes.isEmpty())
-            conflicts.append({ CodeConflict::Kind::NoCode, entry, -1, 0, 0 });
-        // An empty paste sends nothing, so there is nothing that fails to turn back.
-        if (!item.PasteSmile.isEmpty()
-            && std::find(codes.cbegin(), codes.cend(), QStringView(item.PasteSmile))
-                == codes.cend())
-            conflicts.append(
-                { CodeConflict::Kind::PasteNotACode, entry, -1, 0, item.PasteSmile.size() });
-    }
+    conflicts.reserve(index.conflictCount());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        conflicts.append(index.conflictsOf(int(i)));
     return conflicts;
 }
 

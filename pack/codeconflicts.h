@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codematch.h"
+#include "smileitem.h"
 
 #include <QList>
 #include <QString>
@@ -29,9 +29,6 @@ struct CodeConflict
 
 // Every conflict of items, hidden entries included (chat matches their codes too), by entry.
 QList<CodeConflict> findCodeConflicts(const QList<SmileItem> &items);
-// The same from the first entries a CodeMatcher of these items gave.
-QList<CodeConflict> findCodeConflicts(
-    const QList<SmileItem> &items, const QList<int> &firstEntries);
 
 // The code a conflict names, read from the items it was found in; empty for NoCode.
 QStringView conflictCode(const CodeConflict &conflict, const QList<SmileItem> &items);

@@ -51,8 +51,11 @@ void MessageView::setParts(const QList<SmileItem> *items, QList<MessagePart> par
             shown.insert(pathOf(part));
     }
     m_pictures->setOnScreen(this, shown);
+    // A message as tall as before leaves the window's layout as it was.
+    const int height = heightForWidth(width());
     m_piecesWidth = -1;
-    updateGeometry();
+    if (heightForWidth(width()) != height)
+        updateGeometry();
     update();
 }
 
@@ -128,7 +131,8 @@ QList<MessageView::Piece> MessageView::layOut(int width) const
 
 int MessageView::heightForWidth(int width) const
 {
-    const QList<Piece> pieces = layOut(width);
+    // Layouts ask again and again for the width they have.
+    const QList<Piece> pieces = width == m_piecesWidth ? m_pieces : layOut(width);
     int bottom = fontMetrics().height();
     for (const Piece &piece : pieces)
         bottom = std::max(bottom, piece.rect.bottom() + 1);

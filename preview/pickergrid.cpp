@@ -84,6 +84,17 @@ void PickerGrid::updateEntry(int entry)
     updateCell(cellOfEntry(entry));
 }
 
+void PickerGrid::entryEdited(int entry)
+{
+    const int cell = cellOfEntry(entry);
+    const qsizetype drawn = cell - m_drawnFirst;
+    if (cell >= 0 && m_items && entry < m_items->size() && drawn >= 0 && drawn < m_drawn.size()
+        && m_drawn.at(drawn).path == m_items->at(entry).Path
+        && m_drawn.at(drawn).pasteSmile == m_items->at(entry).PasteSmile)
+        return;
+    updateCell(cell);
+}
+
 int PickerGrid::totalRows() const
 {
     return int((m_entries.size() + m_columns - 1) / m_columns);
@@ -177,12 +188,16 @@ void PickerGrid::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     const QPalette &colours = palette();
-    for (int cell : cellsInView()) {
-        const QRect rect = cellRect(cell);
-        if (!rect.intersects(event->rect()))
-            continue;
+    const QList<int> cells = cellsInView();
+    m_drawnFirst = cells.isEmpty() ? 0 : cells.first();
+    m_drawn.clear();
+    for (int cell : cells) {
         const int entry = m_entries.at(cell);
-        if (entry >= m_items->size())
+        m_drawn.append(entry < m_items->size()
+                ? Drawn { m_items->at(entry).Path, m_items->at(entry).PasteSmile }
+                : Drawn {});
+        const QRect rect = cellRect(cell);
+        if (!rect.intersects(event->rect()) || entry >= m_items->size())
             continue;
         if (entry == m_current)
             painter.fillRect(rect, colours.color(QPalette::Highlight).lighter(170));

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QSize>
+#include <QString>
 
 class PictureCache;
 struct SmileItem;
@@ -24,6 +25,8 @@ public:
     void setCurrentEntry(int entry);
     // Redraws the cell of entry, when it has one.
     void updateEntry(int entry);
+    // The same when what the cell shows (its picture, or the code in its place) changed.
+    void entryEdited(int entry);
 
     const QList<int> &entries() const { return m_entries; }
     QSize cellSize() const { return m_cell; }
@@ -63,4 +66,12 @@ private:
     int m_current = -1; // entry
     int m_hover = -1; // cell
     int m_pressed = -1; // cell
+    // What the cells in view showed when last drawn, from m_drawnFirst on.
+    struct Drawn
+    {
+        QString path;
+        QString pasteSmile;
+    };
+    int m_drawnFirst = 0;
+    QList<Drawn> m_drawn;
 };

@@ -1,19 +1,19 @@
 #include "previewwindow.h"
 
-#include "codeconflicts.h"
-#include "conflictmodel.h"
+#include "conflictlist.h"
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
 #include "smilepack.h"
-#include "windowsize.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QScrollArea>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +24,10 @@ constexpr QSize DefaultCell(25, 25);
 constexpr int MaxCellSide = 256;
 // A chat message is short; the try-out takes a long one but not a book.
 constexpr int MaxMessageLength = 4000;
+
+const QString NoConflicts = u"Конфликтов кодов нет"_s;
+const QString ConflictCount = u"Конфликты кодов: %1"_s;
+const QString LookingForConflicts = u"Конфликты кодов: ищутся…"_s;
 
 QLabel *captionFor(const QString &text, QWidget *parent)
 {
@@ -46,8 +50,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     , m_strict(new QCheckBox(u"Строго: код только между пробелами"_s, this))
     , m_rendered(new MessageView(m_pictures, this))
     , m_conflictsTitle(captionFor(QString(), this))
-    , m_conflicts(new ConflictModel(this))
-    , m_conflictList(new QListView(this))
+    , m_conflictList(new ConflictList(this))
 {
     setObjectName(u"frm_Preview"_s);
     m_button->setObjectName(u"img_Button"_s);
@@ -58,9 +61,6 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     m_strict->setObjectName(u"chk_Strict"_s);
     m_rendered->setObjectName(u"pic_Message"_s);
     m_conflictList->setObjectName(u"lst_Conflicts"_s);
-    m_conflictList->setModel(m_conflicts);
-    m_conflictList->setUniformItemSizes(true);
-    m_conflictList->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto *messageArea = new QScrollArea(this);
     messageArea->setWidget(m_rendered);
@@ -79,17 +79,18 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(m_strict);
     layout->addWidget(messageArea, 1);
+    // As wide as its widest text, so that a count that changes while the user types moves
+    // nothing else in the window.
+    QSize titleSize;
+    for (const QString &title : { NoConflicts, ConflictCount.arg(INT_MAX), LookingForConflicts })
+        titleSize = titleSize.expandedTo(m_conflictsTitle->fontMetrics().size(0, title));
+    m_conflictsTitle->setFixedSize(titleSize + QSize(4, 2));
     layout->addWidget(m_conflictsTitle);
     layout->addWidget(m_conflictList, 2);
 
     connect(m_grid, &PickerGrid::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_rendered, &MessageView::entryClicked, this, &PreviewWindow::entryChosen);
-    for (auto signal : { &QListView::clicked, &QListView::activated }) {
-        connect(m_conflictList, signal, this, [this](const QModelIndex &index) {
-            if (index.isValid())
-                emit entryChosen(m_conflicts->conflicts().at(index.row()).entry);
-        });
-    }
+    connect(m_conflictList, &ConflictList::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_message, &QLineEdit::textChanged, this, &PreviewWindow::renderMessage);
     connect(m_strict, &QCheckBox::toggled, this, &PreviewWindow::renderMessage);
     connect(m_pictures, &PictureCache::frameChanged, this, &PreviewWindow::buttonFrameChanged);
@@ -118,9 +119,10 @@ void PreviewWindow::packChanged()
         return;
     m_stale = false;
     m_pictures->setPackDir(m_pack->PackDir);
+    m_buttonShown = false; // its picture may be another folder's
     readEntries();
     readHeader();
-    readCodes();
+    indexCodes();
     m_grid->setCurrentEntry(m_pack->SelIndex);
 }
 
@@ -129,32 +131,33 @@ void PreviewWindow::headerChanged()
     if (deferred())
         return;
     readHeader();
-    showButton();
 }
 
 void PreviewWindow::entryChanged(int entry)
 {
     if (deferred())
         return;
-    const QList<SmileItem> &seen = m_matcher.items();
-    if (seen.size() != m_pack->Items.size() || entry < 0 || entry >= seen.size()) {
+    const QList<SmileItem> &items = m_pack->Items;
+    if (items.size() != m_entryCount || entry < 0 || entry >= items.size()) {
         packChanged();
         return;
     }
-    const SmileItem &item = m_pack->Items.at(entry);
-    const SmileItem &before = seen.at(entry);
-    const bool hiddenChanged = item.Hidden != before.Hidden;
-    const bool pathChanged = item.Path != before.Path;
-    // Value is all the preview does not show.
-    if (hiddenChanged || pathChanged || item.Smiles != before.Smiles
-        || item.PasteSmile != before.PasteSmile) {
-        if (hiddenChanged) {
-            readEntries();
-            readHeader();
-        }
-        readCodes();
-        if (pathChanged)
-            m_grid->updateEntry(entry);
+    const SmileItem &item = items.at(entry);
+    if (item.Hidden == (m_grid->cellOfEntry(entry) >= 0)) {
+        readEntries();
+        readHeader();
+    }
+    m_grid->entryEdited(entry);
+    if (!m_codes) {
+        m_codesBehind = true;
+    } else if (m_codes->setEntry(entry, item.Smiles, item.PasteSmile)) {
+        codesChanged();
+    } else {
+        // Value, Hidden or Path: a new picture where the entry is shown.
+        if (messageShows(entry))
+            renderMessage();
+        if (entry == m_buttonEntry)
+            showButton();
     }
     m_grid->setCurrentEntry(m_pack->SelIndex);
 }
@@ -169,52 +172,131 @@ void PreviewWindow::readEntries()
             shown.append(int(i));
     }
     m_grid->setEntries(&items, std::move(shown));
+    m_entryCount = items.size();
 }
 
 void PreviewWindow::readHeader()
 {
-    setWindowTitle(u"Просмотр - "_s + m_pack->PackTitle);
+    const QString title = u"Просмотр - "_s + m_pack->PackTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    // The lines as read stay as they were until another file is read.
+    if (m_pack->source != m_source || !m_source) {
+        m_source = m_pack->source;
+        m_windowSize = findWindowSize(m_source.get());
+    }
     const std::optional<WindowSize> cell = parseNumberPair(m_pack->SelectionSize, MaxCellSide);
     const QSize cellSize = cell ? QSize(cell->columns, cell->rows) : DefaultCell;
     int columns = DefaultColumns;
     int rows = 0;
-    if (const std::optional<WindowSize> size = findWindowSize(m_pack->source.get())) {
-        columns = size->columns;
-        rows = size->rows;
+    if (m_windowSize) {
+        columns = m_windowSize->columns;
+        rows = m_windowSize->rows;
     } else {
         // Without a size of its own the picker is as tall as its entries need, up to a limit.
         const qsizetype needed = (m_grid->entries().size() + columns - 1) / columns;
         rows = int(std::clamp<qsizetype>(needed, 1, DefaultRows));
     }
     m_grid->setShape(cellSize, columns, rows);
+    showButton();
 }
 
-void PreviewWindow::readCodes()
+void PreviewWindow::indexCodes()
 {
-    QList<int> firstEntries;
-    m_matcher = CodeMatcher(m_pack->Items, &firstEntries);
-    QList<CodeConflict> conflicts = findCodeConflicts(m_pack->Items, firstEntries);
-    m_conflictsTitle->setText(conflicts.isEmpty() ? u"Конфликтов кодов нет"_s
-                                                  : u"Конфликты кодов: %1"_s.arg(conflicts.size()));
-    m_conflicts->setConflicts(std::move(conflicts), m_matcher.items());
+    if (m_indexing) {
+        // Its pack is gone; the worker ends on its own copy, unheard.
+        m_indexing->disconnect(this);
+        m_indexing->deleteLater();
+        m_indexing = nullptr;
+    }
+    m_codesBehind = false;
+    if (m_pack->Items.size() <= IndexAtOnce) {
+        codesIndexed(CodeIndex(m_pack->Items));
+        return;
+    }
+    m_codes.reset();
+    m_conflictList->setIndex(nullptr);
+    m_conflictsTitle->setText(LookingForConflicts);
+    renderMessage();
+    showButton();
+    // The worker gets a copy of the entries, which shares their text and never changes;
+    // the index comes back whole, and only this thread uses it from then on.
+    m_indexing = new QFutureWatcher<CodeIndex>(this);
+    connect(m_indexing, &QFutureWatcherBase::finished, this, [this] {
+        QFutureWatcher<CodeIndex> *done = std::exchange(m_indexing, nullptr);
+        done->deleteLater();
+        codesIndexed(done->future().takeResult());
+    });
+    m_indexing->setFuture(
+        QtConcurrent::run([items = m_pack->Items]() { return CodeIndex(items); }));
+}
+
+void PreviewWindow::codesIndexed(CodeIndex codes)
+{
+    m_codes = std::move(codes);
+    m_conflictList->setIndex(&*m_codes);
+    if (std::exchange(m_codesBehind, false)) {
+        // Entries edited while the worker read them: their new codes, or all over again
+        // when entries came or went.
+        const QList<SmileItem> &items = m_pack->Items;
+        if (items.size() != m_codes->size()) {
+            indexCodes();
+            return;
+        }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            m_codes->setEntry(int(i), items.at(i).Smiles, items.at(i).PasteSmile);
+    }
+    codesChanged();
+}
+
+void PreviewWindow::codesChanged()
+{
+    const qsizetype count = m_codes->conflictCount();
+    const QString title = count == 0 ? NoConflicts : ConflictCount.arg(count);
+    if (m_conflictsTitle->text() != title)
+        m_conflictsTitle->setText(title);
+    m_conflictList->conflictsChanged();
     renderMessage();
     showButton();
 }
 
+bool PreviewWindow::messageShows(int entry) const
+{
+    const QList<MessagePart> &parts = m_rendered->parts();
+    return std::any_of(parts.cbegin(), parts.cend(),
+        [entry](const MessagePart &part) { return part.entry == entry; });
+}
+
 void PreviewWindow::renderMessage()
 {
-    m_rendered->setParts(&m_pack->Items, m_matcher.split(m_message->text(), m_strict->isChecked()));
+    const QString text = m_message->text();
+    QList<MessagePart> parts;
+    if (m_codes)
+        parts = m_codes->split(text, m_strict->isChecked());
+    else if (!text.isEmpty())
+        parts.append({ text, -1 }); // its pictures come with the codes
+    m_rendered->setParts(&m_pack->Items, std::move(parts));
 }
 
 void PreviewWindow::showButton()
 {
     const QString code = m_pack->ButtonSmiley.trimmed();
-    const int entry = m_matcher.entryOf(code);
-    m_buttonPath = entry >= 0 ? m_pack->Items.at(entry).Path : QString();
+    const int entry = m_codes ? m_codes->entryOf(code) : -1;
+    const QString path = entry >= 0 ? m_pack->Items.at(entry).Path : QString();
+    if (m_buttonShown && code == m_buttonCode && entry == m_buttonEntry && path == m_buttonPath
+        && m_codes)
+        return;
+    m_buttonCode = code;
+    m_buttonEntry = entry;
+    m_buttonPath = path;
+    m_buttonShown = m_codes.has_value();
     m_pictures->setOnScreen(
         m_button, entry >= 0 ? QSet<QString> { m_buttonPath } : QSet<QString>());
     const QPixmap picture = entry >= 0 ? m_pictures->frame(m_buttonPath) : QPixmap();
-    if (!picture.isNull()) {
+    if (!m_codes) {
+        m_button->clear();
+        m_button->setToolTip(QString());
+    } else if (!picture.isNull()) {
         m_button->setPixmap(picture);
         m_button->setToolTip(u"%1 - Smile № %2"_s.arg(code).arg(entry + 1));
     } else if (entry >= 0) {

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "codematch.h"
+#include "codeindex.h"
+#include "windowsize.h"
 
+#include <QFutureWatcher>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
-class ConflictModel;
+class ConflictList;
 class MessageView;
 class PickerGrid;
 class PictureCache;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 struct SmilePack;
 
 // The pack as chat will show it: the picker, a message typed to try the codes, and the code
@@ -24,6 +27,9 @@ public:
     // Cells in a row when the pack names no WindowSize, and at most so many rows in view.
     static constexpr int DefaultColumns = 8;
     static constexpr int DefaultRows = 6;
+    // Packs of up to so many entries have their codes indexed at once; larger ones on a worker
+    // thread, so that the picker shows without waiting for tens of thousands of codes.
+    static constexpr qsizetype IndexAtOnce = 4096;
 
     PreviewWindow(const SmilePack *pack, QWidget *parent);
 
@@ -33,6 +39,8 @@ public:
     void headerChanged();
     // A field of entry changed. A change in the number of entries reads everything again.
     void entryChanged(int entry);
+    // False while a worker indexes the codes: the message shows as text, the conflicts follow.
+    bool codesReady() const { return m_codes.has_value(); }
 
 signals:
     // The user picked entry (a cell, a picture of the message, a conflict line).
@@ -44,8 +52,11 @@ protected:
 private:
     bool deferred();
     void readEntries();
-    void readCodes();
     void readHeader();
+    void indexCodes();
+    void codesIndexed(CodeIndex codes);
+    void codesChanged();
+    bool messageShows(int entry) const;
     void renderMessage();
     void showButton();
     void buttonFrameChanged(const QString &path);
@@ -58,12 +69,20 @@ private:
     QCheckBox *const m_strict;
     MessageView *const m_rendered;
     QLabel *const m_conflictsTitle;
-    ConflictModel *const m_conflicts;
-    QListView *const m_conflictList;
+    ConflictList *const m_conflictList;
 
-    // Made from the entries as they were at the last change of codes; what an edit changed is
-    // told against its copy of them.
-    CodeMatcher m_matcher;
+    // The pack's codes as the preview last heard of them; none while a worker indexes them.
+    std::optional<CodeIndex> m_codes;
+    QFutureWatcher<CodeIndex> *m_indexing = nullptr;
+    bool m_codesBehind = false; // entries changed while the worker indexed
+    qsizetype m_entryCount = 0; // as the picker last read them
+
+    // What the window shows of the header, so that an edit elsewhere costs nothing here.
+    std::shared_ptr<const PackSource> m_source;
+    std::optional<WindowSize> m_windowSize;
+    QString m_buttonCode;
+    int m_buttonEntry = -1;
     QString m_buttonPath;
+    bool m_buttonShown = false;
     bool m_stale = true; // changes came while the window was hidden
 };

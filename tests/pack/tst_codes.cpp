@@ -1,6 +1,8 @@
 #include "codeconflicts.h"
-#include "codematch.h"
+#include "codeindex.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,9 +54,11 @@ private slots:
     void matching();
     void partsSpellTheMessage();
     void entryOf();
-    void matcherOutlivesEditsOfItsEntries();
+    void indexOutlivesEditsOfItsEntries();
     void conflicts_data();
     void conflicts();
+    void editsAsIfIndexedAgain_data();
+    void editsAsIfIndexedAgain();
 };
 
 void TestCodes::matching_data()
@@ -127,24 +131,24 @@ void TestCodes::partsSpellTheMessage()
 
 void TestCodes::entryOf()
 {
-    const CodeMatcher matcher(itemsOf({ u":) :-)"_s, u":)) :)"_s, u"*=)"_s }));
-    QCOMPARE(matcher.entryOf(u":)"), 0);
-    QCOMPARE(matcher.entryOf(u":))"), 1);
-    QCOMPARE(matcher.entryOf(u"=)"), 2);
-    QCOMPARE(matcher.entryOf(u":"), -1); // the start of a code is none
-    QCOMPARE(matcher.entryOf(u":)))"), -1);
-    QCOMPARE(matcher.entryOf(u""), -1);
+    const CodeIndex index(itemsOf({ u":) :-)"_s, u":)) :)"_s, u"*=)"_s }));
+    QCOMPARE(index.entryOf(u":)"), 0);
+    QCOMPARE(index.entryOf(u":))"), 1);
+    QCOMPARE(index.entryOf(u"=)"), 2);
+    QCOMPARE(index.entryOf(u":"), -1); // the start of a code is none
+    QCOMPARE(index.entryOf(u":)))"), -1);
+    QCOMPARE(index.entryOf(u""), -1);
 }
 
-void TestCodes::matcherOutlivesEditsOfItsEntries()
+void TestCodes::indexOutlivesEditsOfItsEntries()
 {
-    // The matcher reads its codes from the entries as they were when it was made.
+    // The index reads its codes from the entries as they were when it was made.
     QList<SmileItem> items = itemsOf({ u":) :-)"_s, u";)"_s });
-    const CodeMatcher matcher(items);
+    const CodeIndex index(items);
     items[0].Smiles = u"changed"_s;
     items.clear();
     items.squeeze();
-    QCOMPARE(spelled(matcher.split(u":-);)"_s, false)), u"[:-)@1][;)@2]"_s);
+    QCOMPARE(spelled(index.split(u":-);)"_s, false)), u"[:-)@1][;)@2]"_s);
 }
 
 void TestCodes::conflicts_data()
@@ -198,6 +202,93 @@ void TestCodes::conflicts()
             items[i].PasteSmile = pastes[i];
     }
     QCOMPARE(described(findCodeConflicts(items), items), expected);
+}
+
+namespace {
+
+// All an index tells: its conflicts row by row, the entry of each code and how a message
+// of all the codes splits.
+QStringList told(const CodeIndex &index, const QStringList &codes)
+{
+    QStringList out;
+    for (qsizetype row = 0; row < index.conflictCount(); ++row) {
+        const CodeConflict c = index.conflictAt(row);
+        out << u"%1: kind %2 \"%3\" earlier %4"_s.arg(c.entry + 1)
+                   .arg(int(c.kind))
+                   .arg(index.code(c))
+                   .arg(c.earlierEntry + 1);
+    }
+    for (const QString &code : codes)
+        out << u"%1 -> %2"_s.arg(code).arg(index.entryOf(code) + 1);
+    out << spelled(index.split(codes.join(QString()), false));
+    return out;
+}
+
+} // namespace
+
+void TestCodes::editsAsIfIndexedAgain_data()
+{
+    QTest::addColumn<QStringList>("smiles");
+    // "N=codes" sets entry N's Smiles, "N|paste" its PasteSmile, N counted from 1.
+    QTest::addColumn<QStringList>("edits");
+
+    QTest::newRow("the first owner drops a code: the next one wins it")
+        << QStringList { u":) a"_s, u":)"_s, u"b :)"_s } << QStringList { u"1=a"_s, u"2=x"_s };
+    QTest::newRow("an entry takes a code that a later one had first")
+        << QStringList { u"a"_s, u"b"_s, u":)"_s, u":)"_s } << QStringList { u"2=b :)"_s };
+    QTest::newRow("the entry a code was first read from drops it, and takes it back")
+        << QStringList { u":) :-)"_s, u":)"_s, u":)"_s }
+        << QStringList { u"1=:-)"_s, u"3=y"_s, u"1=:) :-)"_s, u"2=z"_s };
+    QTest::newRow("repeats come and go, a code stays with its entry") << QStringList { u"a b"_s,
+        u"c"_s } << QStringList { u"1=a b a"_s, u"1=a a a b"_s, u"1=b a"_s, u"2=c c"_s, u"2=c"_s };
+    QTest::newRow("codes emptied and pastes changed") << QStringList { u"a"_s,
+        u"a b"_s } << QStringList { u"2="_s, u"2|b"_s, u"1|zz"_s, u"2=b"_s, u"1="_s, u"1|"_s };
+    QTest::newRow("the same text again changes nothing")
+        << QStringList { u"a"_s, u"a"_s } << QStringList { u"2=a"_s, u"1|a"_s };
+
+    // Many edits of a few entries over few codes, so that codes change hands all the time.
+    QRandomGenerator random(1234);
+    const QStringList words { u"a"_s, u"b"_s, u"ab"_s, u":)"_s, u":-)"_s, u"Ы"_s };
+    const auto someCodes = [&] {
+        QStringList codes;
+        for (int n = random.bounded(4); n > 0; --n)
+            codes << words.at(random.bounded(int(words.size())));
+        return codes.join(u' ');
+    };
+    QStringList start;
+    for (int i = 0; i < 6; ++i)
+        start << someCodes();
+    QStringList edits;
+    for (int i = 0; i < 300; ++i) {
+        const int entry = random.bounded(6) + 1;
+        edits << (random.bounded(4) == 0
+                ? u"%1|%2"_s.arg(entry).arg(words.at(random.bounded(int(words.size()))))
+                : u"%1=%2"_s.arg(entry).arg(someCodes()));
+    }
+    QTest::newRow("three hundred edits at random") << start << edits;
+}
+
+void TestCodes::editsAsIfIndexedAgain()
+{
+    QFETCH(QStringList, smiles);
+    QFETCH(QStringList, edits);
+
+    QList<SmileItem> items = itemsOf(smiles);
+    const QStringList codes { u"a"_s, u"b"_s, u"c"_s, u"ab"_s, u":)"_s, u":-)"_s, u"Ы"_s, u"x"_s,
+        u"y"_s, u"z"_s, u"zz"_s };
+    CodeIndex index(items);
+    for (const QString &edit : edits) {
+        const qsizetype mark = edit.indexOf(QRegularExpression(u"[=|]"_s));
+        const int entry = edit.left(mark).toInt() - 1;
+        QString &field = edit[mark] == u'=' ? items[entry].Smiles : items[entry].PasteSmile;
+        const bool differs = field != edit.mid(mark + 1);
+        // The old text goes, so that a view into it that the index kept would show.
+        field = edit.mid(mark + 1);
+        QCOMPARE(index.setEntry(entry, items[entry].Smiles, items[entry].PasteSmile), differs);
+        const CodeIndex fresh(items);
+        QCOMPARE(told(index, codes), told(fresh, codes));
+        QCOMPARE(index.conflictsOf(entry), fresh.conflictsOf(entry));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCodes)

@@ -1,6 +1,6 @@
 #include "editorfixture.h"
 
-#include "conflictmodel.h"
+#include "conflictlist.h"
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QHelpEvent>
-#include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,11 +69,11 @@ QString spelled(const QList<MessagePart> &parts)
     return out;
 }
 
-QStringList rowsOf(const QAbstractItemModel *model)
+QStringList rowsOf(const ConflictList *list)
 {
     QStringList rows;
-    for (int r = 0; r < model->rowCount(); ++r)
-        rows.append(model->index(r, 0).data().toString());
+    for (int r = 0; r < list->rowCount(); ++r)
+        rows.append(list->text(r));
     return rows;
 }
 
@@ -126,6 +125,7 @@ private slots:
     void message_data();
     void message();
     void conflictsAndButton();
+    void largePackIndexedBesideTheWindow();
 
     void opensWithF5OnlyWithAPack();
     void clickingSelectsTheEntry();
@@ -298,10 +298,19 @@ void TestPreview::conflictsAndButton()
     pack.ButtonSmiley = u"=)"_s;
     Preview preview(std::move(pack));
 
-    QCOMPARE(rowsOf(preview.find<QListView>(u"lst_Conflicts"_s)->model()),
+    QCOMPARE(rowsOf(preview.find<ConflictList>(u"lst_Conflicts"_s)),
         (QStringList { u"Smile № 2: код «:)» уже есть у Smile № 1, в чате будет его картинка"_s,
             u"Smile № 2: вставляемый код «;-)» не входит в его коды"_s,
             u"Smile № 3: нет ни одного кода"_s }));
+    // The keys walk the list; Enter picks the line's entry.
+    auto *list = preview.find<ConflictList>(u"lst_Conflicts"_s);
+    QSignalSpy chosen(preview.window.get(), &PreviewWindow::entryChosen);
+    list->setFocus();
+    for (Qt::Key key : { Qt::Key_End, Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Enter })
+        QTest::keyClick(list, key);
+    QCOMPARE(chosen, (QList<QList<QVariant>> { { 2 }, { 1 } }));
+    QCOMPARE(list->currentRow(), 0);
+
     auto *button = preview.find<QLabel>(u"img_Button"_s);
     QCOMPARE(button->pixmap().size(), QSize(32, 32));
 
@@ -309,6 +318,53 @@ void TestPreview::conflictsAndButton()
     preview.window->headerChanged();
     QVERIFY(button->pixmap().isNull());
     QCOMPARE(button->text(), u"«:-|»: нет смайла с таким кодом"_s);
+}
+
+void TestPreview::largePackIndexedBesideTheWindow()
+{
+    QStringList entries;
+    for (int i = 0; i < PreviewWindow::IndexAtOnce + 10; ++i)
+        entries.append(u"missing.gif|:%1:|:%1:"_s.arg(i));
+    SmilePack pack = packOf(picturesDir(), entries);
+    pack.ButtonSmiley = u":2:"_s;
+    PreviewWindow window(&pack, nullptr);
+    window.show();
+    auto *conflicts = window.findChild<ConflictList *>(u"lst_Conflicts"_s);
+    auto *message = window.findChild<MessageView *>();
+
+    // Only the event loop brings the worker's codes: what happens before it, happens while
+    // they are read. An entry more starts the reading over, and the first is not heard.
+    QVERIFY(!window.codesReady());
+    QCOMPARE(conflicts->rowCount(), 0);
+    pack.Items.append(pack.Items[1]);
+    pack.Items.last().Smiles = u":4: :1:"_s;
+    pack.Count = qint16(pack.Items.size());
+    window.entryChanged(int(pack.Items.size()) - 1);
+    // Edits while the second reading runs are not lost; the message shows as text until then.
+    pack.Items[3].Smiles = u":1: :3:"_s;
+    pack.Items[3].PasteSmile = u":x:"_s;
+    window.entryChanged(3);
+    window.findChild<QLineEdit *>(u"txt_Message"_s)->setText(u"a :3: b :4:"_s);
+    QCOMPARE(spelled(message->parts()), u"a :3: b :4:"_s);
+    QVERIFY(!window.codesReady());
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.codesReady(), 20000);
+    const QString last = QString::number(pack.Items.size());
+    QCOMPARE(rowsOf(conflicts),
+        (QStringList { u"Smile № 4: код «:1:» уже есть у Smile № 2, в чате будет его картинка"_s,
+            u"Smile № 4: вставляемый код «:x:» не входит в его коды"_s,
+            u"Smile № %1: код «:4:» уже есть у Smile № 5, в чате будет его картинка"_s.arg(last),
+            u"Smile № %1: код «:1:» уже есть у Smile № 2, в чате будет его картинка"_s.arg(
+                last) }));
+    QCOMPARE(spelled(message->parts()), u"a [:3:@4] b [:4:@5]"_s);
+    QCOMPARE(
+        window.findChild<QLabel *>(u"img_Button"_s)->text(), u"«:2:»: у Smile № 3 нет картинки"_s);
+
+    // From then on an edit is told at once.
+    pack.Items[3].Smiles = u":3:"_s;
+    pack.Items[3].PasteSmile = u":3:"_s;
+    window.entryChanged(3);
+    QCOMPARE(conflicts->rowCount(), 2);
 }
 
 // --- Through the main window -----------------------------------------------------------------
@@ -387,11 +443,9 @@ void TestPreview::clickingSelectsTheEntry()
     QCOMPARE(editor.entryBox(2)->text(), u";)"_s);
 
     // The one conflict: entry 3's ":)" is entry 1's.
-    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s);
-    QCOMPARE(conflicts->model()->rowCount(), 1);
-    const QModelIndex first = conflicts->model()->index(0, 0);
-    QTest::mouseClick(
-        conflicts->viewport(), Qt::LeftButton, {}, conflicts->visualRect(first).center());
+    auto *conflicts = preview->findChild<ConflictList *>(u"lst_Conflicts"_s);
+    QCOMPARE(conflicts->rowCount(), 1);
+    QTest::mouseClick(conflicts->viewport(), Qt::LeftButton, {}, conflicts->rowRect(0).center());
     QCOMPARE(editor.list()->currentRow(), 2);
     QCOMPARE(editor.entryBox(2)->text(), u":( :)"_s);
 
@@ -411,7 +465,7 @@ void TestPreview::editsInTheMainWindowShowAtOnce()
     PreviewWindow *preview = openPreview(editor);
     QVERIFY(preview);
     auto *grid = preview->findChild<PickerGrid *>();
-    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s)->model();
+    auto *conflicts = preview->findChild<ConflictList *>(u"lst_Conflicts"_s);
     auto *message = preview->findChild<MessageView *>();
     typeText(preview->findChild<QLineEdit *>(u"txt_Message"_s), u":P;)=)"_s);
     QCOMPARE(spelled(message->parts()), u":P[;)@2]=)"_s);
@@ -447,7 +501,7 @@ void TestPreview::anotherPackOfTheSameSize()
     editor.openFile(folder.write(u"a.asl"_s, ThreeEntries));
     PreviewWindow *preview = openPreview(editor);
     QVERIFY(preview);
-    auto *conflicts = preview->findChild<QListView *>(u"lst_Conflicts"_s)->model();
+    auto *conflicts = preview->findChild<ConflictList *>(u"lst_Conflicts"_s);
     QCOMPARE(conflicts->rowCount(), 1);
 
     // Entry 1 as before, so that showing it tells the preview nothing new.
