@@ -74,10 +74,7 @@ qsizetype lineFeeds(QByteArrayView bytes)
 QByteArray mostUsedLineEnd(const PackSource &source)
 {
     std::array<int, 3> counts {}; // CR LF, LF, CR
-    const int unit
-        = source.encoding == PackEncoding::Utf16LeBom || source.encoding == PackEncoding::Utf16BeBom
-        ? 2
-        : 1;
+    const int unit = codeUnitBytes(source.encoding);
     for (const SourceLine &line : source.lines) {
         const qsizetype length = (line.next - line.end) / unit;
         if (length == 2)
@@ -105,8 +102,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
     source->bytes = std::move(bytes);
     const PackEncoding encoding = source->encoding;
     const qsizetype markSize = byteOrderMark(encoding).size();
-    const bool utf16 = encoding == PackEncoding::Utf16LeBom || encoding == PackEncoding::Utf16BeBom;
-    const int unit = utf16 ? 2 : 1;
+    const int unit = codeUnitBytes(encoding);
 
     QList<SourceLine> &lines = source->lines;
     lines.reserve(lineFeeds(source->bytes) + 1);

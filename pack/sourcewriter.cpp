@@ -58,10 +58,7 @@ public:
         : m_source(source)
         , m_encoding(encoding)
         , m_reencode(encoding != source.encoding)
-        , m_unit(source.encoding == PackEncoding::Utf16LeBom
-                      || source.encoding == PackEncoding::Utf16BeBom
-                  ? 2
-                  : 1)
+        , m_unit(codeUnitBytes(source.encoding))
     {
         m_bytes.reserve(sizeHint);
     }

@@ -10,6 +10,12 @@
 // The encodings a pack file can be read in and written back in.
 enum class PackEncoding { Windows1251, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
+// Bytes per code unit: 2 for UTF-16, 1 for the others.
+inline int codeUnitBytes(PackEncoding encoding)
+{
+    return encoding == PackEncoding::Utf16LeBom || encoding == PackEncoding::Utf16BeBom ? 2 : 1;
+}
+
 // Decodes a whole file: a byte order mark decides; otherwise valid UTF-8 holding non-ASCII
 // bytes is UTF-8, and anything else Windows-1251. The mark is not part of the text.
 QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected = nullptr);
