@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -82,9 +83,21 @@ int usage(QTextStream &err, const QString &message)
 
 // A text file or a picture named .asl would get header lines; the editor refuses to open it
 // as well.
-bool isNotAPack(const LoadResult &loaded)
+bool readPack(const QString &path, SmilePack &pack, LoadResult &loaded, QTextStream &err)
 {
-    return loaded.named.none() && loaded.rows.isEmpty() && loaded.leftOut == 0;
+    pack = packFor(path);
+    loaded = LoadPack(pack);
+    if (loaded.error) {
+        fail(err, path, loaded.error);
+        return false;
+    }
+    const bool namesAny = std::any_of(
+        pack.headerLine.begin(), pack.headerLine.end(), [](int line) { return line >= 0; });
+    if (!namesAny && loaded.rows.isEmpty() && loaded.leftOut == 0) {
+        fail(err, path + u": not a pack: no header or entry line"_s);
+        return false;
+    }
+    return true;
 }
 
 void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &loaded)
@@ -167,12 +180,10 @@ namespace {
 int editPack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err,
     const std::function<QString(SmilePack &)> &edit)
 {
-    SmilePack pack = packFor(packPath);
-    const LoadResult loaded = LoadPack(pack);
-    if (loaded.error)
-        return fail(err, packPath, loaded.error);
-    if (isNotAPack(loaded))
-        return fail(err, packPath + u": not a pack: no header or entry line"_s);
+    SmilePack pack;
+    LoadResult loaded;
+    if (!readPack(packPath, pack, loaded, err))
+        return ExitCode::Failure;
     if (const QString error = edit(pack); !error.isEmpty())
         return fail(err, packPath + u": "_s + error);
     warnLeftOut(err, packPath, loaded);

@@ -40,8 +40,9 @@ int usage(QTextStream &err, const QString &message);
 SmilePack packFor(const QString &path);
 // SavePack, or the same bytes to standard output for a PackFile of "-".
 PackError savePackTo(const SmilePack &pack, QTextStream &out);
-// Read, but neither a header line nor an entry line: not a pack.
-bool isNotAPack(const LoadResult &loaded);
+// Reads the pack at path into a fresh pack (packFor); false, the error said on err, when it
+// cannot be read or holds neither a header line nor an entry line (not a pack).
+bool readPack(const QString &path, SmilePack &pack, LoadResult &loaded, QTextStream &err);
 // Entry lines past the cap stay in the file; says so on err.
 void warnLeftOut(QTextStream &err, const QString &packPath, const LoadResult &loaded);
 } // namespace CommandSupport

@@ -160,7 +160,7 @@ bool writeJson(const SmilePack &pack, const LoadResult &loaded,
 
     QJsonObject header;
     for (HeaderField field : headerFields) {
-        if (loaded.names(field))
+        if (pack.namesHeader(field))
             header.insert(headerKey(field), pack.header(field));
     }
     const bool written = put("{\n    \"encoding\": ") && put(quoted(encodingName(pack.encoding)))

@@ -13,26 +13,6 @@
 using namespace Qt::StringLiterals;
 using namespace CommandSupport;
 
-namespace {
-
-// Reads the pack at path; false (with the error said) when it cannot be read or is none.
-bool loadPack(const QString &path, SmilePack &pack, LoadResult &loaded, QTextStream &err)
-{
-    pack = packFor(path);
-    loaded = LoadPack(pack);
-    if (loaded.error) {
-        fail(err, path, loaded.error);
-        return false;
-    }
-    if (isNotAPack(loaded)) {
-        fail(err, path + u": not a pack: no header or entry line"_s);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int addPictures(const QString &packPath, const QStringList &pictures, const QString &outPath,
     QTextStream &out, QTextStream &err)
 {
@@ -43,7 +23,7 @@ int addPictures(const QString &packPath, const QStringList &pictures, const QStr
     }
     SmilePack pack;
     LoadResult loaded;
-    if (!loadPack(packPath, pack, loaded, err))
+    if (!readPack(packPath, pack, loaded, err))
         return ExitCode::Failure;
     const PictureAddition addition = appendPictureEntries(pack, pictures);
     // The pack itself may be going to standard output.
@@ -66,7 +46,7 @@ int listUnusedPictures(const QString &packPath, QTextStream &out, QTextStream &e
 {
     SmilePack pack;
     LoadResult loaded;
-    if (!loadPack(packPath, pack, loaded, err))
+    if (!readPack(packPath, pack, loaded, err))
         return ExitCode::Failure;
     const UnusedPictures unused = findUnusedPictures(pack);
     const QDir folder(pack.PackDir);

@@ -40,7 +40,7 @@ QString readViolation(const SmilePack &pack, const LoadResult &result)
     for (HeaderField field : HeaderFields) {
         const QString &value = pack.header(field);
         const QString key = headerKey(field);
-        if (!result.names(field) && !value.isEmpty())
+        if (!pack.namesHeader(field) && !value.isEmpty())
             return key + u" set though the file does not name it"_s;
         if (holdsLineEnd(value) || value.contains(u'"'))
             return key + u" holds a line end or a quote"_s;

@@ -235,7 +235,6 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
                 pack.header(field) = headerValue(line);
             }
             pack.headerLine[int(field)] = i;
-            result.named.set(static_cast<int>(field));
         }
     }
     pack.source = std::move(source);

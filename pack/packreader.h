@@ -5,7 +5,6 @@
 
 #include <QStringList>
 #include <QStringView>
-#include <bitset>
 
 // What a line of a pack file is, by its key word at the line start.
 enum class LineKind {
@@ -49,11 +48,8 @@ int GetStr(QStringView sData, SmileItem &item);
 struct LoadResult
 {
     PackError error; // the file could not be read; the pack is untouched
-    std::bitset<HeaderFieldCount> named; // header fields the file named, by HeaderField
     QList<EntryRow> rows; // one per entry read
     int leftOut = 0; // entry lines past MaxCount, not read
-
-    bool names(HeaderField field) const { return named.test(static_cast<int>(field)); }
 };
 
 // Replaces the header, the entries and the source of pack with those read from bytes

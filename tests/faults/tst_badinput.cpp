@@ -128,7 +128,7 @@ void TestBadInput::opens()
     QCOMPARE(pack.Items.size(), count);
     QCOMPARE(result.rows.size(), count);
     QCOMPARE(result.leftOut, leftOut);
-    QCOMPARE(result.names(HeaderField::Name), !name.isNull());
+    QCOMPARE(pack.namesHeader(HeaderField::Name), !name.isNull());
     QCOMPARE(pack.Name, name.isNull() ? QString() : name);
     if (count > 0) {
         QCOMPARE(itemText(pack.Items.constFirst()), first.join(u'|'));

@@ -41,11 +41,11 @@ SmilePack packBeforeReading()
     return pack;
 }
 
-QString namedMask(const LoadResult &result)
+QString namedMask(const SmilePack &pack)
 {
     QString mask;
     for (int field = 0; field < HeaderFieldCount; ++field)
-        mask += result.names(static_cast<HeaderField>(field)) ? u'1' : u'0';
+        mask += pack.namesHeader(static_cast<HeaderField>(field)) ? u'1' : u'0';
     return mask;
 }
 
@@ -160,7 +160,7 @@ void TestPackReader::lines()
     const LoadResult result = readPackText(text, pack);
     QVERIFY(!result.error);
     QCOMPARE(headerStrings(pack), header);
-    QCOMPARE(namedMask(result), named);
+    QCOMPARE(namedMask(pack), named);
     QCOMPARE(entryStrings(pack), entries);
     QCOMPARE(pack.Count, qint16(entries.size()));
     QCOMPARE(rowLabels(result.rows), rows);
@@ -181,7 +181,7 @@ void TestPackReader::example()
     QCOMPARE(headerStrings(pack), headerStrings(expected));
     QCOMPARE(entryStrings(pack), entryStrings(expected));
     QCOMPARE(pack.Count, expected.Count);
-    QCOMPARE(namedMask(result), u"111111"_s);
+    QCOMPARE(namedMask(pack), u"111111"_s);
     QCOMPARE(rowLabels(result.rows), (QStringList { u"Smile № 1 - :)"_s, u"Smile № 2 - ;)"_s }));
     QCOMPARE(pack.encoding, PackEncoding::Windows1251);
     // The reader leaves the selection and the file names alone.
