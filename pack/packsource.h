@@ -38,16 +38,6 @@ struct PackSource
         const SourceLine &l = lines.at(line);
         return QStringView(text).sliced(l.textBegin, l.textEnd - l.textBegin);
     }
-    QByteArrayView lineBytes(int line) const
-    {
-        const SourceLine &l = lines.at(line);
-        return QByteArrayView(bytes).sliced(l.begin, l.end - l.begin);
-    }
-    QByteArrayView lineEndBytes(int line) const
-    {
-        const SourceLine &l = lines.at(line);
-        return QByteArrayView(bytes).sliced(l.end, l.next - l.end);
-    }
 };
 
 // Decodes bytes and finds their lines. The text's lines and the bytes' lines are the same lines:
