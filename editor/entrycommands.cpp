@@ -1,6 +1,7 @@
 #include "entrycommands.h"
 
 #include "edithistory.h"
+#include "editsteps.h"
 #include "entrylist.h"
 #include "eventmodel.h"
 #include "filedialog.h"
@@ -50,47 +51,28 @@ void EntryCommands::addSmile()
 {
     if (!smileyMenuEnabled())
         return;
-    SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
-    if (!pack.AppendItem()) {
+    const SmilePack &pack = m_context.pack;
+    if (pack.Count >= SmilePack::MaxCount) {
         m_context.desktop.messageBox->show(m_context.window,
             m_context.texts.text(UiText::TooManySmileys), MessageBox::Icon::Information);
         return;
     }
-    const int previous = pack.SelIndex;
-    {
-        // The defaults below are part of this one step.
-        const EditHistory::Quiet quiet(m_history);
-        // One past the new entry, so that selecting it is not taken for a re-selection.
-        pack.SelIndex = pack.Count;
-        ui.lst_Main->appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
-        m_events.selectRow(pack.Count - 1);
-        m_events.setBoxText(ui.txt_Smile[1], u"0"_s);
-        m_events.setBoxText(ui.txt_Smile[2], u"=)"_s);
-        m_events.setBoxText(ui.txt_Smile[3], u"=)"_s);
-    }
-    m_history.entryAdded(pack.Count - 1, previous);
+    // The row is labelled before the defaults go in, so it ends in " - ".
+    const EntryRow row { pack.Count + 1, QString() };
+    SmileItem item = editedItem({}, EntryField::Value, u"0"_s);
+    item.Smiles = u"=)"_s;
+    item.PasteSmile = u"=)"_s;
+    m_history.push(new InsertStep(m_history.edits(), pack.Count, { item }, { row }, pack.SelIndex));
 }
 
 void EntryCommands::deleteSmile()
 {
-    SmilePack &pack = m_context.pack;
+    const SmilePack &pack = m_context.pack;
     if (!smileyMenuEnabled() || pack.Count <= 1 || !m_events.hasCurrentEntry())
         return;
-    const qint16 index = pack.SelIndex;
-    const SmileItem item = pack.Items.at(index);
-    const EntryRow row = m_context.ui.lst_Main->row(index);
-    --pack.Count;
-    pack.DelSmile(index);
-    // The list reports nothing while the row goes: the entry is shown once, below.
-    m_context.ui.lst_Main->removeRow(index);
-    pack.SelIndex = index > 0 ? index - 1 : 0;
-    m_context.ui.lst_Main->makeCurrent(pack.SelIndex);
-    {
-        const EditHistory::Quiet quiet(m_history);
-        m_events.showEntry();
-    }
-    m_history.entryDeleted(index, item, row);
+    const int index = pack.SelIndex;
+    m_history.push(new RemoveStep(
+        m_history.edits(), index, pack.Items.at(index), m_context.ui.lst_Main->row(index)));
 }
 
 void EntryCommands::pickPicture()
@@ -105,15 +87,12 @@ void EntryCommands::pickPicture()
             pack.PackDir);
     if (!choice)
         return;
-    const QString path = packPicturePath(pack.PackDir, choice->fileName);
-    const SmileItem before = pack.Items.at(pack.SelIndex);
-    {
-        // A pick is one step of its own, not typing into the path box.
-        const EditHistory::Quiet quiet(m_history);
-        m_events.setBoxText(m_context.ui.txt_Smile[0], path);
-    }
-    if (!(pack.Items.at(pack.SelIndex) == before))
-        m_history.entryChanged(pack.SelIndex, before);
+    const SmileItem &before = pack.Items.at(pack.SelIndex);
+    const SmileItem after
+        = editedItem(before, EntryField::Path, packPicturePath(pack.PackDir, choice->fileName));
+    // A pick is one step of its own, not typing into the path box.
+    if (!(after == before))
+        m_history.push(new EntryStep(m_history.edits(), pack.SelIndex, before, after));
 }
 
 void EntryCommands::addPictures()
@@ -130,23 +109,18 @@ void EntryCommands::addPictureFiles(const QStringList &files)
 {
     if (!smileyMenuEnabled() || files.isEmpty())
         return;
-    SmilePack &pack = m_context.pack;
-    const int previous = pack.SelIndex;
-    const PictureAddition addition = appendPictureEntries(pack, files);
-    const int added = int(addition.added.size());
+    const SmilePack &pack = m_context.pack;
+    const PictureAddition addition = newPictureEntries(pack, files);
+    const int added = int(addition.entries.size());
     if (added > 0) {
         const int first = int(addition.firstNew);
         QList<EntryRow> rows;
         rows.reserve(added);
         // Each row numbered by the count once its entry was in, as Add numbers one.
-        for (int i = first; i < first + added; ++i)
-            rows.append({ i + 1, pack.Items.at(i).PasteSmile });
-        m_context.ui.lst_Main->insertRowList(first, rows);
-        {
-            const EditHistory::Quiet quiet(m_history);
-            m_events.selectRow(pack.Count - 1);
-        }
-        m_history.entriesAdded(first, added, previous);
+        for (int k = 0; k < added; ++k)
+            rows.append({ first + k + 1, addition.entries.at(k).PasteSmile });
+        m_history.push(
+            new InsertStep(m_history.edits(), first, addition.entries, rows, pack.SelIndex));
     }
 
     const UiTexts &texts = m_context.texts;
@@ -177,19 +151,9 @@ void EntryCommands::moveDown()
 
 void EntryCommands::moveEntry(int from, int to)
 {
-    SmilePack &pack = m_context.pack;
+    const SmilePack &pack = m_context.pack;
     const int count = int(qMin(qsizetype(pack.Count), pack.Items.size()));
     if (!smileyMenuEnabled() || from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
-    const bool wasCurrent = from == pack.SelIndex;
-    pack.moveItem(from, to);
-    m_context.ui.lst_Main->moveRow(from, to);
-    pack.SelIndex = static_cast<qint16>(to);
-    m_context.ui.lst_Main->makeCurrent(to);
-    // A dragged row need not have been the current one; the current one is shown already.
-    if (!wasCurrent) {
-        const EditHistory::Quiet quiet(m_history);
-        m_events.showEntry();
-    }
-    m_history.entryMoved(from, to);
+    m_history.push(new MoveStep(m_history.edits(), from, to));
 }

@@ -1,6 +1,7 @@
 #include "eventmodel.h"
 
 #include "edithistory.h"
+#include "editsteps.h"
 #include "entrylist.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
@@ -45,18 +46,16 @@ void EventModel::setBoxText(QLineEdit *box, const QString &text)
 
 void EventModel::boxChanged(QLineEdit *box)
 {
-    SmilePack &pack = m_context.pack;
+    const SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
     const auto headerBoxes = ui.headerBoxes();
     const QString text = box->text();
     for (int f = 0; f < HeaderFieldCount; ++f) {
         if (headerBoxes[f] == box) {
             const auto field = static_cast<HeaderField>(f);
-            const QString before = pack.header(field);
-            if (before != text) {
-                pack.setHeader(field, text);
-                m_history->headerTyped(field, before);
-            }
+            const QString &before = pack.header(field);
+            if (before != text)
+                m_history->push(new HeaderStep(m_history->edits(), field, before, text));
             return;
         }
     }
@@ -65,9 +64,8 @@ void EventModel::boxChanged(QLineEdit *box)
             const auto field = static_cast<EntryField>(k);
             if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).field(field) == text)
                 return;
-            const SmileItem before = pack.Items.at(pack.SelIndex);
-            pack.setField(pack.SelIndex, field, text);
-            m_history->fieldTyped(pack.SelIndex, field, before);
+            m_history->push(EntryStep::typed(m_history->edits(), m_history->openStep(),
+                pack.SelIndex, pack.Items.at(pack.SelIndex), field, text));
             return;
         }
     }
@@ -75,13 +73,14 @@ void EventModel::boxChanged(QLineEdit *box)
 
 void EventModel::hiddenToggled(bool hidden)
 {
-    SmilePack &pack = m_context.pack;
+    const SmilePack &pack = m_context.pack;
     if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).Hidden == hidden)
         return;
-    const SmileItem before = pack.Items.at(pack.SelIndex);
-    pack.setHidden(pack.SelIndex, hidden);
-    m_context.ui.lst_Main->refreshRow(pack.SelIndex);
-    m_history->entryChanged(pack.SelIndex, before);
+    const SmileItem &before = pack.Items.at(pack.SelIndex);
+    SmileItem after = before;
+    after.Hidden = hidden;
+    after.changed = true;
+    m_history->push(new EntryStep(m_history->edits(), pack.SelIndex, before, after));
 }
 
 bool EventModel::hasCurrentEntry() const
@@ -114,12 +113,29 @@ void EventModel::showEntry()
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k)
         setBoxText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
-    {
-        // Showing the flag is no edit of it.
-        const QSignalBlocker blocker(m_context.ui.chk_Hidden);
-        m_context.ui.chk_Hidden->setChecked(item.Hidden);
-    }
+    showHidden(item.Hidden);
     checkPicture();
+}
+
+void EventModel::refreshEntry()
+{
+    if (!hasCurrentEntry())
+        return;
+    const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
+    for (int k = 0; k < EntryFieldCount; ++k) {
+        QLineEdit *box = m_context.ui.txt_Smile[k];
+        const QString &text = item.field(static_cast<EntryField>(k));
+        if (box->text() != text)
+            setBoxText(box, text);
+    }
+    showHidden(item.Hidden);
+}
+
+void EventModel::showHidden(bool hidden)
+{
+    // Showing the flag is no edit of it.
+    const QSignalBlocker blocker(m_context.ui.chk_Hidden);
+    m_context.ui.chk_Hidden->setChecked(hidden);
 }
 
 void EventModel::checkPicture()

@@ -26,9 +26,13 @@ public:
     // The list's selection handler: the entry of row becomes current and is shown.
     void rowChosen(int row);
     void showEntry();
+    // The current entry's boxes and flag follow an edit made to it in place: only boxes whose
+    // text differs are set, and there is no picture check, as after typing.
+    void refreshEntry();
     bool hasCurrentEntry() const;
 
 private:
+    void showHidden(bool hidden);
     void checkPicture();
 
     EditorContext m_context;

@@ -52,7 +52,7 @@ QSet<QString> namedPictureFiles(const SmilePack &pack)
     return named;
 }
 
-PictureAddition appendPictureEntries(SmilePack &pack, const QStringList &files)
+PictureAddition newPictureEntries(const SmilePack &pack, const QStringList &files)
 {
     PictureAddition result;
     result.firstNew = pack.Count;
@@ -68,19 +68,28 @@ PictureAddition appendPictureEntries(SmilePack &pack, const QStringList &files)
             result.skipped.append(file);
             continue;
         }
-        if (!pack.AppendItem()) {
+        if (pack.Count + result.entries.size() >= SmilePack::MaxCount) {
             result.refused.append(file);
             continue;
         }
         named.insert(canonical);
-        const qsizetype index = pack.Count - 1;
         const QString code = pictureCode(file);
-        pack.setField(index, EntryField::Path,
-            packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath())));
-        pack.setField(index, EntryField::Value, u"0"_s);
-        pack.setField(index, EntryField::Smiles, code);
-        pack.setField(index, EntryField::PasteSmile, code);
+        SmileItem item;
+        item.Path = packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath()));
+        item.Value = u"0"_s;
+        item.Smiles = code;
+        item.PasteSmile = code;
+        item.changed = true;
+        result.entries.append(item);
         result.added.append(file);
     }
+    return result;
+}
+
+PictureAddition appendPictureEntries(SmilePack &pack, const QStringList &files)
+{
+    const PictureAddition result = newPictureEntries(pack, files);
+    for (const SmileItem &item : result.entries)
+        pack.insertItem(pack.Count, item);
     return result;
 }

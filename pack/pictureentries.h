@@ -1,5 +1,8 @@
 #pragma once
 
+#include "smileitem.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,12 +25,14 @@ struct PictureAddition
 {
     qsizetype firstNew = 0; // index of the first new entry
     QStringList added; // the files that became entries, in their order
+    QList<SmileItem> entries; // their entries, one per file added
     QStringList skipped; // already named by an entry, or given twice
     QStringList notFiles; // not a regular file
     QStringList refused; // past the table's cap
 };
 
-// Appends one entry per picture, in the order given: Path as the picker stores it, Value "0",
-// Smiles and PasteSmile its code. Entries go through AppendItem and setField, so that a save
-// writes only their new lines.
+// One new entry per picture, in the order given, to stand at the pack's end: Path as the
+// picker stores it, Value "0", Smiles and PasteSmile its code. The pack is not changed.
+PictureAddition newPictureEntries(const SmilePack &pack, const QStringList &files);
+// newPictureEntries, appended to the pack; a save writes only their new lines.
 PictureAddition appendPictureEntries(SmilePack &pack, const QStringList &files);

@@ -52,6 +52,12 @@ bool SmilePack::insertItem(qsizetype index, const SmileItem &item)
     return true;
 }
 
+void SmilePack::removeItems(qsizetype first, qsizetype count)
+{
+    Items.remove(first, count);
+    Count = static_cast<qint16>(Count - count);
+}
+
 void SmilePack::moveItem(qsizetype from, qsizetype to)
 {
     Items.move(from, to);

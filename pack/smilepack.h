@@ -71,6 +71,8 @@ struct SmilePack
     // Puts an entry (taken out earlier, say) back at index, its source line with it; Count
     // follows. Refuses (returns false) at MaxCount.
     bool insertItem(qsizetype index, const SmileItem &item);
+    // Takes count entries out from first on; Count follows.
+    void removeItems(qsizetype first, qsizetype count);
     // Moves an entry; its line moves with it in the file.
     void moveItem(qsizetype from, qsizetype to);
 

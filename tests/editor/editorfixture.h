@@ -10,11 +10,14 @@
 #include "testhelpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -104,4 +107,26 @@ inline QByteArray packOf(const QStringList &paths)
                     .toUtf8();
     }
     return text;
+}
+
+// Drags data over the list at the given place and lets it go; true when the drop was taken.
+inline bool dropOnList(EntryList *list, const QMimeData &data, QPoint at)
+{
+    QWidget *target = list->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+// The place in row's upper or lower half.
+inline QPoint inRow(EntryList *list, int row, bool lowerHalf)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    return QPoint(rect.center().x(), lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
 }

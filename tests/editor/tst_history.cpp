@@ -1,6 +1,8 @@
 // What is unsaved, the question that guards it, and Undo and Redo.
 #include "editorfixture.h"
 
+#include "packwriter.h"
+
 #include <QCheckBox>
 #include <QTemporaryDir>
 
@@ -11,7 +13,15 @@ namespace {
 using Answer = MessageBox::Answer;
 
 enum class Command { Quit, CloseWindow, Close, New, Open, Import };
-enum class Step { EntryTyping, HeaderTyping, Hidden, Picture, Add, Delete };
+enum class Step {
+    EntryTyping,
+    HeaderTyping,
+    Hidden,
+    Picture,
+    MenuCommand,
+    AddPictures,
+    Drag
+};
 
 QStringList headerTexts(const SmilePack &pack)
 {
@@ -66,6 +76,8 @@ private slots:
     void undoAndRedoEachStep_data();
     void undoAndRedoEachStep();
     void typingRunIsOneStep();
+    void typingBackToTheStartIsNoStep_data();
+    void typingBackToTheStartIsNoStep();
     void undoKeysFromAFocusedBox();
     void fileCommandsStartANewHistory();
     void fileNameWithTheMarkShowsAsWritten();
@@ -245,17 +257,23 @@ void TestHistory::questionForAPackWithoutFile()
 void TestHistory::undoAndRedoEachStep_data()
 {
     QTest::addColumn<Step>("step");
-    QTest::newRow("typing into an entry box") << Step::EntryTyping;
-    QTest::newRow("typing into a header box") << Step::HeaderTyping;
-    QTest::newRow("hidden flag") << Step::Hidden;
-    QTest::newRow("picture picked") << Step::Picture;
-    QTest::newRow("Add") << Step::Add;
-    QTest::newRow("Delete") << Step::Delete;
+    QTest::addColumn<QString>("command"); // the Smileys menu's action, for a menu command
+    QTest::newRow("typing into an entry box") << Step::EntryTyping << QString();
+    QTest::newRow("typing into a header box") << Step::HeaderTyping << QString();
+    QTest::newRow("hidden flag") << Step::Hidden << QString();
+    QTest::newRow("picture picked") << Step::Picture << QString();
+    QTest::newRow("Add") << Step::MenuCommand << u"mnu_S_A"_s;
+    QTest::newRow("Delete") << Step::MenuCommand << u"mnu_S_D"_s;
+    QTest::newRow("pictures added") << Step::AddPictures << QString();
+    QTest::newRow("move up") << Step::MenuCommand << u"mnu_S_H"_s;
+    QTest::newRow("move down") << Step::MenuCommand << u"mnu_S_L"_s;
+    QTest::newRow("row dragged") << Step::Drag << QString();
 }
 
 void TestHistory::undoAndRedoEachStep()
 {
     QFETCH(Step, step);
+    QFETCH(QString, command);
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"a.gif"_s, u"b.gif"_s, u"c.gif"_s })));
     Editor editor;
@@ -266,6 +284,8 @@ void TestHistory::undoAndRedoEachStep()
     QVERIFY(!redo->isEnabled());
     QTest::keyClick(editor.list(), Qt::Key_Down);
     const Snapshot before = Snapshot::of(editor);
+    // What a save would write: an undone step leaves no trace in the file.
+    const QByteArray bytesBefore = packBytes(editor.window->pack());
 
     switch (step) {
     case Step::EntryTyping:
@@ -281,14 +301,28 @@ void TestHistory::undoAndRedoEachStep()
         editor.dialog.answer(dir.filePath(u"new.gif"_s));
         editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
         break;
-    case Step::Add:
-        editor.choose(u"mnu_S_A"_s);
+    case Step::MenuCommand:
+        editor.choose(command);
         break;
-    case Step::Delete:
-        editor.choose(u"mnu_S_D"_s);
+    case Step::AddPictures:
+        QVERIFY(writeFile(dir.filePath(u"new one.gif"_s), "GIF89a"));
+        QVERIFY(writeFile(dir.filePath(u"two.gif"_s), "GIF89a"));
+        editor.dialog.answerMany({ dir.filePath(u"new one.gif"_s), dir.filePath(u"two.gif"_s) });
+        editor.choose(u"mnu_S_P"_s);
+        break;
+    case Step::Drag: {
+        editor.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+        EntryList *list = editor.list();
+        const std::unique_ptr<QMimeData> data(
+            list->model()->mimeData({ list->model()->index(1, 0) }));
+        QVERIFY(dropOnList(list, *data, inRow(list, 2, true)));
         break;
     }
+    }
     const Snapshot after = Snapshot::of(editor);
+    const QByteArray bytesAfter = packBytes(editor.window->pack());
+    QVERIFY(bytesAfter != bytesBefore);
     QVERIFY(after.header != before.header || after.entries != before.entries);
     QCOMPARE(editor.caption(), u"Grinwright p.asl*"_s);
     QVERIFY(undo->isEnabled());
@@ -310,6 +344,7 @@ void TestHistory::undoAndRedoEachStep()
     QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
+    QCOMPARE(packBytes(editor.window->pack()), bytesBefore);
 
     redo->trigger();
     const Snapshot redone = Snapshot::of(editor);
@@ -322,6 +357,15 @@ void TestHistory::undoAndRedoEachStep()
     }
     QCOMPARE(editor.caption(), u"Grinwright p.asl*"_s);
     QVERIFY(!redo->isEnabled());
+    QCOMPARE(packBytes(editor.window->pack()), bytesAfter);
+
+    undo->trigger();
+    const Snapshot undoneAgain = Snapshot::of(editor);
+    QCOMPARE(undoneAgain.entries, before.entries);
+    QCOMPARE(undoneAgain.rows, before.rows);
+    QCOMPARE(undoneAgain.header, before.header);
+    QCOMPARE(packBytes(editor.window->pack()), bytesBefore);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
 }
 
 void TestHistory::typingRunIsOneStep()
@@ -353,6 +397,47 @@ void TestHistory::typingRunIsOneStep()
     }
     QVERIFY(!undo->isEnabled());
     QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
+}
+
+void TestHistory::typingBackToTheStartIsNoStep_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("header box") << u"txt_Autor"_s;
+    QTest::newRow("entry box") << u"txt_Smile2"_s;
+}
+
+void TestHistory::typingBackToTheStartIsNoStep()
+{
+    QFETCH(QString, box);
+    QTemporaryDir dir;
+    const QByteArray original = packOf({ QString(), QString() });
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), original));
+    Editor editor;
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    QAction *undo = editor.action(u"mnu_S_U"_s);
+    // After an earlier step, so that the run's end is not the start of the history.
+    QTest::keyClicks(editor.entryBox(1), u"5"_s);
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    const QByteArray start = packBytes(editor.window->pack());
+
+    QTest::keyClicks(editor.box(box), u"x"_s);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl*"_s);
+    QTest::keyClick(editor.box(box), Qt::Key_Backspace);
+    QCOMPARE(packBytes(editor.window->pack()), start);
+    // The earlier step is all that is left to undo.
+    undo->trigger();
+    QCOMPARE(packBytes(editor.window->pack()), original);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
+    QVERIFY(!undo->isEnabled());
+
+    // Right after opening: the run that returns to the start leaves nothing unsaved.
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    QTest::keyClicks(editor.box(box), u"x"_s);
+    QTest::keyClick(editor.box(box), Qt::Key_Backspace);
+    QCOMPARE(editor.caption(), u"Grinwright p.asl"_s);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!editor.window->isWindowModified());
+    QCOMPARE(packBytes(editor.window->pack()), original);
 }
 
 void TestHistory::undoKeysFromAFocusedBox()
