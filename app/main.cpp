@@ -8,7 +8,6 @@
 #include "qturlopener.h"
 #include "stocktranslations.h"
 #include "systemclock.h"
-#include "titlelog.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -69,8 +68,6 @@ int main(int argc, char *argv[])
     const QString appDir = QCoreApplication::applicationDirPath();
     EditorSession session(desktop, &instance, findLangFile(langFileFolders(appDir)));
     installStockTranslations(&app, session.window().fileMenuCaption());
-    if (const QString log = qEnvironmentVariable("GRINWRIGHT_TEST_TITLE_LOG"); !log.isEmpty())
-        logWindowTitles(&session.window(), log);
     session.start(line.packFile);
     return app.exec();
 }

@@ -6,10 +6,10 @@
 #include "packreader.h"
 #include "previewwindow.h"
 
-#include "doubles/fixedclock.h"
-#include "doubles/recordingmessagebox.h"
-#include "doubles/recordingurlopener.h"
-#include "doubles/scriptedfiledialog.h"
+#include "fixedclock.h"
+#include "recordingmessagebox.h"
+#include "recordingurlopener.h"
+#include "scriptedfiledialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../singleinstance.h"
+#include "singleinstance.h"
 
 #include <QStringList>
 

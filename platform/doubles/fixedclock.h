@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../clock.h"
+#include "clock.h"
 
 class FixedClock final : public Clock
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../urlopener.h"
+#include "urlopener.h"
 
 #include <QList>
 

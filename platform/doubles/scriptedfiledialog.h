@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../filedialog.h"
+#include "filedialog.h"
 
 #include <QFileInfo>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "doubles/recordingurlopener.h"
+#include "recordingurlopener.h"
 #include "frm_about.h"
 #include "linkbox.h"
 #include "testhelpers.h"

@@ -1,11 +1,11 @@
 // The editor's start: its arguments, the packs later starts hand over or the user drops on the
 // window, and Qt's own texts in the interface's language.
 #include "commandline.h"
-#include "doubles/fakesingleinstance.h"
-#include "doubles/fixedclock.h"
-#include "doubles/recordingmessagebox.h"
-#include "doubles/recordingurlopener.h"
-#include "doubles/scriptedfiledialog.h"
+#include "fakesingleinstance.h"
+#include "fixedclock.h"
+#include "recordingmessagebox.h"
+#include "recordingurlopener.h"
+#include "scriptedfiledialog.h"
 #include "editorsession.h"
 #include "stocktranslations.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "doubles/fixedclock.h"
-#include "doubles/recordingmessagebox.h"
-#include "doubles/recordingurlopener.h"
-#include "doubles/scriptedfiledialog.h"
+#include "fixedclock.h"
+#include "recordingmessagebox.h"
+#include "recordingurlopener.h"
+#include "scriptedfiledialog.h"
 #include "entrylist.h"
 #include "frm_main.h"
 #include "picturepreview.h"

@@ -1,5 +1,6 @@
 // Real editor processes, each given the runtime folder of the test: the running one opens what
-// later starts hand over. Each editor logs its captions to a file, which is how a test sees it.
+// later starts hand over. Each editor logs its captions to a file, through a library preloaded
+// into it, which is how a test sees it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,11 @@ public:
         env.insert(u"XDG_RUNTIME_DIR"_s, runtime());
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"GRINWRIGHT_TEST_TITLE_LOG"_s, path(log));
+        env.insert(u"LD_PRELOAD"_s, QStringLiteral(TITLE_LOGGER));
+        // Under AddressSanitizer its runtime need not be loaded before the logger.
+        env.insert(u"ASAN_OPTIONS"_s,
+            (env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s)
+                .mid(env.contains(u"ASAN_OPTIONS"_s) ? 0 : 1));
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_root.path());
         process->start(QStringLiteral(EDITOR_EXECUTABLE), arguments);
