@@ -1,6 +1,6 @@
 #include "formatcommands.h"
 
-#include "commands.h"
+#include "commandsupport.h"
 #include "packreader.h"
 #include "themeexport.h"
 #include "themeformat.h"

@@ -1,11 +1,13 @@
-#include "commands.h"
-#include "rendercommand.h"
+#include "commandsupport.h"
+#include "commandtable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,21 +41,13 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     }
 
     const QStringList arguments = parser.positionalArguments();
-    if (!arguments.isEmpty() && arguments.first() == u"render" && !parser.isSet(options.output))
-        return renderMessage(arguments.mid(1), parser.isSet(options.strict), out, err);
-    if (parser.isSet(options.strict)) {
-        err << "grinwright-pack: --strict is for render only (see --help)" << Qt::endl;
-        return ExitCode::Failure;
-    }
-
-    std::optional<QString> outPath;
+    CommandCall call { arguments.mid(1), std::nullopt, {}, parser.isSet(options.strict), out, err };
     if (parser.isSet(options.output))
-        outPath = parser.value(options.output);
-    FormatOptions formatOptions;
+        call.output = parser.value(options.output);
     if (parser.isSet(options.format))
-        formatOptions.format = parser.value(options.format);
-    formatOptions.archive = parser.isSet(options.archive);
-    return runCommand(arguments, outPath, out, err, formatOptions);
+        call.formatOptions.format = parser.value(options.format);
+    call.formatOptions.archive = parser.isSet(options.archive);
+    return runCommand(arguments.value(0), call);
 }
 
 // Output that did not reach its place is a failure, whatever the command found.
@@ -80,36 +74,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Inspects, checks and converts smiley packs (.asl).\n"
-                       "\n"
-                       "Commands:\n"
-                       "  dump PACK             print PACK as JSON\n"
-                       "  build JSON OUT        write the pack that JSON describes to OUT\n"
-                       "                        (- for standard output)\n"
-                       "  check PACK...         list the problems of each PACK\n"
-                       "  resave PACK [-o OUT]  read PACK and write it back, to OUT or in place\n"
-                       "  set PACK [-o OUT] ASSIGNMENT...\n"
-                       "                        change fields and save as the editor saves:\n"
-                       "                        Field=Value for a header field (Name, Author,\n"
-                       "                        Date, Version, SelectionSize, ButtonSmiley),\n"
-                       "                        N.Field=Value for entry N, counted from 1 (Path,\n"
-                       "                        Value, Smiles, PasteSmile, Hidden=true|false)\n"
-                       "                        e.g. set faces.asl Author=Me 3.Smiles=\";) ;-)\"\n"
-                       "  export PACK --format NAME -o DIR [--archive]\n"
-                       "                        write PACK into DIR as a theme of another\n"
-                       "                        chat program: kde, pidgin, adium, psi,\n"
-                       "                        instantbird; --archive also packs it\n"
-                       "  import SOURCE -o OUT  write the theme folder or archive as pack OUT\n"
-                       "  render PACK MESSAGE [--strict]\n"
-                       "                        print MESSAGE split by PACK's codes, as JSON\n"
-                       "  add PACK PICTURE... [-o OUT]\n"
-                       "                        one new entry per picture, codes :NAME: from\n"
-                       "                        its file name; pictures named already skipped\n"
-                       "  unused PACK           list the pictures in and below PACK's folder\n"
-                       "                        that no entry names\n"
-                       "\n"
-                       "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
+    parser.setApplicationDescription(u"Inspects, checks and converts smiley packs (.asl).\n\n"_s
+        + commandsHelp()
+        + u"\nExit status: 0 success, 1 check found problems, 2 usage or file error."_s);
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
@@ -126,8 +93,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption strict(QStringLiteral("strict"),
         QStringLiteral("render: a code counts only between spaces or at the message's ends."));
     parser.addOption(strict);
-    parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("dump, build, check, resave, set, add, unused, export, import or render."));
+    QStringList names;
+    for (const CommandSpec &spec : commandTable())
+        names.append(spec.name);
+    parser.addPositionalArgument(QStringLiteral("command"), names.join(u", "_s) + u'.');
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 

@@ -1,6 +1,6 @@
 #include "picturecommands.h"
 
-#include "commands.h"
+#include "commandsupport.h"
 #include "packreader.h"
 #include "pictureentries.h"
 #include "smilepack.h"

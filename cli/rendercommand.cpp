@@ -1,7 +1,7 @@
 #include "rendercommand.h"
 
 #include "codeindex.h"
-#include "commands.h"
+#include "commandsupport.h"
 #include "packreader.h"
 #include "smilepack.h"
 
@@ -11,25 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-int fail(QTextStream &err, const QString &message)
-{
-    err << "grinwright-pack: " << message << Qt::endl;
-    return ExitCode::Failure;
-}
-
-} // namespace
-
 int renderMessage(const QStringList &arguments, bool strict, QTextStream &out, QTextStream &err)
 {
-    if (arguments.size() != 2)
-        return fail(err, u"render takes PACK and MESSAGE (see --help)"_s);
     SmilePack pack;
     pack.PackFile = arguments[0];
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
-        return fail(err,
+        return CommandSupport::fail(err,
             u"%1: cannot read the pack (error %2)"_s.arg(arguments[0]).arg(loaded.error.number));
 
     QJsonArray parts;

@@ -1,0 +1,149 @@
+#include "commandtable.h"
+
+#include "commandsupport.h"
+#include "packcommands.h"
+#include "picturecommands.h"
+#include "rendercommand.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace CommandSupport;
+
+namespace {
+
+using Takes = CommandSpec::Takes;
+constexpr int Any = CommandSpec::Any;
+
+// The pack itself, unless -o names another file.
+QString outputOf(const CommandCall &call)
+{
+    return call.output.value_or(call.arguments.first());
+}
+
+const QList<CommandSpec> Table = {
+    { "dump"_L1, "PACK"_L1, "print PACK as JSON"_L1, 1, 1, "dump takes one PACK"_L1, Takes::Nothing,
+        [](const CommandCall &c) {
+            return dumpPack(c.arguments[0], c.out, c.err);
+        } },
+    { "build"_L1, "JSON OUT"_L1,
+        "write the pack that JSON describes to OUT\n(- for standard output)"_L1, 2, 2,
+        "build takes JSON and OUT"_L1, Takes::Nothing,
+        [](const CommandCall &c) {
+            return buildPack(c.arguments[0], c.arguments[1], c.out, c.err);
+        } },
+    { "check"_L1, "PACK..."_L1, "list the problems of each PACK"_L1, 1, Any,
+        "check takes one PACK or more"_L1, Takes::Nothing,
+        [](const CommandCall &c) {
+            return checkPacks(c.arguments, c.out, c.err);
+        } },
+    { "resave"_L1, "PACK [-o OUT]"_L1, "read PACK and write it back, to OUT or in place"_L1, 1, 1,
+        "resave takes one PACK"_L1, Takes::Output,
+        [](const CommandCall &c) {
+            return resavePack(c.arguments[0], outputOf(c), c.out, c.err);
+        } },
+    { "set"_L1, "PACK [-o OUT] ASSIGNMENT..."_L1,
+        "change fields and save as the editor saves:\n"
+        "Field=Value for a header field (Name, Author,\n"
+        "Date, Version, SelectionSize, ButtonSmiley),\n"
+        "N.Field=Value for entry N, counted from 1 (Path,\n"
+        "Value, Smiles, PasteSmile, Hidden=true|false)\n"
+        "e.g. set faces.asl Author=Me 3.Smiles=\";) ;-)\""_L1,
+        2, Any, "set takes PACK and one ASSIGNMENT or more"_L1, Takes::Output,
+        [](const CommandCall &c) {
+            return setInPack(c.arguments[0], c.arguments.mid(1), outputOf(c), c.out, c.err);
+        } },
+    { "add"_L1, "PACK PICTURE... [-o OUT]"_L1,
+        "one new entry per picture, codes :NAME: from\n"
+        "its file name; pictures named already skipped"_L1,
+        2, Any, "add takes PACK and one PICTURE or more"_L1, Takes::Output,
+        [](const CommandCall &c) {
+            return addPictures(c.arguments[0], c.arguments.mid(1), outputOf(c), c.out, c.err);
+        } },
+    { "unused"_L1, "PACK"_L1,
+        "list the pictures in and below PACK's folder\nthat no entry names"_L1, 1, 1,
+        "unused takes one PACK"_L1, Takes::Nothing,
+        [](const CommandCall &c) {
+            return listUnusedPictures(c.arguments[0], c.out, c.err);
+        } },
+    // The theme commands check their arguments and options themselves.
+    { "export"_L1, "PACK --format NAME -o DIR [--archive]"_L1,
+        "write PACK into DIR as a theme of another\n"
+        "chat program: kde, pidgin, adium, psi,\n"
+        "instantbird; --archive also packs it"_L1,
+        0, Any, ""_L1, Takes::Output | Takes::Format,
+        [](const CommandCall &c) {
+            return runFormatCommand(u"export"_s, c.arguments, c.output, c.formatOptions, c.err);
+        } },
+    { "import"_L1, "SOURCE -o OUT"_L1, "write the theme folder or archive as pack OUT"_L1, 0, Any,
+        ""_L1, Takes::Output | Takes::Format,
+        [](const CommandCall &c) {
+            return runFormatCommand(u"import"_s, c.arguments, c.output, c.formatOptions, c.err);
+        } },
+    { "render"_L1, "PACK MESSAGE [--strict]"_L1, "print MESSAGE split by PACK's codes, as JSON"_L1,
+        2, 2, "render takes PACK and MESSAGE"_L1, Takes::Strict,
+        [](const CommandCall &c) {
+            return renderMessage(c.arguments, c.strict, c.out, c.err);
+        } },
+};
+
+// "a, b and c": the commands that take what.
+QString namesTaking(int what)
+{
+    QStringList names;
+    for (const CommandSpec &spec : Table) {
+        if (spec.takes & what)
+            names.append(spec.name);
+    }
+    QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(u", "_s) + u" and "_s + last;
+}
+
+} // namespace
+
+const QList<CommandSpec> &commandTable()
+{
+    return Table;
+}
+
+QString commandsHelp()
+{
+    // Two columns: a short call on the line of its summary, a long one on a line of its own.
+    constexpr qsizetype Column = 24;
+    QString text = u"Commands:\n"_s;
+    for (const CommandSpec &spec : Table) {
+        QString call = u"  "_s + spec.name + u' ' + spec.synopsis;
+        const QStringList lines = QString(spec.summary).split(u'\n');
+        if (call.size() < Column - 1)
+            text += call.leftJustified(Column) + lines.first() + u'\n';
+        else
+            text += call + u'\n' + QString(Column, u' ') + lines.first() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            text += QString(Column, u' ') + lines.at(i) + u'\n';
+    }
+    return text;
+}
+
+int runCommand(const QString &command, const CommandCall &call)
+{
+    if (command.isEmpty())
+        return usage(call.err, u"no command given"_s);
+    const auto spec = std::find_if(
+        Table.begin(), Table.end(), [&](const CommandSpec &row) { return row.name == command; });
+    if (spec == Table.end())
+        return usage(call.err, u"unknown command \"%1\""_s.arg(command));
+    if (call.strict && !(spec->takes & Takes::Strict))
+        return usage(call.err, u"--strict is for %1 only"_s.arg(namesTaking(Takes::Strict)));
+    const FormatOptions &format = call.formatOptions;
+    // import takes them only to refuse them in its own words.
+    if ((format.format || format.archive) && !(spec->takes & Takes::Format))
+        return usage(call.err, u"--format and --archive are for export only"_s);
+    if (call.output && !(spec->takes & Takes::Output))
+        return usage(call.err, u"-o is for %1 only"_s.arg(namesTaking(Takes::Output)));
+    if (call.output && call.output->isEmpty() && !(spec->takes & Takes::Format))
+        return usage(call.err, u"-o needs a file name"_s);
+    const qsizetype count = call.arguments.size();
+    if (count < spec->minArguments || (spec->maxArguments != Any && count > spec->maxArguments))
+        return usage(call.err, spec->arityError);
+    return spec->run(call);
+}

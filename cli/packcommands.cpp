@@ -1,0 +1,136 @@
+#include "packcommands.h"
+
+#include "assignment.h"
+#include "commandsupport.h"
+#include "filebytes.h"
+#include "packjson.h"
+#include "packlint.h"
+#include "packreader.h"
+#include "packwriter.h"
+#include "smilepack.h"
+#include "textout.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A dump of the largest pack file, with its keys and rows, stays well below this.
+constexpr qint64 MaxJsonFileSize = 2 * MaxPackFileSize;
+
+} // namespace
+
+using namespace CommandSupport;
+
+int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err)
+{
+    SmilePack pack = packFor(packPath);
+    const LoadResult loaded = LoadPack(pack);
+    if (loaded.error)
+        return fail(err, packPath, loaded.error);
+    // The JSON of a large pack runs to megabytes: its UTF-8 bytes go out piece by piece as they
+    // are made, with no UTF-16 copy and no second encoding inside the text stream.
+    PackError error;
+    writeJson(pack, loaded, [&](QByteArrayView piece) {
+        error = writeToStandardOutput(piece, out);
+        return !error;
+    });
+    if (error)
+        return fail(err, StandardOutputName.toString(), error);
+    return ExitCode::Success;
+}
+
+int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out, QTextStream &err)
+{
+    QByteArray bytes;
+    if (const PackError error = readWholeFile(jsonPath, bytes, MaxJsonFileSize))
+        return fail(err, jsonPath, error);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(err,
+            u"%1: bad JSON at offset %2: %3"_s.arg(jsonPath)
+                .arg(parseError.offset)
+                .arg(parseError.errorString()));
+    if (!document.isObject())
+        return fail(err, jsonPath + u": a JSON object expected"_s);
+
+    SmilePack pack = packFor(outPath);
+    if (const QString error = fromJson(document.object(), pack); !error.isEmpty())
+        return fail(err, jsonPath + u": "_s + error);
+    if (const PackError error = savePackTo(pack, out))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
+{
+    int result = ExitCode::Success;
+    for (const QString &path : packPaths) {
+        QByteArray bytes;
+        if (const PackError error = readWholeFile(path, bytes)) {
+            result = fail(err, path, error);
+            continue;
+        }
+        const QList<LintFinding> findings = lintPack(bytes, QFileInfo(path).absolutePath() + u'/');
+        for (const LintFinding &finding : findings)
+            out << escapeControls(path) << ':' << finding.line << ": "
+                << escapeControls(finding.message) << '\n';
+        if (!findings.isEmpty() && result == ExitCode::Success)
+            result = ExitCode::Findings;
+    }
+    out.flush();
+    return result;
+}
+
+namespace {
+
+// Reads the pack, applies edit (a failure is its one-line reason) and saves as the editor saves:
+// only the edited lines change.
+int editPack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err,
+    const std::function<QString(SmilePack &)> &edit)
+{
+    SmilePack pack;
+    LoadResult loaded;
+    if (!readPack(packPath, pack, loaded, err))
+        return ExitCode::Failure;
+    if (const QString error = edit(pack); !error.isEmpty())
+        return fail(err, packPath + u": "_s + error);
+    warnLeftOut(err, packPath, loaded);
+    pack.PackFile = outPath;
+    if (const PackError error = savePackTo(pack, out))
+        return fail(err, outPath, error);
+    return ExitCode::Success;
+}
+
+} // namespace
+
+int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err)
+{
+    return editPack(packPath, outPath, out, err, [](SmilePack &) { return QString(); });
+}
+
+int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,
+    QTextStream &out, QTextStream &err)
+{
+    // Every assignment is read before the pack is: a bad one leaves the file untouched.
+    QList<Assignment> parsed;
+    for (const QString &text : assignments) {
+        QString error;
+        const std::optional<Assignment> assignment = parseAssignment(text, &error);
+        if (!assignment)
+            return usage(err, error);
+        parsed.append(*assignment);
+    }
+    return editPack(packPath, outPath, out, err, [&parsed](SmilePack &pack) {
+        for (const Assignment &assignment : parsed) {
+            if (QString error = applyAssignment(assignment, pack); !error.isEmpty())
+                return error;
+        }
+        return QString();
+    });
+}
