@@ -1,11 +1,11 @@
 #include "commandsupport.h"
 #include "commandtable.h"
+#include "systemfiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,8 +104,8 @@ int main(int argc, char *argv[])
     // streams' status (a full disk behind "> file", a closed pipe).
     QFile standardOutput;
     QFile standardError;
-    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    SystemFiles::openStandardOutput(standardOutput);
+    SystemFiles::openStandardError(standardError);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
     const int code = run(app, parser, { output, format, archive, strict }, out, err);

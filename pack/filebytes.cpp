@@ -1,13 +1,12 @@
 #include "filebytes.h"
 
+#include "systemfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,15 +37,6 @@ bool hasWriteBit(QFileDevice::Permissions permissions)
         & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
-void keepOwner(int fd, uint owner, uint group)
-{
-    if (fd < 0 || ::fchown(fd, owner, group) == 0)
-        return;
-    if (::fchown(fd, uid_t(-1), group) != 0) {
-        // Neither is allowed: the new file stays this process's, as any new file would.
-    }
-}
-
 PackError tooLarge(qint64 maxSize)
 {
     constexpr qint64 MiB = 1024 * 1024;
@@ -57,62 +47,14 @@ PackError tooLarge(qint64 maxSize)
 
 } // namespace
 
-// Qt's own file errors are coarse (OpenError, WriteError); errno right after the failing
-// call says which of the numbers the user gets.
 int numberForErrno(int error, int missing)
 {
-    switch (error) {
-    case ENOENT:
-        return missing;
-    case ENOTDIR:
-        return ErrorNumber::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-        return ErrorNumber::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ErrorNumber::DiskFull;
-    default:
-        return ErrorNumber::FileAccess;
-    }
+    return SystemFiles::errorNumber(error, missing);
 }
 
 PackError openRegularFile(const QString &path, QFile &file)
 {
-    if (path.isEmpty())
-        return failure(ErrorNumber::FileAccess, QStringLiteral("no file name"));
-    const QByteArray name = QFile::encodeName(path);
-    const auto openFailure = [&](int error) {
-        const int missing
-            = folderExists(QFileInfo(path)) ? ErrorNumber::FileNotFound : ErrorNumber::PathNotFound;
-        return failure(numberForErrno(error, missing), qt_error_string(error));
-    };
-    // Looked at before opening, so that opening itself cannot wait on a FIFO or wake a device.
-    struct stat info
-    {
-    };
-    if (::stat(name.constData(), &info) != 0)
-        return openFailure(errno);
-    if (S_ISDIR(info.st_mode))
-        return failure(ErrorNumber::FileAccess, QStringLiteral("a folder, not a file"));
-    if (!S_ISREG(info.st_mode))
-        return failure(ErrorNumber::FileAccess, QStringLiteral("not a regular file"));
-    // The file may have been swapped since: open without waiting and look again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return openFailure(errno);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failure(ErrorNumber::FileAccess, QStringLiteral("not a regular file"));
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(ErrorNumber::FileAccess, file.errorString());
-    }
-    return {};
+    return SystemFiles::openRegularFile(path, file);
 }
 
 PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize)
@@ -178,7 +120,7 @@ PackError writeWholeFile(const QString &path, QByteArrayView bytes)
     // allowed (root may; a user may keep a group he belongs to), before the mode, since a
     // change of owner clears set-id bits.
     if (exists)
-        keepOwner(file.handle(), info.ownerId(), info.groupId());
+        SystemFiles::keepOwner(file, info.ownerId(), info.groupId());
     // Qt 6.4 copies the old permissions including the "user" bits; set the mode exactly.
     if (exists && !file.setPermissions(modeBits(info.permissions())))
         return failure(numberForErrno(errno, ErrorNumber::FileAccess), file.errorString());

@@ -1,6 +1,7 @@
 #include "qtsingleinstance.h"
 
 #include "handovermessage.h"
+#include "systemfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +31,7 @@ constexpr QFileDevice::Permissions OwnerOnly
 bool isPrivateFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::geteuid())
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != SystemFiles::processOwner())
         return false;
     constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
         | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
