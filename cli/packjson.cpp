@@ -79,6 +79,8 @@ QString itemFromJson(const QJsonObject &json, const QString &where, SmileItem &i
     const QStringList keys = { pathKey, valueKey, smilesKey, pasteSmileKey, hiddenKey };
     if (QString error = unknownKey(json, keys, where); !error.isEmpty())
         return error;
+    // A Value left out is the new entry's, as the editor's Add gives it.
+    item.Value = u"0"_s;
     if (const QJsonValue hidden = json.value(hiddenKey); !hidden.isUndefined()) {
         if (!hidden.isBool())
             return u"%1 %2: true or false expected"_s.arg(where, hiddenKey);

@@ -18,7 +18,10 @@ int addPictures(const QString &packPath, const QStringList &pictures, const QStr
 {
     // Every picture is checked before the pack is touched: a bad one writes nothing.
     for (const QString &picture : pictures) {
-        if (!QFileInfo(picture).isFile())
+        const QFileInfo info(picture);
+        if (!info.exists())
+            return fail(err, picture + u": not found"_s);
+        if (!info.isFile())
             return fail(err, picture + u": not a regular file"_s);
     }
     SmilePack pack;

@@ -191,6 +191,9 @@ void TestCli::build_data()
     QTest::newRow("the example, rows and leftOut ignored")
         << readFile(fixture(u"example.json"_s)) << readFile(QStringLiteral(EXAMPLE_PACK));
     QTest::newRow("missing fields are empty") << QByteArray("{}") << emptyHeader;
+    QTest::newRow("an entry's missing Value is the new entry's 0")
+        << QByteArray(R"({"entries": [{"Path": "a.gif"}, {"Value": ""}]})")
+        << emptyHeader + "Smiley = \"a.gif\", 0, \"\", \"\"\r\nSmiley = \"\", , \"\", \"\"\r\n";
     QTest::newRow("a character Windows-1251 lacks: UTF-8 with a mark")
         << R"({"header": {"Name": ")" + smiley + "\"}}" << utf8Marked;
     QTest::newRow("utf-8-bom asked for")

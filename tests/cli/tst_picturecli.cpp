@@ -120,7 +120,7 @@ void TestPictureCli::addRefusesWithoutWriting_data()
     QTest::newRow("no picture") << QStringList { u"add"_s, u"p.asl"_s }
                                 << QByteArray("add takes PACK and one PICTURE or more");
     QTest::newRow("a missing picture") << QStringList { u"add"_s, u"p.asl"_s, u"img/B.GIF"_s,
-        u"gone.gif"_s } << QByteArray("gone.gif: not a regular file");
+        u"gone.gif"_s } << QByteArray("gone.gif: not found");
     QTest::newRow("a folder") << QStringList { u"add"_s, u"p.asl"_s, u"img"_s }
                               << QByteArray("img: not a regular file");
     QTest::newRow("a device") << QStringList { u"add"_s, u"p.asl"_s, u"/dev/zero"_s }
