@@ -1,0 +1,169 @@
+// The tool's documents against the tool. Its --help is made from its one table of commands; the
+// man page and the README must name the same commands, with the same arguments, and the same
+// options, so that a command added to the table and not to them fails here.
+#include "testhelpers.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString toolHelp()
+{
+    QProcess process;
+    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), { u"--help"_s });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The lines of text from the line after heading up to the first blank line.
+QStringList section(const QString &text, const QString &heading)
+{
+    QStringList lines = text.split(u'\n');
+    const qsizetype start = lines.indexOf(heading);
+    if (start < 0)
+        return {};
+    lines = lines.mid(start + 1);
+    const qsizetype end = lines.indexOf(QString());
+    return end < 0 ? lines : lines.first(end);
+}
+
+// "name arguments" of each command --help lists, in its order.
+QStringList helpCommands(const QString &help)
+{
+    QStringList calls;
+    for (const QString &line : section(help, u"Commands:"_s)) {
+        // A call starts two spaces in; its summary, after two more spaces, or on lines below.
+        if (line.startsWith(u"  "_s) && !line.startsWith(u"   "_s))
+            calls.append(line.trimmed().split(u"  "_s).first());
+    }
+    return calls;
+}
+
+// Every option the parser takes, long and short, as --help lists them.
+QStringList helpOptions(const QString &help)
+{
+    QStringList options;
+    static const QRegularExpression option(u"(?:^|, )(--?[a-z][a-z-]*)"_s);
+    for (const QString &line : section(help, u"Options:"_s)) {
+        const QString names = line.trimmed().split(u"  "_s).first();
+        if (!line.startsWith(u"  -"_s))
+            continue;
+        for (const QRegularExpressionMatch &match : option.globalMatch(names))
+            options.append(match.captured(1));
+    }
+    return options;
+}
+
+// A roff line as the reader sees it: .B and .I join their words with spaces, the alternating
+// macros (.BR, .IR, ...) join them without.
+QString roffText(const QString &line)
+{
+    static const QRegularExpression word(u"\"([^\"]*)\"|(\\S+)"_s);
+    const qsizetype space = line.indexOf(u' ');
+    const QString macro = line.left(space);
+    QStringList words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(line.mid(space + 1)))
+        words.append(match.captured(1).isNull() ? match.captured(2) : match.captured(1));
+    const bool alternating = macro.size() == 3;
+    return words.join(alternating ? QString() : u" "_s).replace(u"\\-"_s, u"-"_s);
+}
+
+// The lines of a man page section, from its .SH up to the next.
+QStringList manSection(const QString &page, const QString &name)
+{
+    QStringList lines = page.split(u'\n');
+    const qsizetype start = lines.indexOf(u".SH "_s + name);
+    if (start < 0)
+        return {};
+    lines = lines.mid(start + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(u".SH"_s))
+            return lines.first(i);
+    }
+    return lines;
+}
+
+QStringList manSynopsis(const QString &page)
+{
+    QStringList calls { QString() };
+    for (const QString &line : manSection(page, u"SYNOPSIS"_s)) {
+        if (line == u".br")
+            calls.append(QString());
+        else
+            calls.last() += (calls.last().isEmpty() ? QString() : u" "_s) + roffText(line);
+    }
+    for (QString &call : calls)
+        call.remove(QRegularExpression(u"^grinwright-pack "_s));
+    return calls;
+}
+
+// The first word of the line after each .TP of a section: a command's or an option's name.
+QStringList manTags(const QString &page, const QString &name)
+{
+    const QStringList lines = manSection(page, name);
+    QStringList tags;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i) == u".TP")
+            tags.append(roffText(lines.at(i + 1)));
+    }
+    return tags;
+}
+
+QStringList firstWords(const QStringList &calls)
+{
+    QStringList words;
+    for (const QString &call : calls)
+        words.append(call.section(u' ', 0, 0));
+    return words;
+}
+
+} // namespace
+
+class TestCliDocs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void manPageAndReadmeFollowTheTool();
+};
+
+void TestCliDocs::manPageAndReadmeFollowTheTool()
+{
+    const QString help = toolHelp();
+    const QStringList commands = helpCommands(help);
+    QVERIFY2(commands.size() >= 10, qPrintable(help));
+    const QString page = QString::fromUtf8(readFile(QStringLiteral(MAN_PAGE)));
+
+    QCOMPARE(manSynopsis(page), commands);
+    QCOMPARE(firstWords(manTags(page, u"COMMANDS"_s)), firstWords(commands));
+
+    QStringList manOptions;
+    static const QRegularExpression option(u"--?[a-z][a-z-]*"_s);
+    for (const QString &tag : manTags(page, u"OPTIONS"_s)) {
+        for (const QRegularExpressionMatch &match : option.globalMatch(tag))
+            manOptions.append(match.captured());
+    }
+    QStringList options = helpOptions(help);
+    QVERIFY(options.contains(u"--strict"_s));
+    options.sort();
+    manOptions.sort();
+    QCOMPARE(manOptions, options);
+
+    // The README's list of the calls, in its code block.
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(README_FILE)));
+    QStringList readmeCommands;
+    static const QRegularExpression call(
+        u"^grinwright-pack ([a-z]+) "_s, QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : call.globalMatch(readme))
+        if (!readmeCommands.contains(match.captured(1)))
+            readmeCommands.append(match.captured(1));
+    QCOMPARE(readmeCommands, firstWords(commands));
+}
+
+QTEST_GUILESS_MAIN(TestCliDocs)
+#include "tst_clidocs.moc"
