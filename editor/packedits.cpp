@@ -19,10 +19,7 @@ void PackEdits::putHeader(HeaderField field, const QString &value)
 {
     const EditHistory::Quiet quiet(m_history);
     m_context.pack.setHeader(field, value);
-    QLineEdit *box = m_context.ui.headerBoxes()[static_cast<int>(field)];
-    // The box being typed into shows the value already; setting it again would move the cursor.
-    if (box->text() != value)
-        m_events.setBoxText(box, value);
+    m_events.setBoxText(m_context.ui.headerBoxes()[static_cast<int>(field)], value);
 }
 
 void PackEdits::putEntry(int index, const SmileItem &item)
@@ -33,7 +30,7 @@ void PackEdits::putEntry(int index, const SmileItem &item)
         showEntryAt(index);
         return;
     }
-    // The current entry changed in place: as typing, no picture check and no moved cursor.
+    // The current entry changed in place: as after typing, no picture check.
     const EditHistory::Quiet quiet(m_history);
     m_events.refreshEntry();
 }

@@ -13,15 +13,7 @@ namespace {
 using Answer = MessageBox::Answer;
 
 enum class Command { Quit, CloseWindow, Close, New, Open, Import };
-enum class Step {
-    EntryTyping,
-    HeaderTyping,
-    Hidden,
-    Picture,
-    MenuCommand,
-    AddPictures,
-    Drag
-};
+enum class Step { EntryTyping, HeaderTyping, Hidden, Picture, MenuCommand, AddPictures, Drag };
 
 QStringList headerTexts(const SmilePack &pack)
 {
@@ -78,6 +70,8 @@ private slots:
     void typingRunIsOneStep();
     void typingBackToTheStartIsNoStep_data();
     void typingBackToTheStartIsNoStep();
+    void typingInsideABoxKeepsTheCursor_data();
+    void typingInsideABoxKeepsTheCursor();
     void undoKeysFromAFocusedBox();
     void fileCommandsStartANewHistory();
     void fileNameWithTheMarkShowsAsWritten();
@@ -438,6 +432,33 @@ void TestHistory::typingBackToTheStartIsNoStep()
     QVERIFY(!undo->isEnabled());
     QVERIFY(!editor.window->isWindowModified());
     QCOMPARE(packBytes(editor.window->pack()), original);
+}
+
+void TestHistory::typingInsideABoxKeepsTheCursor_data()
+{
+    typingBackToTheStartIsNoStep_data();
+}
+
+void TestHistory::typingInsideABoxKeepsTheCursor()
+{
+    QFETCH(QString, box);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ QString() })));
+    Editor editor;
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    QLineEdit *edit = editor.box(box);
+    const QString start = edit->text();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Right);
+    // Each key is a step whose redo puts the text back into the box it came from.
+    QTest::keyClicks(edit, u"xy"_s);
+    const QString typed = start.left(1) + u"xy"_s + start.mid(1);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->cursorPosition(), 3);
+    editor.action(u"mnu_S_U"_s)->trigger();
+    QCOMPARE(edit->text(), start);
+    editor.action(u"mnu_S_R"_s)->trigger();
+    QCOMPARE(edit->text(), typed);
 }
 
 void TestHistory::undoKeysFromAFocusedBox()
