@@ -24,8 +24,13 @@ void PackEdits::putHeader(HeaderField field, const QString &value)
 
 void PackEdits::putEntry(int index, const SmileItem &item)
 {
-    m_context.pack.Items[index] = item;
-    m_context.ui.lst_Main->refreshRow(index);
+    SmileItem &entry = m_context.pack.Items[index];
+    // A row is drawn by its entry's flag alone; telling the list of each key typed would cost
+    // milliseconds on the largest pack.
+    const bool flagChanged = entry.Hidden != item.Hidden;
+    entry = item;
+    if (flagChanged)
+        m_context.ui.lst_Main->refreshRow(index);
     if (index != m_context.pack.SelIndex) {
         showEntryAt(index);
         return;
