@@ -125,8 +125,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
         lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // Focus order: the picker, the header fields from the bottom up, the hidden check box, the
-    // entry fields from the fourth to the first, then the list.
+    // Focus order: the picker, the header fields from the bottom up, the entry fields from the
+    // fourth to the first, the hidden check box, then the list.
     const std::array<QWidget *, 13> tabOrder = {
         cmd_LoadPath,
         txt_ButSmile,
@@ -135,11 +135,11 @@ void MainWindowUi::setupUi(QMainWindow *window)
         txt_Date,
         txt_Autor,
         txt_Name,
-        chk_Hidden,
         txt_Smile[3],
         txt_Smile[2],
         txt_Smile[1],
         txt_Smile[0],
+        chk_Hidden,
         lst_Main,
     };
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i)

@@ -150,11 +150,11 @@ void TestMainWindow::tabOrder()
         u"txt_Date"_s,
         u"txt_Autor"_s,
         u"txt_Name"_s,
-        u"chk_Hidden"_s,
         u"txt_Smile3"_s,
         u"txt_Smile2"_s,
         u"txt_Smile1"_s,
         u"txt_Smile0"_s,
+        u"chk_Hidden"_s,
         u"lst_Main"_s,
         u"cmd_LoadPath"_s,
     };
