@@ -426,13 +426,16 @@ void TestPackWork::find_data()
     QTest::addColumn<int>("enters");
     QTest::addColumn<int>("found");
     QTest::addColumn<bool>("notFound");
+    QTest::addColumn<int>("erased"); // Backspaces after the text
 
-    QTest::newRow("pasted code, letter case ignored") << 1 << u"cat"_s << 0 << 2 << false;
-    QTest::newRow("the current entry first") << 0 << u"=^"_s << 0 << 0 << false;
-    QTest::newRow("Enter goes on") << 1 << u"cat"_s << 1 << 3 << false;
-    QTest::newRow("round past the end") << 1 << u"cat"_s << 2 << 0 << false;
-    QTest::newRow("a code") << 0 << u":dog:"_s << 0 << 1 << false;
-    QTest::newRow("nothing found") << 1 << u"zebra"_s << 1 << 1 << true;
+    QTest::newRow("pasted code, letter case ignored") << 1 << u"cat"_s << 0 << 2 << false << 0;
+    QTest::newRow("the current entry first") << 0 << u"=^"_s << 0 << 0 << false << 0;
+    QTest::newRow("Enter goes on") << 1 << u"cat"_s << 1 << 3 << false << 0;
+    QTest::newRow("round past the end") << 1 << u"cat"_s << 2 << 0 << false << 0;
+    QTest::newRow("a code") << 0 << u":dog:"_s << 0 << 1 << false << 0;
+    QTest::newRow("a path, letter case ignored") << 0 << u"X.G"_s << 0 << 4 << false << 0;
+    QTest::newRow("nothing found") << 1 << u"zebra"_s << 1 << 1 << true << 0;
+    QTest::newRow("nothing found, then the box emptied") << 1 << u"zebra"_s << 0 << 1 << false << 5;
 }
 
 void TestPackWork::find()
@@ -442,6 +445,7 @@ void TestPackWork::find()
     QFETCH(int, enters);
     QFETCH(int, found);
     QFETCH(bool, notFound);
+    QFETCH(int, erased);
     QTemporaryDir dir;
     // No picture names (the folder holds a file, so the empty name is found): the picture
     // message would otherwise come with every entry found.
@@ -450,7 +454,8 @@ void TestPackWork::find()
         Header + "Smiley = \"\", 0, \":cat: =^.^=\", \":cat:\"\r\n"
             + "Smiley = \"\", 0, \":dog:\", \":dog:\"\r\n"
             + "Smiley = \"\", 0, \":nap:\", \"CatNap\"\r\n"
-            + "Smiley = \"\", 0, \":CAT2: :c2:\", \":c2:\"\r\n"));
+            + "Smiley = \"\", 0, \":CAT2: :c2:\", \":c2:\"\r\n"
+            + "Smiley = \"x.gif\", 0, \":x:\", \":x:\"\r\n"));
     QVERIFY(writeFile(dir.filePath(u"x.gif"_s), "GIF89a"));
     Editor editor;
     editor.openFile(file);
@@ -465,6 +470,8 @@ void TestPackWork::find()
     QTest::keyClicks(bar->box(), text);
     for (int i = 0; i < enters; ++i)
         QTest::keyClick(bar->box(), Qt::Key_Return);
+    for (int i = 0; i < erased; ++i)
+        QTest::keyClick(bar->box(), Qt::Key_Backspace);
     QCOMPARE(editor.window->pack().SelIndex, found);
     QCOMPARE(editor.list()->currentRow(), found);
     QCOMPARE(editor.find<QLabel>(u"lbl_FindStatus"_s)->isVisible(), notFound);

@@ -126,6 +126,11 @@ private slots:
     void message();
     void conflictsAndButton();
     void largePackIndexedBesideTheWindow();
+    void nothingPastTheLastCell();
+    void pickerScrollsToTheCurrentEntry();
+    void widePictureFitsItsCell();
+    void messageKeepsSpacesOnOneBaseLine();
+    void conflictListEnds();
 
     void opensWithF5OnlyWithAPack();
     void clickingSelectsTheEntry();
@@ -162,6 +167,9 @@ void TestPreview::picker_data()
     QTest::newRow("a bad SelectionSize and WindowSize: the defaults")
         << twenty << u"big"_s << QStringList { u"WindowSize = 0, 2"_s } << all << QSize(25, 25) << 8
         << 3 << false;
+    QTest::newRow("16 entries in 8 columns: two rows, no more")
+        << twenty.mid(0, 16) << u"25,25"_s << QStringList() << all.mid(0, 16) << QSize(25, 25) << 8
+        << 2 << false;
 }
 
 void TestPreview::picker()
@@ -511,6 +519,121 @@ void TestPreview::anotherPackOfTheSameSize()
             uR"j(Smiley = "sad.png", 0, ":(", ":(")j"_s })));
     QCOMPARE(rowsOf(conflicts), QStringList());
     QCOMPARE(preview->windowTitle(), u"Просмотр - b.asl"_s);
+}
+
+void TestPreview::nothingPastTheLastCell()
+{
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten.append(u"e%1.gif|:e%1:|:e%1:"_s.arg(i));
+    Preview preview(packOf(picturesDir(), ten));
+    PickerGrid *grid = preview.grid();
+    QSignalSpy clicked(grid, &PickerGrid::entryClicked);
+    // Row 2 holds cells 8 and 9; the place of cell 10 and the rest of the row is empty.
+    for (int place : { 10, 15 }) {
+        const QPoint point = grid->cellRect(place).center();
+        QCOMPARE(grid->cellAt(point), -1);
+        QTest::mouseMove(grid->viewport(), point);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+        QHelpEvent help(QEvent::ToolTip, point, grid->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+    }
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(grid->cellAt(grid->cellRect(9).center()), 9);
+}
+
+void TestPreview::pickerScrollsToTheCurrentEntry()
+{
+    QStringList entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append(u"e%1.gif|:e%1:|:e%1:"_s.arg(i));
+    SmilePack pack = packOf(picturesDir(), entries);
+    pack.source = sourceOf({ u"WindowSize = 8, 2"_s });
+    Preview preview(std::move(pack));
+    PickerGrid *grid = preview.grid();
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    // Entry 16 opens the row just below the two in view: one row down brings it in.
+    grid->setCurrentEntry(16);
+    QCOMPARE(grid->verticalScrollBar()->value(), grid->cellSize().height());
+    QVERIFY(grid->viewport()->rect().contains(grid->cellRect(16)));
+    grid->setCurrentEntry(0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+}
+
+void TestPreview::widePictureFitsItsCell()
+{
+    QTemporaryDir dir;
+    QImage wide(100, 10, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QVERIFY(wide.save(dir.filePath(u"wide.png"_s)));
+    Preview preview(packOf(dir.path() + u'/', { u"wide.png|:w:|:w:"_s, u"none.gif|:n:|:n:"_s }));
+    PickerGrid *grid = preview.grid();
+    settle();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto redIn = [&shot](const QRect &rect) {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += shot.pixelColor(x, y) == QColor(Qt::red);
+        }
+        return red;
+    };
+    // Scaled to the cell's width, its shape kept: nothing of it in the next cell.
+    QVERIFY(redIn(grid->cellRect(0)) > 0);
+    QCOMPARE(redIn(grid->cellRect(1)), 0);
+}
+
+void TestPreview::messageKeepsSpacesOnOneBaseLine()
+{
+    Preview preview(packOf(picturesDir(), { u"smile.gif|:)|:)"_s }));
+    auto *box = preview.find<QLineEdit>(u"txt_Message"_s);
+    typeText(box, u"hi :) there"_s);
+    MessageView *view = preview.message();
+    QCOMPARE(spelled(view->parts()), u"hi [:)@1] there"_s);
+    const QRect before = view->partRects(0).at(0);
+    const QRect picture = view->partRects(1).at(0);
+    const QRect after = view->partRects(2).at(0);
+    // "hi " takes its space; " there" starts with one, a piece of its own.
+    QCOMPARE(before.width(), view->fontMetrics().horizontalAdvance(u"hi "_s));
+    QCOMPARE(picture.left(), before.right() + 1);
+    QCOMPARE(after.left(), picture.right() + 1);
+    QCOMPARE(after.width(), view->fontMetrics().horizontalAdvance(u' '));
+    QCOMPARE(before.bottom(), picture.bottom());
+    QCOMPARE(after.bottom(), picture.bottom());
+
+    // The picture's tooltip counts entries from 1, as the list does.
+    QHelpEvent help(QEvent::ToolTip, picture.center(), view->mapToGlobal(picture.center()));
+    QCoreApplication::sendEvent(view, &help);
+    QTRY_COMPARE(QToolTip::text(), u":) - Smile № 1"_s);
+}
+
+void TestPreview::conflictListEnds()
+{
+    // No conflicts: no row, nothing drawn.
+    Preview clean(packOf(picturesDir(), { u"smile.gif|:)|:)"_s }));
+    auto *none = clean.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(none->rowCount(), 0);
+    QCOMPARE(none->rowAt(QPoint(5, 5)), -1);
+    const QImage blank = none->viewport()->grab().toImage();
+    const QColor base = blank.pixelColor(0, 0);
+    for (int y = 0; y < blank.height(); y += 2) {
+        for (int x = 0; x < blank.width(); x += 2)
+            QCOMPARE(blank.pixelColor(x, y), base);
+    }
+
+    // Many: PageDown walks to the last row, and no further.
+    QStringList entries;
+    for (int i = 0; i < 60; ++i)
+        entries.append(u"e%1.gif||"_s.arg(i));
+    Preview many(packOf(picturesDir(), entries));
+    auto *list = many.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(list->rowCount(), 60);
+    list->setFocus();
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    QCOMPARE(list->currentRow(), 59);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    QVERIFY(list->viewport()->rect().contains(list->rowRect(59)));
 }
 
 QTEST_MAIN(TestPreview)
