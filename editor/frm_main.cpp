@@ -41,7 +41,8 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::WindowCloseButtonHint);
     QIcon icon(u":/assets/icon-28.png"_s);
     icon.addFile(u":/assets/icon-64.png"_s);
     setWindowIcon(icon);
