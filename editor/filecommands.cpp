@@ -141,8 +141,7 @@ void FileCommands::showLoaded(const LoadResult &result)
     m_states.ShowPack();
     if (result.leftOut > 0) {
         m_context.desktop.messageBox->show(m_context.window,
-            u"Пакет содержит больше 32767 смайлов: %1 не загружено; в файле они сохранятся."_s.arg(
-                result.leftOut),
+            m_context.texts.text(UiText::TooManyLoaded).arg(result.leftOut),
             MessageBox::Icon::Information);
     }
 }

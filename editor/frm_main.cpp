@@ -242,7 +242,7 @@ void frm_Main::showPreview()
     if (!ui.mnu_S->isEnabled())
         return;
     if (!m_preview) {
-        m_preview = new PreviewWindow(&m_pack, this);
+        m_preview = new PreviewWindow(&m_pack, this, m_texts);
         connect(m_preview, &PreviewWindow::entryChosen, this,
             [this](int entry) { m_events.selectRow(entry); });
     }

@@ -50,6 +50,20 @@ QString importPatterns()
     return patterns.join(u' ');
 }
 
+// The kinds of loss and their texts stand in the same order.
+static_assert(
+    int(UiText::WarningPastCap) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
+
+QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
+{
+    QStringList lines;
+    for (const ThemeWarning &warning : warnings) {
+        const auto text = UiText(int(UiText::WarningNoPicture) + int(warning.kind));
+        lines.append(warningLine(warning, texts.text(text), texts.text(UiText::WarningMore)));
+    }
+    return lines;
+}
+
 } // namespace
 
 ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
@@ -86,7 +100,8 @@ void ThemeCommands::exportTheme()
         return;
     }
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ExportLost).arg(format.programName()), result.warnings, false);
+        showLines(texts.text(UiText::ExportLost).arg(format.programName()),
+            warningLines(texts, result.warnings), false);
 }
 
 void ThemeCommands::importTheme()
@@ -110,5 +125,5 @@ void ThemeCommands::importTheme()
     // Read back as Open reads it, so the new pack is edited and saved like any other.
     m_files.loadPackFile(pack->fileName);
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ImportLost), result.warnings, false);
+        showLines(texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
 }

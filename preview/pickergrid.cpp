@@ -258,8 +258,8 @@ bool PickerGrid::viewportEvent(QEvent *event)
             QToolTip::hideText();
         } else {
             const QString codes = m_items->at(m_entries.at(cell)).Smiles.simplified();
-            QToolTip::showText(help->globalPos(), codes.isEmpty() ? u"(нет кодов)"_s : codes,
-                viewport(), cellRect(cell));
+            QToolTip::showText(
+                help->globalPos(), codes.isEmpty() ? m_noCodes : codes, viewport(), cellRect(cell));
         }
         return true;
     }

@@ -23,6 +23,8 @@ public:
     void setEntries(const QList<SmileItem> *items, QList<int> entries);
     void setShape(QSize cell, int columns, int rows);
     void setCurrentEntry(int entry);
+    // The tooltip of a cell whose entry has no code.
+    void setNoCodesText(const QString &text) { m_noCodes = text; }
     // Redraws the cell of entry, when it has one.
     void updateEntry(int entry);
     // The same when what the cell shows (its picture, or the code in its place) changed.
@@ -59,6 +61,7 @@ private:
 
     PictureCache *const m_pictures;
     const QList<SmileItem> *m_items = nullptr;
+    QString m_noCodes;
     QList<int> m_entries;
     QSize m_cell { 25, 25 };
     int m_columns = 8;

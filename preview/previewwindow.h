@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeindex.h"
+#include "uitexts.h"
 #include "windowsize.h"
 
 #include <QFutureWatcher>
@@ -31,7 +32,8 @@ public:
     // thread, so that the picker shows without waiting for tens of thousands of codes.
     static constexpr qsizetype IndexAtOnce = 4096;
 
-    PreviewWindow(const SmilePack *pack, QWidget *parent);
+    // Its texts are the editor's, in the interface's language.
+    PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTexts &texts = UiTexts());
 
     // Everything may have changed: another pack, entries added, removed or moved.
     void packChanged();
@@ -62,6 +64,7 @@ private:
     void buttonFrameChanged(const QString &path);
 
     const SmilePack *const m_pack;
+    const UiTexts m_texts;
     PictureCache *const m_pictures;
     QLabel *const m_button;
     PickerGrid *const m_grid;

@@ -75,11 +75,12 @@ void TestThemes::exportShowsWhatTheFormatLost_data()
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("leadIn");
-    QTest::newRow("built-in Russian")
-        << QString() << u"Тема KDE (*.zip)"_s << u"Тема KDE записана. Что в ней не сохранилось:"_s;
+    QTest::addColumn<bool>("english"); // the lines as the tool prints them
+    QTest::newRow("built-in Russian") << QString() << u"Тема KDE (*.zip)"_s
+                                      << u"Тема KDE записана. Что в ней не сохранилось:"_s << false;
     QTest::newRow("English example file")
         << u"" ENGLISH_LANG_INI ""_s << u"KDE theme (*.zip)"_s
-        << u"The KDE theme was written. What it could not keep:"_s;
+        << u"The KDE theme was written. What it could not keep:"_s << true;
 }
 
 void TestThemes::exportShowsWhatTheFormatLost()
@@ -87,6 +88,7 @@ void TestThemes::exportShowsWhatTheFormatLost()
     QFETCH(QString, langFile);
     QFETCH(QString, filter);
     QFETCH(QString, leadIn);
+    QFETCH(bool, english);
     QTemporaryDir dir;
     const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
     const QByteArray original = readFile(packFile);
@@ -119,12 +121,18 @@ void TestThemes::exportShowsWhatTheFormatLost()
     const ExportResult tool
         = exportPack(editor.window->pack(), u"kde", toolDir.filePath(u"faces"_s), false);
     QVERIFY(!tool.error);
-    QVERIFY(std::any_of(tool.warnings.cbegin(), tool.warnings.cend(),
+    // The same losses, in the interface's words.
+    const QStringList russianLines
+        = { u"kde: нет флага скрытия: скрытые смайлы (1) записаны как обычные"_s,
+              u"kde: SelectionSize не сохранено"_s,
+              u"kde: не сохранились поля заголовка: Name, Author, Date, Version, ButtonSmiley"_s };
+    const QStringList toolLines = englishLines(tool.warnings);
+    QVERIFY(std::any_of(toolLines.cbegin(), toolLines.cend(),
         [](const QString &w) { return w.contains(u"no hidden flag"_s); }));
     QCOMPARE(editor.messages.shown.size(), 1);
     QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::Information);
     QCOMPARE(editor.messages.shown.first().text.split(u'\n'),
-        QStringList({ leadIn, QString() }) + tool.warnings);
+        QStringList({ leadIn, QString() }) + (english ? toolLines : russianLines));
 
     // Export is no edit and no save.
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);

@@ -240,8 +240,10 @@ struct Fixture
     }
 };
 
-bool anyContains(const QStringList &lines, const QString &text)
+// Looked for in the lines as the command-line tool prints them.
+bool anyContains(const QList<ThemeWarning> &warnings, const QString &text)
 {
+    const QStringList lines = englishLines(warnings);
     return std::any_of(
         lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(text); });
 }
@@ -316,8 +318,8 @@ void TestThemeFormats::roundTrip()
     QCOMPARE(anyContains(exported.warnings, u"SelectionSize not kept"_s), true);
     QCOMPARE(anyContains(exported.warnings, u"header fields"_s), !lostHeader.isEmpty());
     if (!lostHeader.isEmpty())
-        QVERIFY2(
-            anyContains(exported.warnings, lostHeader), qPrintable(exported.warnings.join(u'\n')));
+        QVERIFY2(anyContains(exported.warnings, lostHeader),
+            qPrintable(englishLines(exported.warnings).join(u'\n')));
     QCOMPARE(anyContains(exported.warnings, u"Value"_s), false);
 
     QString from = exportDir;
@@ -496,10 +498,10 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     }
     QCOMPARE(got, smiles);
     if (warning.isEmpty())
-        QCOMPARE(imported.warnings, QStringList());
+        QCOMPARE(englishLines(imported.warnings), QStringList());
     else
-        QVERIFY2(
-            anyContains(imported.warnings, warning), qPrintable(imported.warnings.join(u'\n')));
+        QVERIFY2(anyContains(imported.warnings, warning),
+            qPrintable(englishLines(imported.warnings).join(u'\n')));
 }
 
 void TestThemeFormats::brokenIndexIsRefused_data()
