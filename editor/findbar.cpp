@@ -35,6 +35,7 @@ QString FindBar::text() const
 void FindBar::setTexts(const QString &placeholder, const QString &notFound)
 {
     m_box->setPlaceholderText(placeholder);
+    m_box->setAccessibleName(placeholder);
     m_status->setText(notFound);
 }
 

@@ -70,6 +70,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     if (findHint.endsWith(u'…'))
         findHint.chop(1);
     ui.bar_Find->setTexts(findHint, m_texts.text(UiText::NotFound));
+    ui.nameControls(m_texts);
     // Captions are known now, so the layout is fitted once, before the window first shows.
     ui.applyLayout(this,
         fitMainLayout(ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint(),

@@ -4,6 +4,7 @@
 #include "findbar.h"
 #include "mainlayout.h"
 #include "picturepreview.h"
+#include "uitexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -220,6 +221,24 @@ void MainWindowUi::showFindBar(bool shown)
         window->layout()->activate();
     window->resize(window->width(), height + (shown ? room : -room));
     placeControls();
+}
+
+void MainWindowUi::nameControls(const UiTexts &texts)
+{
+    const std::array<QLineEdit *, 10> boxes = { txt_Smile[0], txt_Smile[1], txt_Smile[2],
+        txt_Smile[3], txt_Ver, txt_Date, txt_Autor, txt_Name, txt_SelSize, txt_ButSmile };
+    for (int i = 0; i < 10; ++i) {
+        lbl_Smile[i]->setBuddy(boxes[i]);
+        QString name = lbl_Smile[i]->text().trimmed();
+        if (name.endsWith(u" -"_s))
+            name.chop(2);
+        boxes[i]->setAccessibleName(name.trimmed());
+    }
+    lst_Main->setAccessibleName(texts.text(UiText::ListName));
+    lst_Main->setAccessibleDescription(texts.text(UiText::ListDescription));
+    cmd_LoadPath->setAccessibleName(texts.text(UiText::PickerName));
+    cmd_LoadPath->setAccessibleDescription(texts.text(UiText::PickerDescription));
+    cmd_LoadPath->setToolTip(texts.text(UiText::PickerName));
 }
 
 std::array<QString, 10> MainWindowUi::labelCaptions() const

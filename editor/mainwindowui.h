@@ -18,6 +18,7 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QWidget;
+class UiTexts;
 
 // The controls and menus of frm_Main, made in code, each named as the tests and Lang.ini
 // find it.
@@ -79,6 +80,9 @@ struct MainWindowUi
     // other control moves.
     void showFindBar(bool shown);
     std::array<QString, 10> labelCaptions() const;
+    // Each box is named by its label (its caption without the trailing " -"), the controls
+    // without a caption from texts, so that a screen reader says what each one is.
+    void nameControls(const UiTexts &texts);
     // The header fields' boxes, by HeaderField.
     std::array<QLineEdit *, HeaderFieldCount> headerBoxes() const
     {

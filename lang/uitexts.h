@@ -56,6 +56,14 @@ enum class UiText {
     NoCodes,
     ButtonNoPicture, // "%1" the code, "%2" the entry
     ButtonNoSmiley, // "%1" the code
+    ButtonNotSet,
+    PickerGridName,
+    ConflictsName,
+    // What a screen reader says of the controls without a caption of their own
+    ListName,
+    ListDescription,
+    PickerName,
+    PickerDescription,
     // What an export or import could not keep, one text per kind of loss, in the formats' order
     // of kinds; "%1".. their values.
     WarningMore, // "%1": how many names were not listed

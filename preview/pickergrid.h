@@ -38,6 +38,8 @@ public:
     int cellAt(QPoint point) const;
     QRect cellRect(int cell) const;
     int cellOfEntry(int entry) const;
+    // What the cell's tooltip and its accessible name say: its entry's codes.
+    QString cellCodes(int cell) const;
 
 signals:
     void entryClicked(int entry);

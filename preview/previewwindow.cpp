@@ -57,6 +57,8 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     m_message->setPlaceholderText(m_texts.text(UiText::MessagePlaceholder));
     m_grid->setNoCodesText(m_texts.text(UiText::NoCodes));
     m_conflictList->setTexts(m_texts);
+    m_grid->setAccessibleName(m_texts.text(UiText::PickerGridName));
+    m_conflictList->setAccessibleName(m_texts.text(UiText::ConflictsName));
     m_strict->setObjectName(u"chk_Strict"_s);
     m_rendered->setObjectName(u"pic_Message"_s);
     m_conflictList->setObjectName(u"lst_Conflicts"_s);
@@ -66,6 +68,8 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     messageArea->setWidgetResizable(true);
     messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageArea->setMinimumHeight(3 * fontMetrics().height());
+    // The try-out is typed in the box and read there; the pictures take no keys.
+    messageArea->setFocusPolicy(Qt::NoFocus);
 
     auto *layout = new QVBoxLayout(this);
     auto *buttonRow = new QHBoxLayout;
@@ -74,7 +78,13 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
     layout->addWidget(m_grid, 0, Qt::AlignLeft);
-    layout->addWidget(captionFor(m_texts.text(UiText::PreviewMessage), this));
+    QLabel *messageCaption = captionFor(m_texts.text(UiText::PreviewMessage), this);
+    messageCaption->setBuddy(m_message);
+    QString messageName = messageCaption->text();
+    if (messageName.endsWith(u':'))
+        messageName.chop(1);
+    m_message->setAccessibleName(messageName);
+    layout->addWidget(messageCaption);
     layout->addWidget(m_message);
     layout->addWidget(m_strict);
     layout->addWidget(messageArea, 1);

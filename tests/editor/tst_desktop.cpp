@@ -1,8 +1,15 @@
 // The window as a desktop editor: the usual keys, a window that grows.
 #include "editorfixture.h"
 
+#include "pickergrid.h"
+#include "previewwindow.h"
+
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +20,33 @@ void showActive(const Editor &editor)
     editor.window->show();
     QApplication::setActiveWindow(editor.window.get());
     QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+}
+
+double luminance(const QColor &color)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const QByteArray HiddenPack = "Name = \"P\"\r\n"
+                              "Smiley = \"\", 1, \"s1\", \"p1\"\r\n"
+                              "Smiley* = \"\", 2, \"s2 :x\", \"p2\"\r\n";
+
+// What a screen reader says a control is.
+QString spoken(QObject *control, QAccessible::Text text = QAccessible::Name)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(text) : u"<none>"_s;
 }
 
 QRect placeOf(const Editor &editor, const QString &name)
@@ -31,6 +65,10 @@ private slots:
     void fileKeysShowInTheMenu();
     void fileKeysWorkFromABox();
     void windowGrows();
+    void hiddenRowsRead_data();
+    void hiddenRowsRead();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
 };
 
 void TestDesktop::fileKeysShowInTheMenu_data()
@@ -172,6 +210,111 @@ void TestDesktop::windowGrows()
     QTRY_COMPARE(editor.window->size(), least);
     for (const QString &n : names)
         QCOMPARE(placeOf(editor, n), before[n]);
+}
+
+void TestDesktop::hiddenRowsRead_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("default palette") << false;
+    QTest::newRow("dark palette") << true;
+}
+
+void TestDesktop::hiddenRowsRead()
+{
+    QFETCH(bool, dark);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), HiddenPack));
+    Editor editor;
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    EntryList *list = editor.list();
+    if (dark) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+        list->setPalette(palette);
+    }
+    const QModelIndex hidden = list->model()->index(1, 0);
+    const QModelIndex shown = list->model()->index(0, 0);
+    const QColor base = list->palette().color(QPalette::Base);
+    const QColor muted = hidden.data(Qt::ForegroundRole).value<QColor>();
+    QVERIFY(muted.isValid());
+    QVERIFY2(contrast(muted, base) >= 4.5, qPrintable(QString::number(contrast(muted, base))));
+    QVERIFY(muted != list->palette().color(QPalette::Text)); // still told apart by colour
+    // The second mark is no colour, and the text stays the row's own.
+    QVERIFY(hidden.data(Qt::FontRole).value<QFont>().italic());
+    QVERIFY(!shown.data(Qt::FontRole).value<QFont>().italic());
+    QCOMPARE(list->rowText(1), u"Smile № 2 - p2"_s);
+    QCOMPARE(hidden.data(Qt::DisplayRole).toString(), u"Smile № 2 - p2"_s);
+}
+
+void TestDesktop::everyControlHasAName_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QStringList>("boxNames"); // txt_Smile0..3, then the header boxes
+    QTest::addColumn<QString>("listName");
+    QTest::newRow("built-in Russian")
+        << QString()
+        << QStringList { u"Путь"_s, u"Значение"_s, u"Смайлы"_s, u"Стандартный смайл"_s,
+               u"Название"_s, u"Автор"_s, u"Дата создания"_s, u"Версия"_s,
+               u"Размер выбора смайла"_s, u"Смайл для кнопки"_s }
+        << u"Смайлы пакета"_s;
+    QTest::newRow("English Lang.ini")
+        << QStringLiteral(ENGLISH_LANG_INI)
+        << QStringList { u"Path"_s, u"Value"_s, u"Smileys"_s, u"Standard smiley"_s, u"Name"_s,
+               u"Author"_s, u"Creation date"_s, u"Version"_s, u"Smiley selection size"_s,
+               u"Button smiley"_s }
+        << u"The pack's smileys"_s;
+}
+
+void TestDesktop::everyControlHasAName()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QStringList, boxNames);
+    QFETCH(QString, listName);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), HiddenPack));
+    QVERIFY(writeFile(dir.filePath(u"unused.gif"_s), "GIF89a"));
+    Editor editor(langFile);
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    editor.messages.shown.clear();
+    showActive(editor);
+
+    const QStringList boxes
+        = { u"txt_Smile0"_s, u"txt_Smile1"_s, u"txt_Smile2"_s, u"txt_Smile3"_s, u"txt_Name"_s,
+              u"txt_Autor"_s, u"txt_Date"_s, u"txt_Ver"_s, u"txt_SelSize"_s, u"txt_ButSmile"_s };
+    for (int i = 0; i < boxes.size(); ++i)
+        QCOMPARE(spoken(editor.box(boxes.at(i))), boxNames.at(i));
+    QCOMPARE(spoken(editor.list()), listName);
+    QVERIFY(!spoken(editor.list(), QAccessible::Description).isEmpty());
+    auto *picker = editor.find(u"cmd_LoadPath"_s);
+    QVERIFY(spoken(picker) != u"=)"_s);
+    QVERIFY(!spoken(picker, QAccessible::Description).isEmpty());
+
+    editor.choose(u"mnu_S_F"_s);
+    editor.window->showPreview();
+    auto *preview = editor.window->findChild<PreviewWindow *>();
+    editor.choose(u"mnu_S_N"_s);
+    auto *unused = editor.window->findChild<QDialog *>(u"dlg_Unused"_s);
+    QVERIFY(preview && unused);
+    // Every control the keyboard reaches, in each window, says what it is.
+    for (QWidget *window : { static_cast<QWidget *>(editor.window.get()),
+             static_cast<QWidget *>(preview), static_cast<QWidget *>(unused) }) {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(window) || w->focusProxy()
+                || qobject_cast<QScrollBar *>(w))
+                continue;
+            const QString name = spoken(w);
+            QVERIFY2(!name.isEmpty() && name != u"=)"_s,
+                qPrintable(w->objectName() + u' ' + w->metaObject()->className()));
+        }
+    }
+    // The picker's cells are read by their codes; the hidden entry has none.
+    auto *grid = preview->findChild<PickerGrid *>();
+    QAccessibleInterface *cells = QAccessible::queryAccessibleInterface(grid);
+    QCOMPARE(cells->childCount(), 1);
+    QCOMPARE(cells->child(0)->text(QAccessible::Name), u"s1"_s);
+    QCOMPARE(cells->child(0)->role(), QAccessible::ListItem);
+    QVERIFY(cells->child(1) == nullptr);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -495,10 +495,15 @@ void TestPackWork::unusedPicturesOffered()
     QCOMPARE(
         listed, (QStringList { u"img\\B.png"_s, u"img\\new one.gif"_s, u"img\\sub\\deep.jpg"_s }));
 
-    // All are offered; the user leaves one out.
-    list->item(1)->setSelected(false);
+    // All are offered, none chosen: Add waits for a choice. The user takes two.
+    QVERIFY(list->selectedItems().isEmpty());
+    auto *add = editor.window->findChild<QPushButton *>(u"cmd_UnusedAdd"_s);
+    QVERIFY(!add->isEnabled());
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    QVERIFY(add->isEnabled());
     editor.messages.shown.clear();
-    editor.window->findChild<QPushButton *>(u"cmd_UnusedAdd"_s)->click();
+    add->click();
     QVERIFY(!dialog->isVisible());
     const SmilePack &pack = editor.window->pack();
     QCOMPARE(pack.Count, 5);
