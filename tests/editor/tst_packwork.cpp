@@ -467,6 +467,7 @@ void TestPackWork::find()
         QTest::keyClick(editor.list(), Qt::Key_Down);
     editor.choose(u"mnu_S_F"_s);
     auto *bar = editor.find<FindBar>(u"bar_Find"_s);
+    const int width = bar->box()->width();
     QTest::keyClicks(bar->box(), text);
     for (int i = 0; i < enters; ++i)
         QTest::keyClick(bar->box(), Qt::Key_Return);
@@ -475,6 +476,8 @@ void TestPackWork::find()
     QCOMPARE(editor.window->pack().SelIndex, found);
     QCOMPARE(editor.list()->currentRow(), found);
     QCOMPARE(editor.find<QLabel>(u"lbl_FindStatus"_s)->isVisible(), notFound);
+    // «Не найдено» takes no room from the box.
+    QCOMPARE(bar->box()->width(), width);
     QCOMPARE(editor.messages.texts(), QStringList());
 }
 
