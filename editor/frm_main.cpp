@@ -247,9 +247,8 @@ void frm_Main::showPreview()
         connect(m_preview, &PreviewWindow::entryChosen, this,
             [this](int entry) { m_events.selectRow(entry); });
     }
-    m_preview->show();
-    m_preview->raise();
-    m_preview->activateWindow();
+    // The boxes begin right of the list.
+    m_preview->showBeside(this, ui.client->mapTo(this, ui.lst_Main->geometry().topRight()).x() + 1);
 }
 
 void frm_Main::previewFollowsEdit()

@@ -4,12 +4,15 @@
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
+#include "previewplacement.h"
 #include "smilepack.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -122,6 +125,36 @@ void PreviewWindow::showEvent(QShowEvent *event)
     if (m_stale)
         packChanged();
     QWidget::showEvent(event);
+}
+
+void PreviewWindow::showBeside(QWidget *main, int boxesLeft)
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QRect frame = main->frameGeometry();
+        // The frame around the preview as the main window's is, over its contents.
+        const QSize margins = frame.size() - main->geometry().size();
+        const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect();
+        const QRect place = previewPlace(
+            frame, main->mapToGlobal(QPoint(boxesLeft, 0)).x(), size() + margins, screen);
+        // No narrower than its controls allow: it then grows to the left, away from the boxes.
+        const QSize inner = (place.size() - margins).expandedTo(minimumSizeHint());
+        resize(inner);
+        move(place.right() + 1 - (inner.width() + margins.width()), place.top());
+    }
+    show();
+    raise();
+    activateWindow();
+    m_message->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreviewWindow::packChanged()
@@ -307,6 +340,9 @@ void PreviewWindow::showButton()
     const QPixmap picture = entry >= 0 ? m_pictures->frame(m_buttonPath) : QPixmap();
     if (!m_codes) {
         m_button->clear();
+        m_button->setToolTip(QString());
+    } else if (code.isEmpty()) {
+        m_button->setText(m_texts.text(UiText::ButtonNotSet));
         m_button->setToolTip(QString());
     } else if (!picture.isNull()) {
         m_button->setPixmap(picture);

@@ -41,6 +41,9 @@ public:
     void headerChanged();
     // A field of entry changed. A change in the number of entries reads everything again.
     void entryChanged(int entry);
+    // Opens beside main, away from its boxes (those right of boxesLeft, in main's
+    // coordinates), with the focus in the message box.
+    void showBeside(QWidget *main, int boxesLeft);
     // False while a worker indexes the codes: the message shows as text, the conflicts follow.
     bool codesReady() const { return m_codes.has_value(); }
 
@@ -50,6 +53,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool deferred();
@@ -88,4 +92,5 @@ private:
     QString m_buttonPath;
     bool m_buttonShown = false;
     bool m_stale = true; // changes came while the window was hidden
+    bool m_placed = false; // placed once; afterwards where the user left it
 };

@@ -4,6 +4,7 @@
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
+#include "previewplacement.h"
 #include "previewwindow.h"
 
 #include <QCheckBox>
@@ -133,6 +134,9 @@ private slots:
     void conflictListEnds();
 
     void opensWithF5OnlyWithAPack();
+    void opensBesideTheWindowAndClosesOnEscape();
+    void placement_data();
+    void placement();
     void clickingSelectsTheEntry();
     void editsInTheMainWindowShowAtOnce();
     void anotherPackOfTheSameSize();
@@ -435,6 +439,55 @@ void TestPreview::opensWithF5OnlyWithAPack()
     // Close takes the pack, and the preview with it.
     editor.choose(u"mnu_F_C"_s);
     QVERIFY(!preview->isVisible());
+}
+
+void TestPreview::opensBesideTheWindowAndClosesOnEscape()
+{
+    Editor editor;
+    PackFolder folder;
+    QByteArray pack = ThreeEntries;
+    pack.replace("ButtonSmiley", "; no ButtonSmiley");
+    editor.openFile(folder.write(u"p.asl"_s, pack));
+    QVERIFY(editor.window->pack().ButtonSmiley.isEmpty());
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+
+    // Beside the window, over none of its boxes.
+    const QRect main = editor.window->frameGeometry();
+    const int boxesLeft = editor.list()->mapToGlobal(editor.list()->rect().topRight()).x() + 1;
+    const QRect boxes(QPoint(boxesLeft, main.top()), main.bottomRight());
+    QVERIFY2(!preview->frameGeometry().intersects(boxes),
+        qPrintable(u"%1,%2 %3x%4"_s.arg(preview->frameGeometry().x())
+                       .arg(preview->frameGeometry().y())
+                       .arg(preview->frameGeometry().width())
+                       .arg(preview->frameGeometry().height())));
+    auto *message = preview->findChild<QLineEdit *>(u"txt_Message"_s);
+    QTRY_VERIFY(message->hasFocus());
+    QCOMPARE(preview->findChild<QLabel *>(u"img_Button"_s)->text(), u"Смайл для кнопки не задан"_s);
+
+    QTest::keyClick(message, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible());
+    QVERIFY(editor.window->isVisible());
+}
+
+void TestPreview::placement_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QRect(708, 50, 480, 600);
+    QTest::newRow("room on the left only") << QRect(1000, 50, 600, 400) << QRect(512, 50, 480, 600);
+    QTest::newRow("room below only") << QRect(300, 10, 1000, 300) << QRect(300, 318, 480, 600);
+    // Over the list at most: the boxes begin 240 pixels into the window.
+    QTest::newRow("no room: over the list, narrowed")
+        << QRect(200, 0, 1300, 900) << QRect(0, 0, 440, 600);
+}
+
+void TestPreview::placement()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, expected);
+    QCOMPARE(
+        previewPlace(main, main.left() + 240, QSize(480, 600), QRect(0, 0, 1600, 1000)), expected);
 }
 
 void TestPreview::clickingSelectsTheEntry()
