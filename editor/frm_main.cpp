@@ -8,6 +8,7 @@
 #include "packdrop.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
+#include "themeformat.h"
 #include "uitexts.h"
 #include "unusedpictures.h"
 #include "unusedpicturesdialog.h"
@@ -177,7 +178,7 @@ void frm_Main::showUnusedPictures()
 {
     if (!ui.mnu_S->isEnabled())
         return;
-    const UnusedPictures unused = findUnusedPictures(m_pack);
+    const UnusedPictures unused = findUnusedPictures(m_pack, themeIndexFiles());
     if (unused.files.isEmpty()) {
         m_desktop.messageBox->show(
             this, m_texts.text(UiText::NoUnusedPictures), MessageBox::Icon::Information);

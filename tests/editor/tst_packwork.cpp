@@ -485,6 +485,10 @@ void TestPackWork::unusedPicturesOffered()
 {
     Folder f;
     QVERIFY(f.ok);
+    // An export's copies in a theme folder are no pictures the pack forgot.
+    QVERIFY(writeFile(f.path(u"faces/emoticons.xml"_s), "<messaging-emoticon-map/>"));
+    QVERIFY(writeFile(f.path(u"faces/a.gif"_s), "GIF89a"));
+    QVERIFY(writeFile(f.path(u"faces/deep/b.gif"_s), "GIF89a"));
     Editor editor;
     editor.openFile(f.pack());
     editor.choose(u"mnu_S_N"_s);
