@@ -2,11 +2,13 @@
 
 #include "filecommands.h"
 #include "messagebox.h"
+#include "smilepack.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
 #include "uitexts.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,24 @@ QString themeFolderFor(const QString &fileName, const ThemeFormat &format)
     if (!suffix.isEmpty() && !folder.endsWith(suffix, Qt::CaseInsensitive))
         folder += suffix;
     return folder;
+}
+
+// The pack's name, as a file name: what the file system or the package would refuse is left
+// out.
+QString suggestedName(const SmilePack &pack)
+{
+    QString name = pack.Name.trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(pack.PackTitle).completeBaseName();
+    QString safe;
+    for (const QChar ch : std::as_const(name)) {
+        if (ch.category() != QChar::Other_Control && !u"/\\:*?\"<>|"_s.contains(ch))
+            safe += ch;
+    }
+    safe = safe.trimmed();
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    return safe.isEmpty() ? u"theme"_s : safe.left(100);
 }
 
 QString importPatterns()
@@ -86,8 +106,12 @@ void ThemeCommands::exportTheme()
         filters.append(texts.text(UiText::ThemeFilter)
                            .arg(format->programName(), u'*' + packageSuffix(*format)));
     }
+    // Named after the pack, in the first format offered; the pack's folder to start with.
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    dialog->setNextLook({ texts.text(UiText::ExportTitle),
+        suggestedName(m_context.pack) + packageSuffix(*formats.constFirst()) });
     const std::optional<FileDialog::Choice> choice
-        = m_context.desktop.fileDialog->showSave(m_context.window, filters, QString());
+        = dialog->showSave(m_context.window, filters, m_context.pack.PackDir);
     if (!choice)
         return;
     const ThemeFormat &format = *formats.at(qBound(0, choice->filter, int(formats.size()) - 1));
@@ -109,10 +133,13 @@ void ThemeCommands::importTheme()
     if (!m_files.maySetPackAside())
         return;
     const UiTexts &texts = m_context.texts;
-    const std::optional<FileDialog::Choice> theme = m_context.desktop.fileDialog->showOpen(
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    dialog->setNextLook({ texts.text(UiText::ImportThemeTitle), QString() });
+    const std::optional<FileDialog::Choice> theme = dialog->showOpen(
         m_context.window, { texts.text(UiText::ThemesFilter).arg(importPatterns()) }, QString());
     if (!theme)
         return;
+    dialog->setNextLook({ texts.text(UiText::ImportPackTitle), QString() });
     const std::optional<FileDialog::Choice> pack = m_files.askPackFile(true);
     if (!pack)
         return;

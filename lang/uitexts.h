@@ -38,6 +38,9 @@ enum class UiText {
     AddAnswer,
     CloseAnswer,
     AllPicturesFilter, // "%1" the patterns
+    ExportTitle,
+    ImportThemeTitle,
+    ImportPackTitle,
     PictureMissing,
     TooManyLoaded, // "%1": how many entries were not loaded
     // The preview

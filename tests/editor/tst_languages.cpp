@@ -101,6 +101,7 @@ QStringList everythingShown(const QString &langFile)
     QStringList texts = shownTexts(editor.window.get());
     texts += editor.messages.texts();
     for (const ScriptedFileDialog::Shown &shown : editor.dialog.shown) {
+        texts.append(shown.look.title);
         for (const QString &filter : shown.filters) {
             if (!SpecifiedFilters.contains(filter))
                 texts.append(filter);

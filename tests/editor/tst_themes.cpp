@@ -76,11 +76,13 @@ void TestThemes::exportShowsWhatTheFormatLost_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("leadIn");
     QTest::addColumn<bool>("english"); // the lines as the tool prints them
-    QTest::newRow("built-in Russian") << QString() << u"Тема KDE (*.zip)"_s
-                                      << u"Тема KDE записана. Что в ней не сохранилось:"_s << false;
+    QTest::addColumn<QString>("title");
+    QTest::newRow("built-in Russian")
+        << QString() << u"Тема KDE (*.zip)"_s << u"Тема KDE записана. Что в ней не сохранилось:"_s
+        << false << u"Экспорт темы"_s;
     QTest::newRow("English example file")
         << u"" ENGLISH_LANG_INI ""_s << u"KDE theme (*.zip)"_s
-        << u"The KDE theme was written. What it could not keep:"_s << true;
+        << u"The KDE theme was written. What it could not keep:"_s << true << u"Export a theme"_s;
 }
 
 void TestThemes::exportShowsWhatTheFormatLost()
@@ -89,6 +91,7 @@ void TestThemes::exportShowsWhatTheFormatLost()
     QFETCH(QString, filter);
     QFETCH(QString, leadIn);
     QFETCH(bool, english);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
     const QByteArray original = readFile(packFile);
@@ -108,6 +111,12 @@ void TestThemes::exportShowsWhatTheFormatLost()
     QCOMPARE(editor.dialog.shown.size(), 2);
     QVERIFY(editor.dialog.shown.last().save);
     QCOMPARE(editor.dialog.shown.last().filters.value(0), filter);
+    // Titled as an export, named after the pack and the first format, in the pack's folder.
+    QCOMPARE(editor.dialog.shown.last().look.title, title);
+    QCOMPARE(editor.dialog.shown.last().look.fileName, u"Faces.zip"_s);
+    QCOMPARE(editor.dialog.shown.last().startFolder, dir.filePath(u"pack/"_s));
+    // The pack's own dialog has no title.
+    QCOMPARE(editor.dialog.shown.first().look.title, QString());
     QCOMPARE(namesIn(dir.filePath(u"out"_s)), QStringList({ u"faces"_s, u"faces.zip"_s }));
     QCOMPARE(namesIn(dir.filePath(u"out/faces"_s)),
         QStringList({ u"emoticons.xml"_s, u"smile.gif"_s, u"wink.jpg"_s }));
@@ -234,6 +243,9 @@ void TestThemes::importOpensANewPack()
                       "*.zip *.tar.gz *.jisp *.tgz)"_s });
     QVERIFY(editor.dialog.shown[2].save);
     QCOMPARE(editor.dialog.shown[2].filters, QStringList { u"Файл смайла (*.asl)"_s });
+    // Each says which step it is.
+    QCOMPARE(editor.dialog.shown[1].look.title, u"Импорт, шаг 1 из 2: тема"_s);
+    QCOMPARE(editor.dialog.shown[2].look.title, u"Импорт, шаг 2 из 2: новый пакет"_s);
 
     // The new pack, open as Open leaves a pack, with a history of its own.
     const SmilePack &pack = editor.window->pack();
