@@ -7,11 +7,17 @@
 
 namespace {
 
-// The filter list as wide as its longest text, where the dialog is Qt's own.
+// A filter text wider than this is left to the list's own scrolling.
+constexpr int WidestFilterList = 1200;
+
+// The filter list as wide as its longest text, where the dialog is Qt's own: the dialog widens
+// to hold it.
 void showFiltersWhole(QFileDialog &dialog)
 {
-    for (QComboBox *combo : dialog.findChildren<QComboBox *>(QStringLiteral("fileTypeCombo")))
+    for (QComboBox *combo : dialog.findChildren<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumWidth(std::min(combo->sizeHint().width(), WidestFilterList));
+    }
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 
 #include "pickergrid.h"
 #include "previewwindow.h"
+#include "qtfiledialog.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +73,7 @@ private slots:
     void hiddenRowsRead();
     void everyControlHasAName_data();
     void everyControlHasAName();
+    void fileDialogTakesItsLook();
 };
 
 void TestDesktop::fileKeysShowInTheMenu_data()
@@ -315,6 +320,47 @@ void TestDesktop::everyControlHasAName()
     QCOMPARE(cells->child(0)->text(QAccessible::Name), u"s1"_s);
     QCOMPARE(cells->child(0)->role(), QAccessible::ListItem);
     QVERIFY(cells->child(1) == nullptr);
+}
+
+void TestDesktop::fileDialogTakesItsLook()
+{
+    const QString filter = u"Темы смайлов (emoticons.xml theme Emoticons.plist icondef.xml "
+                           "theme.js *.zip *.tar.gz *.jisp *.tgz)"_s;
+    QtFileDialog dialogs;
+    dialogs.setNextLook({ u"Экспорт темы"_s, u"Faces.zip"_s });
+    QString title;
+    QString suggested;
+    int comboWidth = -1;
+    int textWidth = 0;
+    // The dialog is modal: it is looked at, then cancelled, from inside its own loop.
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        const QStringList selected = dialog->selectedFiles();
+        suggested = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+        if (auto *combo = dialog->findChild<QComboBox *>(u"fileTypeCombo"_s)) {
+            comboWidth = combo->width();
+            textWidth = combo->fontMetrics().horizontalAdvance(combo->currentText());
+        }
+        dialog->reject();
+    });
+    QVERIFY(!dialogs.showSave(nullptr, { filter }, QDir::tempPath()));
+    QCOMPARE(title, u"Экспорт темы"_s);
+    QCOMPARE(suggested, u"Faces.zip"_s);
+    // Its filter is shown whole.
+    QVERIFY2(comboWidth >= textWidth, qPrintable(u"%1 < %2"_s.arg(comboWidth).arg(textWidth)));
+
+    // Used once: the next dialog is the plain one.
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = QApplication::activeModalWidget()) {
+            title = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    QVERIFY(!dialogs.showOpen(nullptr, { filter }, QDir::tempPath()));
+    QVERIFY(title != u"Экспорт темы"_s);
 }
 
 QTEST_MAIN(TestDesktop)

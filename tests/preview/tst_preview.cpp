@@ -674,6 +674,19 @@ void TestPreview::conflictListEnds()
             QCOMPARE(blank.pixelColor(x, y), base);
     }
 
+    // A line longer than the list is cut in view and read whole in its tooltip.
+    Preview narrow(packOf(
+        picturesDir(), { u"smile.gif|:a-very-long-code-indeed: :)|:)"_s, u"blink.gif|:)|:)"_s }));
+    narrow.window->resize(160, narrow.window->height());
+    auto *conflicts = narrow.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(conflicts->rowCount(), 1);
+    const QString line = conflicts->text(0);
+    QVERIFY(conflicts->fontMetrics().horizontalAdvance(line) > conflicts->viewport()->width());
+    const QPoint at = conflicts->rowRect(0).center();
+    QHelpEvent help(QEvent::ToolTip, at, conflicts->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(conflicts->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), line);
+
     // Many: PageDown walks to the last row, and no further.
     QStringList entries;
     for (int i = 0; i < 60; ++i)
