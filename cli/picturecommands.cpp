@@ -5,6 +5,7 @@
 #include "pictureentries.h"
 #include "smilepack.h"
 #include "textout.h"
+#include "themeformat.h"
 #include "unusedpictures.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ int listUnusedPictures(const QString &packPath, QTextStream &out, QTextStream &e
     LoadResult loaded;
     if (!readPack(packPath, pack, loaded, err))
         return ExitCode::Failure;
-    const UnusedPictures unused = findUnusedPictures(pack);
+    const UnusedPictures unused = findUnusedPictures(pack, themeIndexFiles());
     const QDir folder(pack.PackDir);
     for (const QString &file : unused.files)
         out << escapeControls(folder.relativeFilePath(file)) << '\n';

@@ -30,8 +30,8 @@ QString nameList(const QStringList &names)
     return text;
 }
 
-const QStringList PictureFilters
-    = { u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s, u"Файл картини (*.gif)"_s };
+const QString PictureFilter = u"Файл картини (*.gif)"_s;
+const QString PicturePatterns = u"*.gif *.png *.jpg *.jpeg *.bmp"_s;
 
 } // namespace
 
@@ -83,7 +83,7 @@ void EntryCommands::pickPicture()
     // Pictures mostly lie in or below the pack folder: the dialog starts there.
     const std::optional<FileDialog::Choice> choice
         = m_context.desktop.fileDialog->showOpen(m_context.window,
-            { u"Файл картини (*.gif)"_s, u"Все картинки (*.gif *.png *.jpg *.jpeg *.bmp)"_s },
+            { PictureFilter, m_context.texts.text(UiText::AllPicturesFilter).arg(PicturePatterns) },
             pack.PackDir);
     if (!choice)
         return;
@@ -99,8 +99,10 @@ void EntryCommands::addPictures()
 {
     if (!smileyMenuEnabled())
         return;
-    const std::optional<QStringList> files = m_context.desktop.fileDialog->showOpenMany(
-        m_context.window, PictureFilters, m_context.pack.PackDir);
+    const std::optional<QStringList> files
+        = m_context.desktop.fileDialog->showOpenMany(m_context.window,
+            { m_context.texts.text(UiText::AllPicturesFilter).arg(PicturePatterns), PictureFilter },
+            m_context.pack.PackDir);
     if (files)
         addPictureFiles(*files);
 }

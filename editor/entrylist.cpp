@@ -162,8 +162,23 @@ void EntryList::clearRows()
 
 void EntryList::setHiddenLookup(std::function<bool(int)> isHidden)
 {
-    m_model->setHiddenLookup(
-        std::move(isHidden), palette().color(QPalette::Disabled, QPalette::Text));
+    m_model->setHiddenLookup(std::move(isHidden));
+    updateHiddenLook();
+}
+
+void EntryList::updateHiddenLook()
+{
+    QFont italic = font();
+    italic.setItalic(true);
+    m_model->setHiddenLook(
+        mutedTextColor(palette().color(QPalette::Text), palette().color(QPalette::Base)), italic);
+}
+
+void EntryList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        updateHiddenLook();
+    QListView::changeEvent(event);
 }
 
 void EntryList::refreshRow(int row)

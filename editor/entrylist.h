@@ -31,7 +31,8 @@ public:
     void clearRows();
     // Makes row current and selected without reporting it.
     void makeCurrent(int row);
-    // Rows of hidden entries are drawn muted; refreshRow after an entry's flag changed.
+    // Rows of hidden entries are drawn muted and in italics; refreshRow after an entry's flag
+    // changed.
     void setHiddenLookup(std::function<bool(int row)> isHidden);
     void refreshRow(int row);
 
@@ -43,11 +44,14 @@ signals:
     void picturesDropped(const QStringList &files);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The look of hidden rows follows the palette and the font.
+    void updateHiddenLook();
     // Where a row dropped at pos would stand once the row from is taken out.
     int dropTarget(const QPoint &pos, int from) const;
     bool acceptDrag(QDropEvent *event);

@@ -1,5 +1,8 @@
 #include "entryrowmodel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QMimeData>
 #include <QUuid>
 
@@ -51,6 +54,43 @@ int EntryRowModel::draggedRow(const QMimeData *data) const
     return ok && row >= 0 && row < m_rows.size() ? row : -1;
 }
 
+namespace {
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double luminance(const QColor &color)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF())
+        + 0.0722 * channel(rgb.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor mutedTextColor(const QColor &text, const QColor &base)
+{
+    constexpr double Wanted = 4.5;
+    // From halfway towards the text colour, until it reads well enough.
+    for (int step = 10; step <= 20; ++step) {
+        const double t = step / 20.0;
+        const QColor mixed = QColor::fromRgbF(float(base.redF() + (text.redF() - base.redF()) * t),
+            float(base.greenF() + (text.greenF() - base.greenF()) * t),
+            float(base.blueF() + (text.blueF() - base.blueF()) * t));
+        if (contrast(mixed, base) >= Wanted)
+            return mixed;
+    }
+    return text;
+}
+
 int EntryRowModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -62,15 +102,24 @@ QVariant EntryRowModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_rows.at(index.row()).label();
-    if (role == Qt::ForegroundRole && m_isHidden && m_isHidden(index.row()))
-        return m_mutedColor;
+    if ((role == Qt::ForegroundRole || role == Qt::FontRole) && m_isHidden
+        && m_isHidden(index.row()))
+        return role == Qt::ForegroundRole ? QVariant(m_mutedColor) : QVariant(m_hiddenFont);
     return {};
 }
 
-void EntryRowModel::setHiddenLookup(std::function<bool(int)> isHidden, const QColor &mutedColor)
+void EntryRowModel::setHiddenLookup(std::function<bool(int)> isHidden)
 {
     m_isHidden = std::move(isHidden);
+}
+
+void EntryRowModel::setHiddenLook(const QColor &mutedColor, const QFont &font)
+{
     m_mutedColor = mutedColor;
+    m_hiddenFont = font;
+    if (!m_rows.isEmpty())
+        emit dataChanged(
+            index(0), index(int(m_rows.size()) - 1), { Qt::ForegroundRole, Qt::FontRole });
 }
 
 void EntryRowModel::refreshRow(int row)
@@ -78,7 +127,7 @@ void EntryRowModel::refreshRow(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed, { Qt::ForegroundRole });
+    emit dataChanged(changed, changed, { Qt::ForegroundRole, Qt::FontRole });
 }
 
 QString EntryRowModel::label(int row) const

@@ -4,10 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QFont>
 #include <functional>
 
 // The rows of lst_Main as the reader and Add make them; labels are spelled out only for the
 // rows the view shows.
+// A text colour between text and base that still reads at a contrast of 4.5:1 or more against
+// base (text itself where even that falls short).
+QColor mutedTextColor(const QColor &text, const QColor &base);
+
 class EntryRowModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -37,8 +42,9 @@ public:
     // The row from ends at index to; the others close up behind it.
     void moveRowTo(int from, int to);
 
-    // Rows whose entry is hidden are drawn in mutedColor; the label stays as it is.
-    void setHiddenLookup(std::function<bool(int row)> isHidden, const QColor &mutedColor);
+    // Rows whose entry is hidden are drawn in mutedColor and font; the label stays as it is.
+    void setHiddenLookup(std::function<bool(int row)> isHidden);
+    void setHiddenLook(const QColor &mutedColor, const QFont &font);
     // The entry of row changed how it is drawn.
     void refreshRow(int row);
 
@@ -46,6 +52,7 @@ private:
     QList<EntryRow> m_rows;
     std::function<bool(int)> m_isHidden;
     QColor m_mutedColor;
+    QFont m_hiddenFont;
     // Tells this list's drags from those of another window, or another program.
     const QByteArray m_dragToken;
 };

@@ -8,6 +8,7 @@
 #include "picturelookup.h"
 #include "picturepreview.h"
 #include "smilepack.h"
+#include "uitexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -145,8 +146,8 @@ void EventModel::checkPicture()
     const QString &path = pack.Items.at(pack.SelIndex).Path;
     const PictureLookup lookup = lookUpPicture(pack.PackDir, path);
     if (!lookup.found) {
-        m_context.desktop.messageBox->show(
-            m_context.window, u"Путь к картинки неправильный!!"_s, MessageBox::Icon::Information);
+        m_context.desktop.messageBox->show(m_context.window,
+            m_context.texts.text(UiText::PictureMissing), MessageBox::Icon::Information);
         preview->clearPicture();
     } else if (!lookup.fileName.isEmpty() && isPreviewedPicture(path)) {
         preview->showPicture(lookup.fileName);

@@ -23,6 +23,16 @@ namespace {
 
 const QString PackFilter = u"Файл смайла (*.asl)"_s;
 
+// Nothing of the pack set aside may reach the next one: not its lines, its line ends, its
+// encoding nor the header lines it named. Only what outlives a pack is kept.
+void startAfresh(SmilePack &pack)
+{
+    SmilePack fresh;
+    fresh.LangFile = pack.LangFile;
+    fresh.PackTitle = pack.PackTitle;
+    pack = std::move(fresh);
+}
+
 } // namespace
 
 FileCommands::FileCommands(
@@ -131,8 +141,7 @@ void FileCommands::showLoaded(const LoadResult &result)
     m_states.ShowPack();
     if (result.leftOut > 0) {
         m_context.desktop.messageBox->show(m_context.window,
-            u"Пакет содержит больше 32767 смайлов: %1 не загружено; в файле они сохранятся."_s.arg(
-                result.leftOut),
+            m_context.texts.text(UiText::TooManyLoaded).arg(result.leftOut),
             MessageBox::Icon::Information);
     }
 }
@@ -171,14 +180,12 @@ void FileCommands::newPack()
     const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_context.ui;
-    pack.EraseItems();
     ui.lst_Main->clearRows();
     ui.img_Smile->clearPicture();
-    pack.PackDir.clear();
-    pack.PackFile.clear();
+    // Empties the table and the file names; the boxes fill the header below.
+    startAfresh(pack);
     pack.SelIndex = 0;
     pack.ResetItems();
-    pack.encoding = PackEncoding::Windows1251;
 
     m_events.setBoxText(ui.txt_Name, u"New Smile"_s);
     m_events.setBoxText(ui.txt_Autor, u"New Autor"_s);
@@ -216,6 +223,7 @@ void FileCommands::closePack()
     for (QLineEdit *box : ui.txt_Smile)
         m_events.setBoxText(box, QString());
     pack.EraseItems();
+    startAfresh(pack);
     m_states.HidePack();
     m_history.restart();
 }

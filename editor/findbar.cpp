@@ -17,6 +17,10 @@ FindBar::FindBar(QWidget *parent)
     m_status->setObjectName(u"lbl_FindStatus"_s);
     // The caption may come from Lang.ini: never read as markup.
     m_status->setTextFormat(Qt::PlainText);
+    // Its room stays when it hides, so that the box keeps its width as it comes and goes.
+    QSizePolicy keepsRoom = m_status->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keepsRoom);
     m_status->hide();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
@@ -35,6 +39,7 @@ QString FindBar::text() const
 void FindBar::setTexts(const QString &placeholder, const QString &notFound)
 {
     m_box->setPlaceholderText(placeholder);
+    m_box->setAccessibleName(placeholder);
     m_status->setText(notFound);
 }
 

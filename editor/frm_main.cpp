@@ -8,6 +8,7 @@
 #include "packdrop.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
+#include "themeformat.h"
 #include "uitexts.h"
 #include "unusedpictures.h"
 #include "unusedpicturesdialog.h"
@@ -41,7 +42,8 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::WindowCloseButtonHint);
     QIcon icon(u":/assets/icon-28.png"_s);
     icon.addFile(u":/assets/icon-64.png"_s);
     setWindowIcon(icon);
@@ -69,6 +71,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     if (findHint.endsWith(u'…'))
         findHint.chop(1);
     ui.bar_Find->setTexts(findHint, m_texts.text(UiText::NotFound));
+    ui.nameControls(m_texts);
     // Captions are known now, so the layout is fitted once, before the window first shows.
     ui.applyLayout(this,
         fitMainLayout(ui.lbl_Smile[0]->fontMetrics(), ui.labelCaptions(), ui.chk_Hidden->sizeHint(),
@@ -175,7 +178,7 @@ void frm_Main::showUnusedPictures()
 {
     if (!ui.mnu_S->isEnabled())
         return;
-    const UnusedPictures unused = findUnusedPictures(m_pack);
+    const UnusedPictures unused = findUnusedPictures(m_pack, themeIndexFiles());
     if (unused.files.isEmpty()) {
         m_desktop.messageBox->show(
             this, m_texts.text(UiText::NoUnusedPictures), MessageBox::Icon::Information);
@@ -241,13 +244,12 @@ void frm_Main::showPreview()
     if (!ui.mnu_S->isEnabled())
         return;
     if (!m_preview) {
-        m_preview = new PreviewWindow(&m_pack, this);
+        m_preview = new PreviewWindow(&m_pack, this, m_texts);
         connect(m_preview, &PreviewWindow::entryChosen, this,
             [this](int entry) { m_events.selectRow(entry); });
     }
-    m_preview->show();
-    m_preview->raise();
-    m_preview->activateWindow();
+    // The boxes begin right of the list.
+    m_preview->showBeside(this, ui.client->mapTo(this, ui.lst_Main->geometry().topRight()).x() + 1);
 }
 
 void frm_Main::previewFollowsEdit()

@@ -95,3 +95,40 @@ MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 
         = QSize(layout.client.width(), layout.client.height() + findBarHeight + 2);
     return layout;
 }
+
+MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown)
+{
+    const QSize least = findShown ? fitted.clientWithFind : fitted.client;
+    const int dx = std::max(0, client.width() - least.width());
+    const int dy = std::max(0, client.height() - least.height());
+    const int listGrow = dx / 2;
+    const int boxGrow = dx - listGrow;
+
+    MainLayout grown = fitted;
+    grown.client = QSize(fitted.client.width() + dx, fitted.client.height() + dy);
+    grown.clientWithFind
+        = QSize(fitted.clientWithFind.width() + dx, fitted.clientWithFind.height() + dy);
+    grown.list.adjust(0, 0, listGrow, dy);
+    grown.findBar.translate(0, dy);
+    grown.findBar.setWidth(grown.list.width());
+    // Right of the list everything moves with it; the boxes take the rest of the width.
+    const auto widened = [&](QRect &box, int down) {
+        box.translate(listGrow, down);
+        box.setWidth(box.width() + boxGrow);
+    };
+    for (int k = 0; k < 4; ++k) {
+        grown.labels[k].translate(listGrow, 0);
+        widened(grown.entryBoxes[k], 0);
+    }
+    for (int i = 4; i < 10; ++i)
+        grown.labels[i].translate(listGrow, dy);
+    grown.loadPath.translate(dx, 0);
+    grown.preview.translate(listGrow, 0);
+    grown.hidden.translate(listGrow, 0);
+    grown.hidden.setWidth(grown.hidden.width() + boxGrow);
+    // The button smiley's box is as wide as a code needs; it moves, the others widen.
+    grown.butSmile.translate(listGrow, dy);
+    for (QRect *box : { &grown.selSize, &grown.name, &grown.autor, &grown.date, &grown.ver })
+        widened(*box, dy);
+    return grown;
+}

@@ -33,3 +33,9 @@ struct MainLayout
 // the fields keep their right edge. The find bar is findBarHeight tall.
 MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions,
     QSize hiddenSize, int findBarHeight);
+
+// The layout in a client area of the given size, at least the fitted one's (with the find bar
+// when it shows): extra height goes to the list, the header fields keeping to the bottom; extra
+// width is shared by the list and the text boxes. Labels, the picker button, the preview and the
+// check box keep their places beside their boxes.
+MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown);

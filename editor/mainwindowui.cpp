@@ -4,9 +4,11 @@
 #include "findbar.h"
 #include "mainlayout.h"
 #include "picturepreview.h"
+#include "uitexts.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -37,6 +39,27 @@ QLineEdit *addBox(QWidget *parent, const QString &name)
     return box;
 }
 
+// Lays the controls out again whenever the client area changes size.
+class ClientResizes : public QObject
+{
+public:
+    ClientResizes(MainWindowUi &ui, QObject *parent)
+        : QObject(parent)
+        , m_ui(ui)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_ui.placeControls();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindowUi &m_ui;
+};
+
 } // namespace
 
 void MainWindowUi::setupUi(QMainWindow *window)
@@ -56,6 +79,13 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnus = mnu_F->addSeparator();
     mnus->setObjectName(u"mnus"_s);
     mnu_F_Q = addItem(mnu_F, u"mnu_F_Q"_s);
+    // The keys of every desktop editor, spelt out: the platform's standard keys differ by desktop.
+    mnu_F_N->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnu_F_L->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnu_F_S->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnu_F_SA->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mnu_F_C->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    mnu_F_Q->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     mnu_S = bar->addMenu(QString());
     mnu_S->setObjectName(u"mnu_S"_s);
@@ -125,8 +155,8 @@ void MainWindowUi::setupUi(QMainWindow *window)
         lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // Focus order: the picker, the header fields from the bottom up, the hidden check box, the
-    // entry fields from the fourth to the first, then the list.
+    // Focus order: the picker, the header fields from the bottom up, the entry fields from the
+    // fourth to the first, the hidden check box, then the list.
     const std::array<QWidget *, 13> tabOrder = {
         cmd_LoadPath,
         txt_ButSmile,
@@ -135,11 +165,11 @@ void MainWindowUi::setupUi(QMainWindow *window)
         txt_Date,
         txt_Autor,
         txt_Name,
-        chk_Hidden,
         txt_Smile[3],
         txt_Smile[2],
         txt_Smile[1],
         txt_Smile[0],
+        chk_Hidden,
         lst_Main,
     };
     for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
@@ -148,10 +178,18 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
 void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
 {
-    clientSize = layout.client;
-    clientSizeWithFind = layout.clientWithFind;
-    client->setFixedSize(layout.client);
-    fra_Smile->setGeometry(QRect(QPoint(0, 0), layout.client));
+    fitted = layout;
+    client->setMinimumSize(layout.client);
+    client->installEventFilter(new ClientResizes(*this, client));
+    window->resize(window->minimumSizeHint());
+    client->resize(layout.client);
+    placeControls();
+}
+
+void MainWindowUi::placeControls()
+{
+    const MainLayout layout = grownLayout(fitted, client->size(), bar_Find->isVisibleTo(client));
+    fra_Smile->setGeometry(client->rect());
     bar_Find->setGeometry(layout.findBar);
     lst_Main->setGeometry(layout.list);
     for (int i = 0; i < 10; ++i)
@@ -167,16 +205,40 @@ void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
     txt_Autor->setGeometry(layout.autor);
     txt_Date->setGeometry(layout.date);
     txt_Ver->setGeometry(layout.ver);
-    // The window cannot be resized: its size follows the client area and the menu bar.
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void MainWindowUi::showFindBar(bool shown)
 {
-    const QSize size = shown ? clientSizeWithFind : clientSize;
-    client->setFixedSize(size);
-    fra_Smile->setGeometry(QRect(QPoint(0, 0), size));
+    if (shown == bar_Find->isVisibleTo(client))
+        return;
+    const int room = fitted.clientWithFind.height() - fitted.client.height();
+    QWidget *window = client->window();
+    const int height = window->height();
     bar_Find->setVisible(shown);
+    client->setMinimumSize(shown ? fitted.clientWithFind : fitted.client);
+    // The window grows by the bar and shrinks by it again, so that no other control moves.
+    if (window->layout())
+        window->layout()->activate();
+    window->resize(window->width(), height + (shown ? room : -room));
+    placeControls();
+}
+
+void MainWindowUi::nameControls(const UiTexts &texts)
+{
+    const std::array<QLineEdit *, 10> boxes = { txt_Smile[0], txt_Smile[1], txt_Smile[2],
+        txt_Smile[3], txt_Ver, txt_Date, txt_Autor, txt_Name, txt_SelSize, txt_ButSmile };
+    for (int i = 0; i < 10; ++i) {
+        lbl_Smile[i]->setBuddy(boxes[i]);
+        QString name = lbl_Smile[i]->text().trimmed();
+        if (name.endsWith(u" -"_s))
+            name.chop(2);
+        boxes[i]->setAccessibleName(name.trimmed());
+    }
+    lst_Main->setAccessibleName(texts.text(UiText::ListName));
+    lst_Main->setAccessibleDescription(texts.text(UiText::ListDescription));
+    cmd_LoadPath->setAccessibleName(texts.text(UiText::PickerName));
+    cmd_LoadPath->setAccessibleDescription(texts.text(UiText::PickerDescription));
+    cmd_LoadPath->setToolTip(texts.text(UiText::PickerName));
 }
 
 std::array<QString, 10> MainWindowUi::labelCaptions() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headerfield.h"
+#include "mainlayout.h"
 
 #include <QSize>
 #include <QString>
@@ -17,14 +18,14 @@ class QMainWindow;
 class QMenu;
 class QPushButton;
 class QWidget;
-struct MainLayout;
+class UiTexts;
 
 // The controls and menus of frm_Main, made in code, each named as the tests and Lang.ini
 // find it.
 struct MainWindowUi
 {
-    QSize clientSize;
-    QSize clientSizeWithFind;
+    // The layout fitted to the captions at the window's least size.
+    MainLayout fitted;
 
     QMenu *mnu_F = nullptr;
     QAction *mnu_F_L = nullptr;
@@ -70,12 +71,18 @@ struct MainWindowUi
     FindBar *bar_Find = nullptr;
 
     void setupUi(QMainWindow *window);
-    // Places every control and fixes the window to the layout's size.
+    // Makes the layout's size the window's least and its size at start, and places every
+    // control; they follow the window as it is resized.
     void applyLayout(QMainWindow *window, const MainLayout &layout);
+    // Places every control for the client area's present size.
+    void placeControls();
     // Shows or hides the find bar under the list; the window grows to hold it, so that no
     // other control moves.
     void showFindBar(bool shown);
     std::array<QString, 10> labelCaptions() const;
+    // Each box is named by its label (its caption without the trailing " -"), the controls
+    // without a caption from texts, so that a screen reader says what each one is.
+    void nameControls(const UiTexts &texts);
     // The header fields' boxes, by HeaderField.
     std::array<QLineEdit *, HeaderFieldCount> headerBoxes() const
     {

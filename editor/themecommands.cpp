@@ -2,11 +2,13 @@
 
 #include "filecommands.h"
 #include "messagebox.h"
+#include "smilepack.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
 #include "uitexts.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +37,24 @@ QString themeFolderFor(const QString &fileName, const ThemeFormat &format)
     return folder;
 }
 
+// The pack's name, as a file name: what the file system or the package would refuse is left
+// out.
+QString suggestedName(const SmilePack &pack)
+{
+    QString name = pack.Name.trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(pack.PackTitle).completeBaseName();
+    QString safe;
+    for (const QChar ch : std::as_const(name)) {
+        if (ch.category() != QChar::Other_Control && !u"/\\:*?\"<>|"_s.contains(ch))
+            safe += ch;
+    }
+    safe = safe.trimmed();
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    return safe.isEmpty() ? u"theme"_s : safe.left(100);
+}
+
 QString importPatterns()
 {
     QStringList patterns;
@@ -48,6 +68,20 @@ QString importPatterns()
     // Pidgin themes travel under this name as well; the importer reads the gzip, not the name.
     patterns.append(u"*.tgz"_s);
     return patterns.join(u' ');
+}
+
+// The kinds of loss and their texts stand in the same order.
+static_assert(
+    int(UiText::WarningPastCap) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
+
+QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
+{
+    QStringList lines;
+    for (const ThemeWarning &warning : warnings) {
+        const auto text = UiText(int(UiText::WarningNoPicture) + int(warning.kind));
+        lines.append(warningLine(warning, texts.text(text), texts.text(UiText::WarningMore)));
+    }
+    return lines;
 }
 
 } // namespace
@@ -72,8 +106,12 @@ void ThemeCommands::exportTheme()
         filters.append(texts.text(UiText::ThemeFilter)
                            .arg(format->programName(), u'*' + packageSuffix(*format)));
     }
+    // Named after the pack, in the first format offered; the pack's folder to start with.
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    dialog->setNextLook({ texts.text(UiText::ExportTitle),
+        suggestedName(m_context.pack) + packageSuffix(*formats.constFirst()) });
     const std::optional<FileDialog::Choice> choice
-        = m_context.desktop.fileDialog->showSave(m_context.window, filters, QString());
+        = dialog->showSave(m_context.window, filters, m_context.pack.PackDir);
     if (!choice)
         return;
     const ThemeFormat &format = *formats.at(qBound(0, choice->filter, int(formats.size()) - 1));
@@ -86,7 +124,8 @@ void ThemeCommands::exportTheme()
         return;
     }
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ExportLost).arg(format.programName()), result.warnings, false);
+        showLines(texts.text(UiText::ExportLost).arg(format.programName()),
+            warningLines(texts, result.warnings), false);
 }
 
 void ThemeCommands::importTheme()
@@ -94,10 +133,13 @@ void ThemeCommands::importTheme()
     if (!m_files.maySetPackAside())
         return;
     const UiTexts &texts = m_context.texts;
-    const std::optional<FileDialog::Choice> theme = m_context.desktop.fileDialog->showOpen(
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    dialog->setNextLook({ texts.text(UiText::ImportThemeTitle), QString() });
+    const std::optional<FileDialog::Choice> theme = dialog->showOpen(
         m_context.window, { texts.text(UiText::ThemesFilter).arg(importPatterns()) }, QString());
     if (!theme)
         return;
+    dialog->setNextLook({ texts.text(UiText::ImportPackTitle), QString() });
     const std::optional<FileDialog::Choice> pack = m_files.askPackFile(true);
     if (!pack)
         return;
@@ -110,5 +152,5 @@ void ThemeCommands::importTheme()
     // Read back as Open reads it, so the new pack is edited and saved like any other.
     m_files.loadPackFile(pack->fileName);
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ImportLost), result.warnings, false);
+        showLines(texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
 }

@@ -22,16 +22,18 @@ UnusedPicturesDialog::UnusedPicturesDialog(
         title.chop(1);
     setWindowTitle(title);
     m_list->setObjectName(u"lst_Unused"_s);
+    m_list->setAccessibleName(title);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setUniformItemSizes(true);
     for (const QString &file : files)
         m_list->addItem(packPicturePath(packDir, file));
-    m_list->selectAll();
+    // Nothing is chosen for the user: one click must never add what was not asked for.
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *add
         = buttons->addButton(texts.text(UiText::AddAnswer), QDialogButtonBox::AcceptRole);
     add->setObjectName(u"cmd_UnusedAdd"_s);
+    add->setEnabled(false);
     QPushButton *close
         = buttons->addButton(texts.text(UiText::CloseAnswer), QDialogButtonBox::RejectRole);
     close->setObjectName(u"cmd_UnusedClose"_s);

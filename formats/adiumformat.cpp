@@ -67,14 +67,12 @@ QString AdiumFormat::nameFromFolder(const QString &folderName) const
     return folderName;
 }
 
-QString AdiumFormat::folderNote(const QString &folderName) const
+bool AdiumFormat::wantsOtherFolderName(const QString &folderName) const
 {
-    if (folderName.endsWith(FolderSuffix))
-        return {};
-    return u"Adium loads a set only from a folder named NAME.AdiumEmoticonset"_s;
+    return !folderName.endsWith(FolderSuffix);
 }
 
-QByteArray AdiumFormat::write(const Theme &theme, QStringList &) const
+QByteArray AdiumFormat::write(const Theme &theme, QList<ThemeWarning> &) const
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);

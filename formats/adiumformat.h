@@ -15,7 +15,7 @@ public:
     bool holds(HeaderField) const override { return false; }
     bool needsOwnFiles() const override { return true; }
     QString nameFromFolder(const QString &folderName) const override;
-    QString folderNote(const QString &folderName) const override;
-    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    bool wantsOtherFolderName(const QString &folderName) const override;
+    QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

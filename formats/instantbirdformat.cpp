@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-QByteArray InstantbirdFormat::write(const Theme &theme, QStringList &) const
+QByteArray InstantbirdFormat::write(const Theme &theme, QList<ThemeWarning> &) const
 {
     QJsonArray smileys;
     for (const ThemeEntry &entry : theme.entries) {
@@ -53,6 +53,7 @@ bool InstantbirdFormat::read(QByteArrayView bytes, Theme &theme, QString &error)
         theme.entries.append(entry);
     }
     if (empty > 0)
-        theme.readNotes.append(u"instantbird: %1 empty codes left out"_s.arg(empty));
+        theme.readNotes.append(
+            { ThemeWarning::Kind::EmptyCodes, QString(name()), { QString::number(empty) } });
     return true;
 }

@@ -11,6 +11,6 @@ public:
     QLatin1StringView indexFile() const override { return QLatin1StringView("theme.js"); }
     bool holdsHidden() const override { return true; }
     bool holds(HeaderField) const override { return false; }
-    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

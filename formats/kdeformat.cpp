@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-QByteArray KdeFormat::write(const Theme &theme, QStringList &) const
+QByteArray KdeFormat::write(const Theme &theme, QList<ThemeWarning> &) const
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);

@@ -10,6 +10,6 @@ public:
     QLatin1StringView programName() const override { return QLatin1StringView("KDE"); }
     QLatin1StringView indexFile() const override { return QLatin1StringView("emoticons.xml"); }
     bool holds(HeaderField) const override { return false; }
-    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

@@ -105,7 +105,7 @@ bool parseDescription(QString text, const QString &name, Theme &theme)
 
 } // namespace
 
-QByteArray PidginFormat::write(const Theme &theme, QStringList &warnings) const
+QByteArray PidginFormat::write(const Theme &theme, QList<ThemeWarning> &warnings) const
 {
     bool markup = false;
     QString name = plainValue(theme.name, markup);
@@ -114,8 +114,7 @@ QByteArray PidginFormat::write(const Theme &theme, QStringList &warnings) const
     plain.version = plainValue(theme.version, markup);
     plain.date = plainValue(theme.date, markup);
     if (markup)
-        warnings.append(u"pidgin: header values hold no markup or line breaks: \"<\", \">\" "
-                        "and line breaks left out"_s);
+        warnings.append({ ThemeWarning::Kind::HeaderMarkup, QString(PidginFormat::name()), {} });
     // Pidgin refuses a theme without these.
     if (name.isEmpty())
         name = u"Untitled"_s;
@@ -156,8 +155,8 @@ QByteArray PidginFormat::write(const Theme &theme, QStringList &warnings) const
         text += line + u'\n';
     }
     if (!longWords.isEmpty())
-        warnings.append(u"pidgin: Pidgin cuts words past %1 bytes: %2"_s.arg(MaxWordBytes)
-                            .arg(longWords.join(u' ')));
+        warnings.append({ ThemeWarning::Kind::LongWords, QString(PidginFormat::name()),
+            { QString::number(MaxWordBytes), longWords.join(u' ') } });
     return text.toUtf8();
 }
 
@@ -232,10 +231,11 @@ bool PidginFormat::read(QByteArrayView bytes, Theme &theme, QString &error) cons
         return false;
     }
     if (!otherSections.isEmpty())
-        theme.readNotes.append(
-            u"pidgin: only [default] read; not read: [%1]"_s.arg(otherSections.join(u"], ["_s)));
+        theme.readNotes.append({ ThemeWarning::Kind::SectionsNotRead, QString(PidginFormat::name()),
+            { u'[' + otherSections.join(u"], ["_s) + u']' } });
     if (!descriptionText.isEmpty() && descriptionText != theme.name
         && !parseDescription(descriptionText, theme.name, theme))
-        theme.readNotes.append(u"pidgin: Description not kept: %1"_s.arg(descriptionText));
+        theme.readNotes.append({ ThemeWarning::Kind::DescriptionNotKept,
+            QString(PidginFormat::name()), { u"Description"_s, descriptionText } });
     return true;
 }

@@ -13,6 +13,6 @@ public:
     QLatin1StringView archiveExtension() const override { return QLatin1StringView("tar.gz"); }
     bool holdsHidden() const override { return true; }
     bool holds(HeaderField field) const override { return field != HeaderField::SelectionSize; }
-    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

@@ -30,17 +30,17 @@ QString PsiFormat::isoDate(const QString &date)
     return parsed.isValid() ? parsed.toString(Qt::ISODate) : QString();
 }
 
-QByteArray PsiFormat::write(const Theme &theme, QStringList &warnings) const
+QByteArray PsiFormat::write(const Theme &theme, QList<ThemeWarning> &warnings) const
 {
     QString version = theme.version.trimmed();
     static const QRegularExpression spaces(u"\\s+"_s);
     version.replace(spaces, u"-"_s);
     if (version != theme.version)
-        warnings.append(u"psi: the version holds no spaces: \"%1\" written as \"%2\""_s.arg(
-            theme.version, version));
+        warnings.append(
+            { ThemeWarning::Kind::VersionSpaces, QString(name()), { theme.version, version } });
     const QString creation = isoDate(theme.date);
     if (creation.isEmpty() && !theme.date.isEmpty())
-        warnings.append(u"psi: Date not kept: \"%1\" is not a date"_s.arg(theme.date));
+        warnings.append({ ThemeWarning::Kind::DateNotKept, QString(name()), { theme.date } });
 
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -132,8 +132,10 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
     }
     theme.author = authors.join(u", "_s);
     if (!description.isEmpty() && description != theme.name)
-        theme.readNotes.append(u"psi: description not kept: %1"_s.arg(description));
+        theme.readNotes.append({ ThemeWarning::Kind::DescriptionNotKept, QString(name()),
+            { u"description"_s, description } });
     if (noPicture > 0)
-        theme.readNotes.append(u"psi: %1 icons without a picture left out"_s.arg(noPicture));
+        theme.readNotes.append({ ThemeWarning::Kind::IconsWithoutPicture, QString(name()),
+            { QString::number(noPicture) } });
     return true;
 }

@@ -11,7 +11,7 @@ public:
     QLatin1StringView indexFile() const override { return QLatin1StringView("icondef.xml"); }
     QLatin1StringView archiveExtension() const override { return QLatin1StringView("jisp"); }
     bool holds(HeaderField field) const override;
-    QByteArray write(const Theme &theme, QStringList &warnings) const override;
+    QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 
     // The pack's date ("dd.mm.yy", "dd.mm.yyyy" or ISO) as an ISO date; empty when it is none.

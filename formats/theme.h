@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "themewarning.h"
+
 // One emoticon of a theme: its picture, relative to the theme folder with "/", and its codes,
 // the picker's first.
 struct ThemeEntry
@@ -24,5 +26,5 @@ struct Theme
     QString icon; // the file of the picture that stands for the theme
     QList<ThemeEntry> entries;
     // Notes about what the index held that a pack cannot, found while reading.
-    QStringList readNotes;
+    QList<ThemeWarning> readNotes;
 };

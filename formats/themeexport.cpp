@@ -51,15 +51,6 @@ QString freeName(const QString &wanted, QSet<QString> &taken)
     return name;
 }
 
-QString listed(const QStringList &names)
-{
-    constexpr qsizetype Shown = 5;
-    QString text = names.mid(0, Shown).join(u", "_s);
-    if (names.size() > Shown)
-        text += u" and %1 more"_s.arg(names.size() - Shown);
-    return text;
-}
-
 struct Picture
 {
     QString source;
@@ -89,7 +80,6 @@ ExportResult exportPack(
             = { ErrorNumber::PathNotFound, dirInfo.absolutePath() + u": folder not found"_s };
         return result;
     }
-    const QString prefix = format->name() + u": "_s;
 
     // The theme, and the pictures it needs.
     Theme theme;
@@ -135,29 +125,31 @@ ExportResult exportPack(
             theme.icon = name;
     }
 
-    // What the format cannot hold, one line per kind.
-    QStringList &warnings = result.warnings;
+    // What the format cannot hold, one warning per kind.
+    using Kind = ThemeWarning::Kind;
+    QList<ThemeWarning> &warnings = result.warnings;
+    const QString formatId = format->name();
+    const auto warn = [&](Kind kind, const QStringList &values = {}) {
+        warnings.append({ kind, formatId, values });
+    };
     if (noPath > 0)
-        warnings.append(prefix + u"%1 entries without a picture left out"_s.arg(noPath));
-    if (!missing.isEmpty())
-        warnings.append(prefix
-            + u"%1 entries left out, their pictures are missing: %2"_s.arg(missing.size())
-                  .arg(listed(missing)));
-    if (!noCode.isEmpty())
-        warnings.append(prefix
-            + u"%1 entries without a code left out: %2"_s.arg(noCode.size()).arg(listed(noCode)));
+        warn(Kind::NoPicture, { QString::number(noPath) });
+    if (!missing.isEmpty()) {
+        warnings.append(ThemeWarning::listing(
+            Kind::PicturesMissing, formatId, { QString::number(missing.size()) }, missing));
+    }
+    if (!noCode.isEmpty()) {
+        warnings.append(ThemeWarning::listing(
+            Kind::NoCode, formatId, { QString::number(noCode.size()) }, noCode));
+    }
     if (!unusable.isEmpty())
-        warnings.append(
-            prefix + u"codes holding control characters left out: %1"_s.arg(unusable.size()));
+        warn(Kind::ControlCharacters, { QString::number(unusable.size()) });
     if (hidden > 0 && !format->holdsHidden())
-        warnings.append(prefix
-            + u"no hidden flag: %1 hidden entries exported as ordinary "
-              "emoticons"_s.arg(hidden));
+        warn(Kind::NoHiddenFlag, { QString::number(hidden) });
     if (values > 0)
-        warnings.append(
-            prefix + u"Value not kept (%1 entries hold one other than 0)"_s.arg(values));
+        warn(Kind::ValueNotKept, { QString::number(values) });
     if (!pack.SelectionSize.isEmpty())
-        warnings.append(prefix + u"SelectionSize not kept"_s);
+        warn(Kind::SelectionSizeNotKept);
     QStringList lostHeader;
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
@@ -172,9 +164,9 @@ ExportResult exportPack(
             lostHeader.append(headerKey(field));
     }
     if (!lostHeader.isEmpty())
-        warnings.append(prefix + u"header fields not kept: "_s + lostHeader.join(u", "_s));
-    if (const QString note = format->folderNote(dirInfo.fileName()); !note.isEmpty())
-        warnings.append(prefix + note);
+        warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
+    if (format->wantsOtherFolderName(dirInfo.fileName()))
+        warn(Kind::FolderName, { QString(format->programName()), QString(format->folderSuffix()) });
     const QByteArray index = format->write(theme, warnings);
 
     // Everything is made in a staging folder beside the target, then moved in.

@@ -2,6 +2,7 @@
 
 #include "packerror.h"
 #include "smilepack.h"
+#include "themewarning.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,7 @@
 struct ExportResult
 {
     PackError error; // set: nothing was written
-    QStringList warnings; // one line per kind of loss, for the user to read
+    QList<ThemeWarning> warnings; // one per kind of loss, for the user to read
     QStringList written; // the index file and, when asked for, the archive
 };
 

@@ -33,3 +33,11 @@ QString themeFormatNames()
         names.append(format->name());
     return names.join(QStringLiteral(", "));
 }
+
+QStringList themeIndexFiles()
+{
+    QStringList names;
+    for (const ThemeFormat *format : themeFormats())
+        names.append(QString(format->indexFile()));
+    return names;
+}

@@ -38,17 +38,20 @@ public:
     virtual bool needsOwnFiles() const { return false; }
     // The theme's name as the folder name gives it, for a format whose index names none.
     virtual QString nameFromFolder(const QString &folderName) const { return folderName; }
-    // What the user should know about a theme folder of this name; empty when nothing.
-    virtual QString folderNote(const QString &) const { return {}; }
+    // True when the chat program would not load a theme folder of this name (it wants
+    // folderSuffix()).
+    virtual bool wantsOtherFolderName(const QString &) const { return false; }
 
     // The index file for theme; what the format cannot say goes into warnings.
-    virtual QByteArray write(const Theme &theme, QStringList &warnings) const = 0;
+    virtual QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const = 0;
     // Parses an index file; on failure returns false with a one-line reason in error.
     virtual bool read(QByteArrayView bytes, Theme &theme, QString &error) const = 0;
 };
 
 // Every format, in the order the tool lists them.
 const QList<const ThemeFormat *> &themeFormats();
+// The index files' names: a folder holding one is a theme folder.
+QStringList themeIndexFiles();
 // The format named name, or none.
 const ThemeFormat *themeFormat(QStringView name);
 // "kde, pidgin, adium, psi, instantbird"

@@ -100,15 +100,6 @@ bool fitsPack(const QString &code)
         [](QChar c) { return c == u' ' || c == u'"' || c.unicode() < 0x20; });
 }
 
-QString listed(const QStringList &names)
-{
-    constexpr qsizetype Shown = 10;
-    QString text = names.mid(0, Shown).join(u' ');
-    if (names.size() > Shown)
-        text += u" and %1 more"_s.arg(names.size() - Shown);
-    return text;
-}
-
 ImportResult failed(int number, const QString &message)
 {
     ImportResult result;
@@ -177,7 +168,7 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         read.name = theme.format->nameFromFolder(fallbackName);
 
     ImportResult result;
-    const QString prefix = theme.format->name() + u": "_s;
+    const QString formatName = theme.format->name();
     result.warnings = read.readNotes;
 
     // Pictures in OUT's folder already are named where they are; others are copied in.
@@ -232,16 +223,18 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
             && !codes.isEmpty())
             buttonCode = item.PasteSmile;
     }
-    if (!missing.isEmpty())
-        result.warnings.append(prefix
-            + u"%1 entries left out, their pictures are missing: %2"_s.arg(missing.size())
-                  .arg(listed(missing)));
+    using Kind = ThemeWarning::Kind;
+    if (!missing.isEmpty()) {
+        result.warnings.append(ThemeWarning::listing(
+            Kind::PicturesMissing, formatName, { QString::number(missing.size()) }, missing));
+    }
     if (!leftOut.isEmpty())
         result.warnings.append(
-            prefix + u"codes holding a space or a quote left out: "_s + listed(leftOut));
-    if (overCap > 0)
-        result.warnings.append(
-            prefix + u"%1 entries past %2 left out"_s.arg(overCap).arg(SmilePack::MaxCount));
+            ThemeWarning::listing(Kind::CodesWithSpace, formatName, {}, leftOut));
+    if (overCap > 0) {
+        result.warnings.append({ Kind::PastCap, formatName,
+            { QString::number(overCap), QString::number(SmilePack::MaxCount) } });
+    }
 
     // A pack without entries is no pack to the editor (it refuses to open one): nothing is
     // written for a theme that gives none.

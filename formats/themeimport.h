@@ -3,6 +3,7 @@
 #include "packerror.h"
 #include "smilepack.h"
 #include "themearchive.h"
+#include "themewarning.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 struct ImportResult
 {
     PackError error; // set: nothing was written
-    QStringList warnings; // what the theme held that the pack could not take
+    QList<ThemeWarning> warnings; // what the theme held that the pack could not take
     SmilePack pack; // the pack as written to outPack; a new pack, written whole
 };
 

@@ -37,8 +37,60 @@ enum class UiText {
     NoUnusedPictures,
     AddAnswer,
     CloseAnswer,
+    AllPicturesFilter, // "%1" the patterns
+    ExportTitle,
+    ImportThemeTitle,
+    ImportPackTitle,
+    PictureMissing,
+    TooManyLoaded, // "%1": how many entries were not loaded
+    // The preview
+    PreviewTitle, // "%1" the pack's file name
+    PreviewButton,
+    PreviewMessage,
+    MessagePlaceholder,
+    StrictCodes,
+    NoConflicts,
+    ConflictCount, // "%1": how many
+    LookingForConflicts,
+    ConflictShared, // "%1" the entry, "%2" the code, "%3" the entry that has it first
+    ConflictRepeated, // "%1" the entry, "%2" the code
+    ConflictNoCode, // "%1" the entry
+    ConflictPaste, // "%1" the entry, "%2" the pasted code
+    NoCodes,
+    ButtonNoPicture, // "%1" the code, "%2" the entry
+    ButtonNoSmiley, // "%1" the code
+    ButtonNotSet,
+    PickerGridName,
+    ConflictsName,
+    // What a screen reader says of the controls without a caption of their own
+    ListName,
+    ListDescription,
+    PickerName,
+    PickerDescription,
+    // What an export or import could not keep, one text per kind of loss, in the formats' order
+    // of kinds; "%1".. their values.
+    WarningMore, // "%1": how many names were not listed
+    WarningNoPicture,
+    WarningPicturesMissing,
+    WarningNoCode,
+    WarningControlCharacters,
+    WarningNoHiddenFlag,
+    WarningValueNotKept,
+    WarningSelectionSizeNotKept,
+    WarningHeaderNotKept,
+    WarningFolderName,
+    WarningHeaderMarkup,
+    WarningLongWords,
+    WarningVersionSpaces,
+    WarningDateNotKept,
+    WarningEmptyCodes,
+    WarningSectionsNotRead,
+    WarningDescriptionNotKept,
+    WarningIconsWithoutPicture,
+    WarningCodesWithSpace,
+    WarningPastCap,
 };
-inline constexpr int UiTextCount = 30;
+inline constexpr int UiTextCount = int(UiText::WarningPastCap) + 1;
 
 struct UiTextRow
 {
@@ -53,8 +105,7 @@ struct UiTextRow
 const QList<UiTextRow> &uiTextTable();
 
 // Each text comes from the language file when that has its key (an empty value counts);
-// otherwise it is built in, in the language the About window chooses: Russian when the File
-// menu's caption is exactly "Файл", English otherwise.
+// otherwise it is built in, in the language the About window chooses (isRussianInterface).
 class UiTexts
 {
 public:

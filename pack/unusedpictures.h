@@ -17,5 +17,8 @@ struct UnusedPictures
 inline constexpr int UnusedWalkCap = 200000;
 
 // Hidden files and folders do not count, as in the picture look-up; links to folders are not
-// followed, so that a loop of links ends.
-UnusedPictures findUnusedPictures(const SmilePack &pack, int walkCap = UnusedWalkCap);
+// followed, so that a loop of links ends. Nor do the pictures of a theme folder below the pack
+// folder (one that holds a file named as one of themeIndexFiles, or lies in such a folder):
+// they are a theme's, an export's copies, say, not pictures the pack forgot.
+UnusedPictures findUnusedPictures(
+    const SmilePack &pack, const QStringList &themeIndexFiles, int walkCap = UnusedWalkCap);

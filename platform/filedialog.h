@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -17,7 +18,16 @@ public:
         int filter = 0; // index of the filter the user chose, where the dialog offered several
     };
 
+    // How the next dialog looks, where a command says more than the filters: its title and the
+    // file name it suggests. Used by that one dialog only.
+    struct Look
+    {
+        QString title;
+        QString fileName;
+    };
+
     virtual ~FileDialog() = default;
+    void setNextLook(Look look) { m_next = std::move(look); }
     // nullopt when the user cancels (error 32755, silent). An empty startFolder leaves the
     // choice of folder to the dialog.
     virtual std::optional<Choice> showOpen(
@@ -30,4 +40,10 @@ public:
     virtual std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder)
         = 0;
+
+protected:
+    Look takeNextLook() { return std::exchange(m_next, Look {}); }
+
+private:
+    Look m_next;
 };

@@ -1,20 +1,43 @@
 #include "qtfiledialog.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
 
+namespace {
+
+// A filter text wider than this is left to the list's own scrolling.
+constexpr int WidestFilterList = 1200;
+
+// The filter list as wide as its longest text, where the dialog is Qt's own: the dialog widens
+// to hold it.
+void showFiltersWhole(QFileDialog &dialog)
+{
+    for (QComboBox *combo : dialog.findChildren<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumWidth(std::min(combo->sizeHint().width(), WidestFilterList));
+    }
+}
+
+} // namespace
+
 std::optional<FileDialog::Choice> QtFileDialog::run(
     QWidget *parent, const QStringList &filters, const QString &startFolder, bool save)
 {
-    // No title and no default suffix: the pack file dialog stores none.
-    QFileDialog dialog(parent);
+    // No default suffix, and no title unless the command gives one: the pack file dialog
+    // stores none.
+    const Look look = takeNextLook();
+    QFileDialog dialog(parent, look.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    showFiltersWhole(dialog);
     const QString folder = startFolder.isEmpty() ? m_lastFolder : startFolder;
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
+    if (!look.fileName.isEmpty())
+        dialog.selectFile(look.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().constFirst());
@@ -38,10 +61,11 @@ std::optional<FileDialog::Choice> QtFileDialog::showSave(
 std::optional<QStringList> QtFileDialog::showOpenMany(
     QWidget *parent, const QStringList &filters, const QString &startFolder)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, takeNextLook().title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filters);
+    showFiltersWhole(dialog);
     const QString folder = startFolder.isEmpty() ? m_lastFolder : startFolder;
     if (!folder.isEmpty())
         dialog.setDirectory(folder);

@@ -64,22 +64,21 @@ private:
 
 } // namespace
 
-QString conflictText(const CodeConflict &conflict, QStringView code)
+QString conflictText(const UiTexts &texts, const CodeConflict &conflict, const QString &code)
 {
-    const QString entry = u"Smile № %1: "_s.arg(conflict.entry + 1);
+    const QString entry = QString::number(conflict.entry + 1);
     switch (conflict.kind) {
     case CodeConflict::Kind::Shared:
-        return entry
-            + u"код «%1» уже есть у Smile № %2, в чате будет его картинка"_s.arg(code).arg(
-                conflict.earlierEntry + 1);
+        return texts.text(UiText::ConflictShared)
+            .arg(entry, code, QString::number(conflict.earlierEntry + 1));
     case CodeConflict::Kind::Repeated:
-        return entry + u"код «%1» указан дважды"_s.arg(code);
+        return texts.text(UiText::ConflictRepeated).arg(entry, code);
     case CodeConflict::Kind::NoCode:
-        return entry + u"нет ни одного кода"_s;
+        return texts.text(UiText::ConflictNoCode).arg(entry);
     case CodeConflict::Kind::PasteNotACode:
         break;
     }
-    return entry + u"вставляемый код «%1» не входит в его коды"_s.arg(code);
+    return texts.text(UiText::ConflictPaste).arg(entry, code);
 }
 
 ConflictList::ConflictList(QWidget *parent)
@@ -145,8 +144,9 @@ ConflictList::Drawn ConflictList::drawn(int row) const
 QString ConflictList::text(int row) const
 {
     const Drawn shown = drawn(row);
-    return m_index && row >= 0 && row < rowCount() ? conflictText(shown.conflict, shown.code)
-                                                   : QString();
+    return m_index && row >= 0 && row < rowCount()
+        ? conflictText(m_texts, shown.conflict, shown.code)
+        : QString();
 }
 
 int ConflictList::rowHeight() const
@@ -200,7 +200,7 @@ void ConflictList::paintEvent(QPaintEvent *event)
         const QRect inner = rect.adjusted(TextMargin, 0, -TextMargin, 0);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             painter.fontMetrics().elidedText(
-                conflictText(m_drawn.last().conflict, m_drawn.last().code), Qt::ElideRight,
+                conflictText(m_texts, m_drawn.last().conflict, m_drawn.last().code), Qt::ElideRight,
                 inner.width()));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeconflicts.h"
+#include "uitexts.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
@@ -18,6 +19,8 @@ class ConflictList : public QAbstractScrollArea
 public:
     explicit ConflictList(QWidget *parent = nullptr);
 
+    // The words of its lines.
+    void setTexts(const UiTexts &texts) { m_texts = texts; }
     // index: null while the conflicts are not known yet; it must outlive the list's use.
     void setIndex(const CodeIndex *index);
     // The index's conflicts changed.
@@ -49,6 +52,7 @@ private:
     void choose(int row);
 
     const CodeIndex *m_index = nullptr;
+    UiTexts m_texts;
     int m_current = -1;
     // What the rows in view showed when last drawn: an edit redraws only those it changed.
     struct Drawn
@@ -62,4 +66,4 @@ private:
 };
 
 // A conflict in the preview's words; entries named as the editor's list names them.
-QString conflictText(const CodeConflict &conflict, QStringView code);
+QString conflictText(const UiTexts &texts, const CodeConflict &conflict, const QString &code);

@@ -1,5 +1,6 @@
 #include "pickergrid.h"
 
+#include "pickeraccessible.h"
 #include "picturecache.h"
 #include "smileitem.h"
 
@@ -37,6 +38,7 @@ PickerGrid::PickerGrid(PictureCache *pictures, QWidget *parent)
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     connect(m_pictures, &PictureCache::frameChanged, this, &PickerGrid::pictureChanged);
+    installPickerAccessibility();
     layOut();
 }
 
@@ -135,6 +137,14 @@ int PickerGrid::cellOfEntry(int entry) const
 {
     const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), entry);
     return it != m_entries.cend() && *it == entry ? int(it - m_entries.cbegin()) : -1;
+}
+
+QString PickerGrid::cellCodes(int cell) const
+{
+    if (!m_items || cell < 0 || cell >= m_entries.size() || m_entries.at(cell) >= m_items->size())
+        return {};
+    const QString codes = m_items->at(m_entries.at(cell)).Smiles.simplified();
+    return codes.isEmpty() ? m_noCodes : codes;
 }
 
 void PickerGrid::updateCell(int cell)
@@ -258,8 +268,8 @@ bool PickerGrid::viewportEvent(QEvent *event)
             QToolTip::hideText();
         } else {
             const QString codes = m_items->at(m_entries.at(cell)).Smiles.simplified();
-            QToolTip::showText(help->globalPos(), codes.isEmpty() ? u"(нет кодов)"_s : codes,
-                viewport(), cellRect(cell));
+            QToolTip::showText(
+                help->globalPos(), codes.isEmpty() ? m_noCodes : codes, viewport(), cellRect(cell));
         }
         return true;
     }

@@ -23,6 +23,8 @@ public:
     void setEntries(const QList<SmileItem> *items, QList<int> entries);
     void setShape(QSize cell, int columns, int rows);
     void setCurrentEntry(int entry);
+    // The tooltip of a cell whose entry has no code.
+    void setNoCodesText(const QString &text) { m_noCodes = text; }
     // Redraws the cell of entry, when it has one.
     void updateEntry(int entry);
     // The same when what the cell shows (its picture, or the code in its place) changed.
@@ -36,6 +38,8 @@ public:
     int cellAt(QPoint point) const;
     QRect cellRect(int cell) const;
     int cellOfEntry(int entry) const;
+    // What the cell's tooltip and its accessible name say: its entry's codes.
+    QString cellCodes(int cell) const;
 
 signals:
     void entryClicked(int entry);
@@ -59,6 +63,7 @@ private:
 
     PictureCache *const m_pictures;
     const QList<SmileItem> *m_items = nullptr;
+    QString m_noCodes;
     QList<int> m_entries;
     QSize m_cell { 25, 25 };
     int m_columns = 8;

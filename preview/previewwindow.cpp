@@ -4,12 +4,15 @@
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
+#include "previewplacement.h"
 #include "smilepack.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,10 +28,6 @@ constexpr int MaxCellSide = 256;
 // A chat message is short; the try-out takes a long one but not a book.
 constexpr int MaxMessageLength = 4000;
 
-const QString NoConflicts = u"Конфликтов кодов нет"_s;
-const QString ConflictCount = u"Конфликты кодов: %1"_s;
-const QString LookingForConflicts = u"Конфликты кодов: ищутся…"_s;
-
 QLabel *captionFor(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -40,14 +39,15 @@ QLabel *captionFor(const QString &text, QWidget *parent)
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
+PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTexts &texts)
     : QWidget(parent, Qt::Window)
     , m_pack(pack)
+    , m_texts(texts)
     , m_pictures(new PictureCache(this))
     , m_button(new QLabel(this))
     , m_grid(new PickerGrid(m_pictures, this))
     , m_message(new QLineEdit(this))
-    , m_strict(new QCheckBox(u"Строго: код только между пробелами"_s, this))
+    , m_strict(new QCheckBox(m_texts.text(UiText::StrictCodes), this))
     , m_rendered(new MessageView(m_pictures, this))
     , m_conflictsTitle(captionFor(QString(), this))
     , m_conflictList(new ConflictList(this))
@@ -57,7 +57,11 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     m_grid->setObjectName(u"pic_Picker"_s);
     m_message->setObjectName(u"txt_Message"_s);
     m_message->setMaxLength(MaxMessageLength);
-    m_message->setPlaceholderText(u"Наберите сообщение с кодами смайлов"_s);
+    m_message->setPlaceholderText(m_texts.text(UiText::MessagePlaceholder));
+    m_grid->setNoCodesText(m_texts.text(UiText::NoCodes));
+    m_conflictList->setTexts(m_texts);
+    m_grid->setAccessibleName(m_texts.text(UiText::PickerGridName));
+    m_conflictList->setAccessibleName(m_texts.text(UiText::ConflictsName));
     m_strict->setObjectName(u"chk_Strict"_s);
     m_rendered->setObjectName(u"pic_Message"_s);
     m_conflictList->setObjectName(u"lst_Conflicts"_s);
@@ -67,22 +71,32 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     messageArea->setWidgetResizable(true);
     messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     messageArea->setMinimumHeight(3 * fontMetrics().height());
+    // The try-out is typed in the box and read there; the pictures take no keys.
+    messageArea->setFocusPolicy(Qt::NoFocus);
 
     auto *layout = new QVBoxLayout(this);
     auto *buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(captionFor(u"Кнопка:"_s, this));
+    buttonRow->addWidget(captionFor(m_texts.text(UiText::PreviewButton), this));
     buttonRow->addWidget(m_button);
     buttonRow->addStretch();
     layout->addLayout(buttonRow);
     layout->addWidget(m_grid, 0, Qt::AlignLeft);
-    layout->addWidget(captionFor(u"Сообщение:"_s, this));
+    QLabel *messageCaption = captionFor(m_texts.text(UiText::PreviewMessage), this);
+    messageCaption->setBuddy(m_message);
+    QString messageName = messageCaption->text();
+    if (messageName.endsWith(u':'))
+        messageName.chop(1);
+    m_message->setAccessibleName(messageName);
+    layout->addWidget(messageCaption);
     layout->addWidget(m_message);
     layout->addWidget(m_strict);
     layout->addWidget(messageArea, 1);
     // As wide as its widest text, so that a count that changes while the user types moves
     // nothing else in the window.
     QSize titleSize;
-    for (const QString &title : { NoConflicts, ConflictCount.arg(INT_MAX), LookingForConflicts })
+    for (const QString &title :
+        { m_texts.text(UiText::NoConflicts), m_texts.text(UiText::ConflictCount).arg(INT_MAX),
+            m_texts.text(UiText::LookingForConflicts) })
         titleSize = titleSize.expandedTo(m_conflictsTitle->fontMetrics().size(0, title));
     m_conflictsTitle->setFixedSize(titleSize + QSize(4, 2));
     layout->addWidget(m_conflictsTitle);
@@ -111,6 +125,36 @@ void PreviewWindow::showEvent(QShowEvent *event)
     if (m_stale)
         packChanged();
     QWidget::showEvent(event);
+}
+
+void PreviewWindow::showBeside(QWidget *main, int boxesLeft)
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QRect frame = main->frameGeometry();
+        // The frame around the preview as the main window's is, over its contents.
+        const QSize margins = frame.size() - main->geometry().size();
+        const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect();
+        const QRect place = previewPlace(
+            frame, main->mapToGlobal(QPoint(boxesLeft, 0)).x(), size() + margins, screen);
+        // No narrower than its controls allow: it then grows to the left, away from the boxes.
+        const QSize inner = (place.size() - margins).expandedTo(minimumSizeHint());
+        resize(inner);
+        move(place.right() + 1 - (inner.width() + margins.width()), place.top());
+    }
+    show();
+    raise();
+    activateWindow();
+    m_message->setFocus(Qt::OtherFocusReason);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreviewWindow::packChanged()
@@ -177,7 +221,7 @@ void PreviewWindow::readEntries()
 
 void PreviewWindow::readHeader()
 {
-    const QString title = u"Просмотр - "_s + m_pack->PackTitle;
+    const QString title = m_texts.text(UiText::PreviewTitle).arg(m_pack->PackTitle);
     if (windowTitle() != title)
         setWindowTitle(title);
     // The lines as read stay as they were until another file is read.
@@ -216,7 +260,7 @@ void PreviewWindow::indexCodes()
     }
     m_codes.reset();
     m_conflictList->setIndex(nullptr);
-    m_conflictsTitle->setText(LookingForConflicts);
+    m_conflictsTitle->setText(m_texts.text(UiText::LookingForConflicts));
     renderMessage();
     showButton();
     // The worker gets a copy of the entries, which shares their text and never changes;
@@ -252,7 +296,8 @@ void PreviewWindow::codesIndexed(CodeIndex codes)
 void PreviewWindow::codesChanged()
 {
     const qsizetype count = m_codes->conflictCount();
-    const QString title = count == 0 ? NoConflicts : ConflictCount.arg(count);
+    const QString title = count == 0 ? m_texts.text(UiText::NoConflicts)
+                                     : m_texts.text(UiText::ConflictCount).arg(count);
     if (m_conflictsTitle->text() != title)
         m_conflictsTitle->setText(title);
     m_conflictList->conflictsChanged();
@@ -296,14 +341,18 @@ void PreviewWindow::showButton()
     if (!m_codes) {
         m_button->clear();
         m_button->setToolTip(QString());
+    } else if (code.isEmpty()) {
+        m_button->setText(m_texts.text(UiText::ButtonNotSet));
+        m_button->setToolTip(QString());
     } else if (!picture.isNull()) {
         m_button->setPixmap(picture);
         m_button->setToolTip(u"%1 - Smile № %2"_s.arg(code).arg(entry + 1));
     } else if (entry >= 0) {
-        m_button->setText(u"«%1»: у Smile № %2 нет картинки"_s.arg(code).arg(entry + 1));
+        m_button->setText(
+            m_texts.text(UiText::ButtonNoPicture).arg(code, QString::number(entry + 1)));
         m_button->setToolTip(QString());
     } else {
-        m_button->setText(u"«%1»: нет смайла с таким кодом"_s.arg(code));
+        m_button->setText(m_texts.text(UiText::ButtonNoSmiley).arg(code));
         m_button->setToolTip(QString());
     }
 }

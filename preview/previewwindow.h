@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeindex.h"
+#include "uitexts.h"
 #include "windowsize.h"
 
 #include <QFutureWatcher>
@@ -31,7 +32,8 @@ public:
     // thread, so that the picker shows without waiting for tens of thousands of codes.
     static constexpr qsizetype IndexAtOnce = 4096;
 
-    PreviewWindow(const SmilePack *pack, QWidget *parent);
+    // Its texts are the editor's, in the interface's language.
+    PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTexts &texts = UiTexts());
 
     // Everything may have changed: another pack, entries added, removed or moved.
     void packChanged();
@@ -39,6 +41,9 @@ public:
     void headerChanged();
     // A field of entry changed. A change in the number of entries reads everything again.
     void entryChanged(int entry);
+    // Opens beside main, away from its boxes (those right of boxesLeft, in main's
+    // coordinates), with the focus in the message box.
+    void showBeside(QWidget *main, int boxesLeft);
     // False while a worker indexes the codes: the message shows as text, the conflicts follow.
     bool codesReady() const { return m_codes.has_value(); }
 
@@ -48,6 +53,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool deferred();
@@ -62,6 +68,7 @@ private:
     void buttonFrameChanged(const QString &path);
 
     const SmilePack *const m_pack;
+    const UiTexts m_texts;
     PictureCache *const m_pictures;
     QLabel *const m_button;
     PickerGrid *const m_grid;
@@ -85,4 +92,5 @@ private:
     QString m_buttonPath;
     bool m_buttonShown = false;
     bool m_stale = true; // changes came while the window was hidden
+    bool m_placed = false; // placed once; afterwards where the user left it
 };

@@ -16,6 +16,7 @@ public:
         bool save = false;
         QStringList filters;
         QString startFolder;
+        Look look;
     };
 
     void answer(const QString &fileName, int filter = 0) { m_answers.append({ fileName, filter }); }
@@ -31,7 +32,7 @@ public:
     std::optional<QStringList> showOpenMany(
         QWidget *, const QStringList &filters, const QString &startFolder) override
     {
-        shown.append({ false, filters, startFolder });
+        shown.append({ false, filters, startFolder, takeNextLook() });
         if (m_manyAnswers.isEmpty() || m_manyAnswers.constFirst().isEmpty()) {
             if (!m_manyAnswers.isEmpty())
                 m_manyAnswers.removeFirst();
@@ -50,7 +51,7 @@ public:
 private:
     std::optional<Choice> next(bool save, const QStringList &filters, const QString &startFolder)
     {
-        shown.append({ save, filters, startFolder });
+        shown.append({ save, filters, startFolder, takeNextLook() });
         if (m_answers.isEmpty())
             return std::nullopt;
         const auto [fileName, filter] = m_answers.takeFirst();

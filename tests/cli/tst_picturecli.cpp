@@ -179,11 +179,16 @@ void TestPictureCli::unusedListsWhatNoEntryNames()
     // A link back up must not walk forever, nor a FIFO named as a picture be listed.
     QVERIFY(QFile::link(f.dir.path(), f.path(u"img/loop"_s)));
     QCOMPARE(mkfifo(QFile::encodeName(f.path(u"img/pipe.gif"_s)).constData(), 0600), 0);
+    // A theme folder's pictures are the theme's, down to its subfolders.
+    QVERIFY(writeFile(f.path(u"faces/icondef.xml"_s), "<icondef/>"));
+    QVERIFY(writeFile(f.path(u"faces/a.gif"_s), "GIF89a"));
+    QVERIFY(writeFile(f.path(u"faces/more/b.png"_s), "png"));
+    QVERIFY(writeFile(f.path(u"faces.zip/icondef.xml.gif"_s), "GIF89a"));
 
     const Result r = runTool({ u"unused"_s, u"p.asl"_s }, f.dir.path());
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QByteArray("img/B.GIF\nmy pics/big grin.png\n"));
+    QCOMPARE(r.out, QByteArray("faces.zip/icondef.xml.gif\nimg/B.GIF\nmy pics/big grin.png\n"));
 }
 
 QTEST_GUILESS_MAIN(TestPictureCli)

@@ -67,7 +67,7 @@ private slots:
     void startsWithoutPack();
     void showPackAndHidePack();
     void showPackOnEmptyListChangesNothing();
-    void windowIsFixed();
+    void windowStartsAtItsLeastSize();
     void tabOrder();
     void smileyShortcutsWorkFromTextBoxes();
     void smileyShortcutsDoNothingWithoutPack();
@@ -122,16 +122,13 @@ void TestMainWindow::showPackOnEmptyListChangesNothing()
     QVERIFY(editor.window->pack().PackFile.isEmpty());
 }
 
-void TestMainWindow::windowIsFixed()
+void TestMainWindow::windowStartsAtItsLeastSize()
 {
     Editor editor;
     editor.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-    QCOMPARE(editor.window->minimumSize(), editor.window->maximumSize());
-    const Qt::WindowFlags flags = editor.window->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(editor.window->size(), editor.window->minimumSize());
+    QVERIFY(editor.window->windowFlags() & Qt::WindowCloseButtonHint);
     // The drawn client area, widened only as far as the captions need.
     QCOMPARE(editor.find(u"client"_s)->height(), 386);
     QVERIFY(editor.find(u"client"_s)->width() >= 592);
@@ -150,11 +147,11 @@ void TestMainWindow::tabOrder()
         u"txt_Date"_s,
         u"txt_Autor"_s,
         u"txt_Name"_s,
-        u"chk_Hidden"_s,
         u"txt_Smile3"_s,
         u"txt_Smile2"_s,
         u"txt_Smile1"_s,
         u"txt_Smile0"_s,
+        u"chk_Hidden"_s,
         u"lst_Main"_s,
         u"cmd_LoadPath"_s,
     };

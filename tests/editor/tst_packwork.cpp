@@ -404,13 +404,16 @@ void TestPackWork::find_data()
     QTest::addColumn<int>("enters");
     QTest::addColumn<int>("found");
     QTest::addColumn<bool>("notFound");
+    QTest::addColumn<int>("erased"); // Backspaces after the text
 
-    QTest::newRow("pasted code, letter case ignored") << 1 << u"cat"_s << 0 << 2 << false;
-    QTest::newRow("the current entry first") << 0 << u"=^"_s << 0 << 0 << false;
-    QTest::newRow("Enter goes on") << 1 << u"cat"_s << 1 << 3 << false;
-    QTest::newRow("round past the end") << 1 << u"cat"_s << 2 << 0 << false;
-    QTest::newRow("a code") << 0 << u":dog:"_s << 0 << 1 << false;
-    QTest::newRow("nothing found") << 1 << u"zebra"_s << 1 << 1 << true;
+    QTest::newRow("pasted code, letter case ignored") << 1 << u"cat"_s << 0 << 2 << false << 0;
+    QTest::newRow("the current entry first") << 0 << u"=^"_s << 0 << 0 << false << 0;
+    QTest::newRow("Enter goes on") << 1 << u"cat"_s << 1 << 3 << false << 0;
+    QTest::newRow("round past the end") << 1 << u"cat"_s << 2 << 0 << false << 0;
+    QTest::newRow("a code") << 0 << u":dog:"_s << 0 << 1 << false << 0;
+    QTest::newRow("a path, letter case ignored") << 0 << u"X.G"_s << 0 << 4 << false << 0;
+    QTest::newRow("nothing found") << 1 << u"zebra"_s << 1 << 1 << true << 0;
+    QTest::newRow("nothing found, then the box emptied") << 1 << u"zebra"_s << 0 << 1 << false << 5;
 }
 
 void TestPackWork::find()
@@ -420,6 +423,7 @@ void TestPackWork::find()
     QFETCH(int, enters);
     QFETCH(int, found);
     QFETCH(bool, notFound);
+    QFETCH(int, erased);
     QTemporaryDir dir;
     // No picture names (the folder holds a file, so the empty name is found): the picture
     // message would otherwise come with every entry found.
@@ -428,7 +432,8 @@ void TestPackWork::find()
         Header + "Smiley = \"\", 0, \":cat: =^.^=\", \":cat:\"\r\n"
             + "Smiley = \"\", 0, \":dog:\", \":dog:\"\r\n"
             + "Smiley = \"\", 0, \":nap:\", \"CatNap\"\r\n"
-            + "Smiley = \"\", 0, \":CAT2: :c2:\", \":c2:\"\r\n"));
+            + "Smiley = \"\", 0, \":CAT2: :c2:\", \":c2:\"\r\n"
+            + "Smiley = \"x.gif\", 0, \":x:\", \":x:\"\r\n"));
     QVERIFY(writeFile(dir.filePath(u"x.gif"_s), "GIF89a"));
     Editor editor;
     editor.openFile(file);
@@ -440,12 +445,17 @@ void TestPackWork::find()
         QTest::keyClick(editor.list(), Qt::Key_Down);
     editor.choose(u"mnu_S_F"_s);
     auto *bar = editor.find<FindBar>(u"bar_Find"_s);
+    const int width = bar->box()->width();
     QTest::keyClicks(bar->box(), text);
     for (int i = 0; i < enters; ++i)
         QTest::keyClick(bar->box(), Qt::Key_Return);
+    for (int i = 0; i < erased; ++i)
+        QTest::keyClick(bar->box(), Qt::Key_Backspace);
     QCOMPARE(editor.window->pack().SelIndex, found);
     QCOMPARE(editor.list()->currentRow(), found);
     QCOMPARE(editor.find<QLabel>(u"lbl_FindStatus"_s)->isVisible(), notFound);
+    // «Не найдено» takes no room from the box.
+    QCOMPARE(bar->box()->width(), width);
     QCOMPARE(editor.messages.texts(), QStringList());
 }
 
@@ -453,6 +463,10 @@ void TestPackWork::unusedPicturesOffered()
 {
     Folder f;
     QVERIFY(f.ok);
+    // An export's copies in a theme folder are no pictures the pack forgot.
+    QVERIFY(writeFile(f.path(u"faces/emoticons.xml"_s), "<messaging-emoticon-map/>"));
+    QVERIFY(writeFile(f.path(u"faces/a.gif"_s), "GIF89a"));
+    QVERIFY(writeFile(f.path(u"faces/deep/b.gif"_s), "GIF89a"));
     Editor editor;
     editor.openFile(f.pack());
     editor.choose(u"mnu_S_N"_s);
@@ -466,10 +480,15 @@ void TestPackWork::unusedPicturesOffered()
     QCOMPARE(
         listed, (QStringList { u"img\\B.png"_s, u"img\\new one.gif"_s, u"img\\sub\\deep.jpg"_s }));
 
-    // All are offered; the user leaves one out.
-    list->item(1)->setSelected(false);
+    // All are offered, none chosen: Add waits for a choice. The user takes two.
+    QVERIFY(list->selectedItems().isEmpty());
+    auto *add = editor.window->findChild<QPushButton *>(u"cmd_UnusedAdd"_s);
+    QVERIFY(!add->isEnabled());
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    QVERIFY(add->isEnabled());
     editor.messages.shown.clear();
-    editor.window->findChild<QPushButton *>(u"cmd_UnusedAdd"_s)->click();
+    add->click();
     QVERIFY(!dialog->isVisible());
     const SmilePack &pack = editor.window->pack();
     QCOMPARE(pack.Count, 5);

@@ -75,11 +75,14 @@ void TestThemes::exportShowsWhatTheFormatLost_data()
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("leadIn");
+    QTest::addColumn<bool>("english"); // the lines as the tool prints them
+    QTest::addColumn<QString>("title");
     QTest::newRow("built-in Russian")
-        << QString() << u"Тема KDE (*.zip)"_s << u"Тема KDE записана. Что в ней не сохранилось:"_s;
+        << QString() << u"Тема KDE (*.zip)"_s << u"Тема KDE записана. Что в ней не сохранилось:"_s
+        << false << u"Экспорт темы"_s;
     QTest::newRow("English example file")
         << u"" ENGLISH_LANG_INI ""_s << u"KDE theme (*.zip)"_s
-        << u"The KDE theme was written. What it could not keep:"_s;
+        << u"The KDE theme was written. What it could not keep:"_s << true << u"Export a theme"_s;
 }
 
 void TestThemes::exportShowsWhatTheFormatLost()
@@ -87,6 +90,8 @@ void TestThemes::exportShowsWhatTheFormatLost()
     QFETCH(QString, langFile);
     QFETCH(QString, filter);
     QFETCH(QString, leadIn);
+    QFETCH(bool, english);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
     const QByteArray original = readFile(packFile);
@@ -106,6 +111,12 @@ void TestThemes::exportShowsWhatTheFormatLost()
     QCOMPARE(editor.dialog.shown.size(), 2);
     QVERIFY(editor.dialog.shown.last().save);
     QCOMPARE(editor.dialog.shown.last().filters.value(0), filter);
+    // Titled as an export, named after the pack and the first format, in the pack's folder.
+    QCOMPARE(editor.dialog.shown.last().look.title, title);
+    QCOMPARE(editor.dialog.shown.last().look.fileName, u"Faces.zip"_s);
+    QCOMPARE(editor.dialog.shown.last().startFolder, dir.filePath(u"pack/"_s));
+    // The pack's own dialog has no title.
+    QCOMPARE(editor.dialog.shown.first().look.title, QString());
     QCOMPARE(namesIn(dir.filePath(u"out"_s)), QStringList({ u"faces"_s, u"faces.zip"_s }));
     QCOMPARE(namesIn(dir.filePath(u"out/faces"_s)),
         QStringList({ u"emoticons.xml"_s, u"smile.gif"_s, u"wink.jpg"_s }));
@@ -119,12 +130,18 @@ void TestThemes::exportShowsWhatTheFormatLost()
     const ExportResult tool
         = exportPack(editor.window->pack(), u"kde", toolDir.filePath(u"faces"_s), false);
     QVERIFY(!tool.error);
-    QVERIFY(std::any_of(tool.warnings.cbegin(), tool.warnings.cend(),
+    // The same losses, in the interface's words.
+    const QStringList russianLines
+        = { u"kde: нет флага скрытия: скрытые смайлы (1) записаны как обычные"_s,
+              u"kde: SelectionSize не сохранено"_s,
+              u"kde: не сохранились поля заголовка: Name, Author, Date, Version, ButtonSmiley"_s };
+    const QStringList toolLines = englishLines(tool.warnings);
+    QVERIFY(std::any_of(toolLines.cbegin(), toolLines.cend(),
         [](const QString &w) { return w.contains(u"no hidden flag"_s); }));
     QCOMPARE(editor.messages.shown.size(), 1);
     QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::Information);
     QCOMPARE(editor.messages.shown.first().text.split(u'\n'),
-        QStringList({ leadIn, QString() }) + tool.warnings);
+        QStringList({ leadIn, QString() }) + (english ? toolLines : russianLines));
 
     // Export is no edit and no save.
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
@@ -226,6 +243,9 @@ void TestThemes::importOpensANewPack()
                       "*.zip *.tar.gz *.jisp *.tgz)"_s });
     QVERIFY(editor.dialog.shown[2].save);
     QCOMPARE(editor.dialog.shown[2].filters, QStringList { u"Файл смайла (*.asl)"_s });
+    // Each says which step it is.
+    QCOMPARE(editor.dialog.shown[1].look.title, u"Импорт, шаг 1 из 2: тема"_s);
+    QCOMPARE(editor.dialog.shown[2].look.title, u"Импорт, шаг 2 из 2: новый пакет"_s);
 
     // The new pack, open as Open leaves a pack, with a history of its own.
     const SmilePack &pack = editor.window->pack();

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(ThemeWarning)
+
 namespace {
 
 // An emoticon as a format's own kind of parser sees it.
@@ -240,8 +242,10 @@ struct Fixture
     }
 };
 
-bool anyContains(const QStringList &lines, const QString &text)
+// Looked for in the lines as the command-line tool prints them.
+bool anyContains(const QList<ThemeWarning> &warnings, const QString &text)
 {
+    const QStringList lines = englishLines(warnings);
     return std::any_of(
         lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(text); });
 }
@@ -253,6 +257,8 @@ class TestThemeFormats : public QObject
     Q_OBJECT
 
 private slots:
+    void warningsInTheToolsWords_data();
+    void warningsInTheToolsWords();
     void roundTrip_data();
     void roundTrip();
     void pidginLongLines();
@@ -316,8 +322,8 @@ void TestThemeFormats::roundTrip()
     QCOMPARE(anyContains(exported.warnings, u"SelectionSize not kept"_s), true);
     QCOMPARE(anyContains(exported.warnings, u"header fields"_s), !lostHeader.isEmpty());
     if (!lostHeader.isEmpty())
-        QVERIFY2(
-            anyContains(exported.warnings, lostHeader), qPrintable(exported.warnings.join(u'\n')));
+        QVERIFY2(anyContains(exported.warnings, lostHeader),
+            qPrintable(englishLines(exported.warnings).join(u'\n')));
     QCOMPARE(anyContains(exported.warnings, u"Value"_s), false);
 
     QString from = exportDir;
@@ -496,10 +502,10 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     }
     QCOMPARE(got, smiles);
     if (warning.isEmpty())
-        QCOMPARE(imported.warnings, QStringList());
+        QCOMPARE(englishLines(imported.warnings), QStringList());
     else
-        QVERIFY2(
-            anyContains(imported.warnings, warning), qPrintable(imported.warnings.join(u'\n')));
+        QVERIFY2(anyContains(imported.warnings, warning),
+            qPrintable(englishLines(imported.warnings).join(u'\n')));
 }
 
 void TestThemeFormats::brokenIndexIsRefused_data()
@@ -599,6 +605,31 @@ void TestThemeFormats::pictureSizes()
     QTemporaryDir dir;
     QVERIFY(writeBytes(dir.filePath(u"p"_s), bytes));
     QCOMPARE(pictureSize(dir.filePath(u"p"_s)), size);
+}
+
+void TestThemeFormats::warningsInTheToolsWords_data()
+{
+    using Kind = ThemeWarning::Kind;
+    QTest::addColumn<ThemeWarning>("warning");
+    QTest::addColumn<QString>("line");
+    const QStringList seven = { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s };
+    QTest::newRow("names past five are counted")
+        << ThemeWarning::listing(Kind::PicturesMissing, u"kde", { u"7"_s }, seven)
+        << u"kde: 7 entries left out, their pictures are missing: a, b, c, d, e and 2 more"_s;
+    QTest::newRow("a value holding a place marker stays as it is")
+        << ThemeWarning { Kind::VersionSpaces, u"psi"_s, { u"1 %2"_s, u"1-%2"_s } }
+        << u"psi: the version holds no spaces: \"1 %2\" written as \"1-%2\""_s;
+    QTest::newRow("the field as the format names it") << ThemeWarning { Kind::DescriptionNotKept,
+        u"psi"_s, { u"description"_s, u"x"_s } } << u"psi: description not kept: x"_s;
+    QTest::newRow("no values") << ThemeWarning { Kind::SelectionSizeNotKept, u"kde"_s, {} }
+                               << u"kde: SelectionSize not kept"_s;
+}
+
+void TestThemeFormats::warningsInTheToolsWords()
+{
+    QFETCH(ThemeWarning, warning);
+    QFETCH(QString, line);
+    QCOMPARE(englishLines({ warning }), QStringList { line });
 }
 
 QTEST_GUILESS_MAIN(TestThemeFormats)

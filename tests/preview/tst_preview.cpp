@@ -4,6 +4,7 @@
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
+#include "previewplacement.h"
 #include "previewwindow.h"
 
 #include <QCheckBox>
@@ -126,8 +127,16 @@ private slots:
     void message();
     void conflictsAndButton();
     void largePackIndexedBesideTheWindow();
+    void nothingPastTheLastCell();
+    void pickerScrollsToTheCurrentEntry();
+    void widePictureFitsItsCell();
+    void messageKeepsSpacesOnOneBaseLine();
+    void conflictListEnds();
 
     void opensWithF5OnlyWithAPack();
+    void opensBesideTheWindowAndClosesOnEscape();
+    void placement_data();
+    void placement();
     void clickingSelectsTheEntry();
     void editsInTheMainWindowShowAtOnce();
     void anotherPackOfTheSameSize();
@@ -162,6 +171,9 @@ void TestPreview::picker_data()
     QTest::newRow("a bad SelectionSize and WindowSize: the defaults")
         << twenty << u"big"_s << QStringList { u"WindowSize = 0, 2"_s } << all << QSize(25, 25) << 8
         << 3 << false;
+    QTest::newRow("16 entries in 8 columns: two rows, no more")
+        << twenty.mid(0, 16) << u"25,25"_s << QStringList() << all.mid(0, 16) << QSize(25, 25) << 8
+        << 2 << false;
 }
 
 void TestPreview::picker()
@@ -429,6 +441,55 @@ void TestPreview::opensWithF5OnlyWithAPack()
     QVERIFY(!preview->isVisible());
 }
 
+void TestPreview::opensBesideTheWindowAndClosesOnEscape()
+{
+    Editor editor;
+    PackFolder folder;
+    QByteArray pack = ThreeEntries;
+    pack.replace("ButtonSmiley", "; no ButtonSmiley");
+    editor.openFile(folder.write(u"p.asl"_s, pack));
+    QVERIFY(editor.window->pack().ButtonSmiley.isEmpty());
+    PreviewWindow *preview = openPreview(editor);
+    QVERIFY(preview);
+
+    // Beside the window, over none of its boxes.
+    const QRect main = editor.window->frameGeometry();
+    const int boxesLeft = editor.list()->mapToGlobal(editor.list()->rect().topRight()).x() + 1;
+    const QRect boxes(QPoint(boxesLeft, main.top()), main.bottomRight());
+    QVERIFY2(!preview->frameGeometry().intersects(boxes),
+        qPrintable(u"%1,%2 %3x%4"_s.arg(preview->frameGeometry().x())
+                       .arg(preview->frameGeometry().y())
+                       .arg(preview->frameGeometry().width())
+                       .arg(preview->frameGeometry().height())));
+    auto *message = preview->findChild<QLineEdit *>(u"txt_Message"_s);
+    QTRY_VERIFY(message->hasFocus());
+    QCOMPARE(preview->findChild<QLabel *>(u"img_Button"_s)->text(), u"Смайл для кнопки не задан"_s);
+
+    QTest::keyClick(message, Qt::Key_Escape);
+    QVERIFY(!preview->isVisible());
+    QVERIFY(editor.window->isVisible());
+}
+
+void TestPreview::placement_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QRect(708, 50, 480, 600);
+    QTest::newRow("room on the left only") << QRect(1000, 50, 600, 400) << QRect(512, 50, 480, 600);
+    QTest::newRow("room below only") << QRect(300, 10, 1000, 300) << QRect(300, 318, 480, 600);
+    // Over the list at most: the boxes begin 240 pixels into the window.
+    QTest::newRow("no room: over the list, narrowed")
+        << QRect(200, 0, 1300, 900) << QRect(0, 0, 440, 600);
+}
+
+void TestPreview::placement()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, expected);
+    QCOMPARE(
+        previewPlace(main, main.left() + 240, QSize(480, 600), QRect(0, 0, 1600, 1000)), expected);
+}
+
 void TestPreview::clickingSelectsTheEntry()
 {
     Editor editor;
@@ -511,6 +572,134 @@ void TestPreview::anotherPackOfTheSameSize()
             uR"j(Smiley = "sad.png", 0, ":(", ":(")j"_s })));
     QCOMPARE(rowsOf(conflicts), QStringList());
     QCOMPARE(preview->windowTitle(), u"Просмотр - b.asl"_s);
+}
+
+void TestPreview::nothingPastTheLastCell()
+{
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten.append(u"e%1.gif|:e%1:|:e%1:"_s.arg(i));
+    Preview preview(packOf(picturesDir(), ten));
+    PickerGrid *grid = preview.grid();
+    QSignalSpy clicked(grid, &PickerGrid::entryClicked);
+    // Row 2 holds cells 8 and 9; the place of cell 10 and the rest of the row is empty.
+    for (int place : { 10, 15 }) {
+        const QPoint point = grid->cellRect(place).center();
+        QCOMPARE(grid->cellAt(point), -1);
+        QTest::mouseMove(grid->viewport(), point);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+        QHelpEvent help(QEvent::ToolTip, point, grid->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(grid->viewport(), &help);
+    }
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(grid->cellAt(grid->cellRect(9).center()), 9);
+}
+
+void TestPreview::pickerScrollsToTheCurrentEntry()
+{
+    QStringList entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append(u"e%1.gif|:e%1:|:e%1:"_s.arg(i));
+    SmilePack pack = packOf(picturesDir(), entries);
+    pack.source = sourceOf({ u"WindowSize = 8, 2"_s });
+    Preview preview(std::move(pack));
+    PickerGrid *grid = preview.grid();
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    // Entry 16 opens the row just below the two in view: one row down brings it in.
+    grid->setCurrentEntry(16);
+    QCOMPARE(grid->verticalScrollBar()->value(), grid->cellSize().height());
+    QVERIFY(grid->viewport()->rect().contains(grid->cellRect(16)));
+    grid->setCurrentEntry(0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+}
+
+void TestPreview::widePictureFitsItsCell()
+{
+    QTemporaryDir dir;
+    QImage wide(100, 10, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QVERIFY(wide.save(dir.filePath(u"wide.png"_s)));
+    Preview preview(packOf(dir.path() + u'/', { u"wide.png|:w:|:w:"_s, u"none.gif|:n:|:n:"_s }));
+    PickerGrid *grid = preview.grid();
+    settle();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto redIn = [&shot](const QRect &rect) {
+        int red = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                red += shot.pixelColor(x, y) == QColor(Qt::red);
+        }
+        return red;
+    };
+    // Scaled to the cell's width, its shape kept: nothing of it in the next cell.
+    QVERIFY(redIn(grid->cellRect(0)) > 0);
+    QCOMPARE(redIn(grid->cellRect(1)), 0);
+}
+
+void TestPreview::messageKeepsSpacesOnOneBaseLine()
+{
+    Preview preview(packOf(picturesDir(), { u"smile.gif|:)|:)"_s }));
+    auto *box = preview.find<QLineEdit>(u"txt_Message"_s);
+    typeText(box, u"hi :) there"_s);
+    MessageView *view = preview.message();
+    QCOMPARE(spelled(view->parts()), u"hi [:)@1] there"_s);
+    const QRect before = view->partRects(0).at(0);
+    const QRect picture = view->partRects(1).at(0);
+    const QRect after = view->partRects(2).at(0);
+    // "hi " takes its space; " there" starts with one, a piece of its own.
+    QCOMPARE(before.width(), view->fontMetrics().horizontalAdvance(u"hi "_s));
+    QCOMPARE(picture.left(), before.right() + 1);
+    QCOMPARE(after.left(), picture.right() + 1);
+    QCOMPARE(after.width(), view->fontMetrics().horizontalAdvance(u' '));
+    QCOMPARE(before.bottom(), picture.bottom());
+    QCOMPARE(after.bottom(), picture.bottom());
+
+    // The picture's tooltip counts entries from 1, as the list does.
+    QHelpEvent help(QEvent::ToolTip, picture.center(), view->mapToGlobal(picture.center()));
+    QCoreApplication::sendEvent(view, &help);
+    QTRY_COMPARE(QToolTip::text(), u":) - Smile № 1"_s);
+}
+
+void TestPreview::conflictListEnds()
+{
+    // No conflicts: no row, nothing drawn.
+    Preview clean(packOf(picturesDir(), { u"smile.gif|:)|:)"_s }));
+    auto *none = clean.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(none->rowCount(), 0);
+    QCOMPARE(none->rowAt(QPoint(5, 5)), -1);
+    const QImage blank = none->viewport()->grab().toImage();
+    const QColor base = blank.pixelColor(0, 0);
+    for (int y = 0; y < blank.height(); y += 2) {
+        for (int x = 0; x < blank.width(); x += 2)
+            QCOMPARE(blank.pixelColor(x, y), base);
+    }
+
+    // A line longer than the list is cut in view and read whole in its tooltip.
+    Preview narrow(packOf(
+        picturesDir(), { u"smile.gif|:a-very-long-code-indeed: :)|:)"_s, u"blink.gif|:)|:)"_s }));
+    narrow.window->resize(160, narrow.window->height());
+    auto *conflicts = narrow.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(conflicts->rowCount(), 1);
+    const QString line = conflicts->text(0);
+    QVERIFY(conflicts->fontMetrics().horizontalAdvance(line) > conflicts->viewport()->width());
+    const QPoint at = conflicts->rowRect(0).center();
+    QHelpEvent help(QEvent::ToolTip, at, conflicts->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(conflicts->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), line);
+
+    // Many: PageDown walks to the last row, and no further.
+    QStringList entries;
+    for (int i = 0; i < 60; ++i)
+        entries.append(u"e%1.gif||"_s.arg(i));
+    Preview many(packOf(picturesDir(), entries));
+    auto *list = many.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(list->rowCount(), 60);
+    list->setFocus();
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(list, Qt::Key_PageDown);
+    QCOMPARE(list->currentRow(), 59);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    QVERIFY(list->viewport()->rect().contains(list->rowRect(59)));
 }
 
 QTEST_MAIN(TestPreview)

@@ -1,0 +1,6 @@
+#pragma once
+
+class PickerGrid;
+
+// Lets a screen reader walk the picker's cells, each named by its entry's codes.
+void installPickerAccessibility();
