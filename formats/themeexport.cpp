@@ -197,6 +197,11 @@ ExportResult exportPack(
     if (const QString note = format->folderNote(dirInfo.fileName()); !note.isEmpty())
         warnings.append(prefix + note);
     const QByteArray index = format->write(theme, warnings);
+    if (index.size() > MaxIndexBytes) {
+        result.error = { ErrorNumber::OutOfMemory,
+            u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+        return result;
+    }
 
     // Everything is made in a staging folder beside the target, then moved in.
     QTemporaryDir staging(dirInfo.absolutePath() + u"/.grinwright-export-XXXXXX"_s);

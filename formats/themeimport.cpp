@@ -18,9 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Index files are a few hundred kilobytes at most; anything far larger is not a theme.
-constexpr qint64 MaxIndexBytes = qint64(8) << 20;
-
 struct Located
 {
     const ThemeFormat *format = nullptr;
