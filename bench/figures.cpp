@@ -38,6 +38,40 @@ constexpr auto Figures = std::to_array<Figure>({
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
+    { "check_other_case_largest", "Check/32767", "Check_baseline/32767", 8.0 },
+});
+
+// A command over a whole pack or theme measured at several sizes: its cost per entry at the
+// largest against the cost per entry at the smallest. Linear work stays near 1x; work that
+// grows with the square of the entries reaches the ratio of the sizes (32x).
+struct Growth
+{
+    const char *name;
+    const char *benchmark; // measured as benchmark/SIZE
+};
+
+constexpr std::array<int, 4> GrowthSizes { 1024, 4096, 16384, 32767 };
+constexpr double GrowthTarget = 2.0;
+
+constexpr auto Growths = std::to_array<Growth>({
+    { "check (pictures in other letter case)", "Check" },
+    { "listing the pictures' folder", "Check_baseline" },
+    { "export, adium, 8 pictures shared by all", "ExportShared_adium" },
+    { "export, kde", "Export_kde" },
+    { "export, pidgin", "Export_pidgin" },
+    { "export, adium", "Export_adium" },
+    { "export, psi", "Export_psi" },
+    { "export, instantbird", "Export_instantbird" },
+    { "import, kde, a picture per entry", "Import_kde" },
+    { "import, one entry of 3 codes per entry", "ImportCodes" },
+    { "render, a message naming every 4th entry", "Render" },
+    { "add, a picture per entry", "AddPictures" },
+    { "unused, half the pictures named", "Unused" },
+    { "reading a kde index", "ReadTheme_kde" },
+    { "reading a pidgin index", "ReadTheme_pidgin" },
+    { "reading an adium index", "ReadTheme_adium" },
+    { "reading a psi index", "ReadTheme_psi" },
+    { "reading an instantbird index", "ReadTheme_instantbird" },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.
@@ -159,6 +193,32 @@ int main(int argc, char **argv)
         const double ms = results.medianMs[name];
         std::printf("tail %s: %s takes %.3f ms = %.2fx\n", tail.figure, tail.what, ms,
             ms / results.medianMs[baseline]);
+    }
+    for (const Growth &growth : Growths) {
+        QStringList times;
+        std::array<double, GrowthSizes.size()> ms {};
+        bool measured = true;
+        for (size_t i = 0; i < GrowthSizes.size(); ++i) {
+            const QString name
+                = u"%1/%2"_s.arg(QLatin1StringView(growth.benchmark)).arg(GrowthSizes[i]);
+            measured
+                = measured && results.medianMs.contains(name) && !results.errors.contains(name);
+            ms[i] = results.medianMs.value(name);
+            times.append(u"%1 ms at %2"_s.arg(ms[i], 0, 'f', 1).arg(GrowthSizes[i]));
+        }
+        if (!measured) {
+            // bench_commands not run (or it failed): nothing to say.
+            if (results.medianMs.contains(QLatin1StringView(growth.benchmark) + u"/1024"_s)) {
+                std::printf("growth %s: not measured MISS\n", growth.name);
+                allMet = false;
+            }
+            continue;
+        }
+        const double ratio = (ms.back() / GrowthSizes.back()) / (ms.front() / GrowthSizes.front());
+        const bool met = ratio <= GrowthTarget;
+        allMet = allMet && met;
+        std::printf("growth %s: %s entries: %.2fx the cost per entry (target <= %gx) %s\n",
+            growth.name, qPrintable(times.join(u", "_s)), ratio, GrowthTarget, met ? "ok" : "MISS");
     }
     return allMet ? 0 : 1;
 }

@@ -10,6 +10,12 @@ namespace {
 
 constexpr QDir::Filters AlsoListed = QDir::Hidden | QDir::NoDotAndDotDot;
 
+// The path of an entry of folder; cheaper than QDir::filePath, which a walk calls per entry.
+QString entryPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 bool isKind(const QString &fileName, QDir::Filters kind)
 {
     const QFileInfo info(fileName);
@@ -72,7 +78,7 @@ QString FolderListings::match(const QString &folder, const QString &name, QDir::
     // A file in the listing is a regular file (it leaves out folders, FIFOs and devices); of
     // a link only what it reaches counts.
     auto usable = [&](const Listed &entry) {
-        const QString candidate = QDir(folder).filePath(entry.name);
+        const QString candidate = entryPath(folder, entry.name);
         return !entry.symLink || isKind(candidate, kind) ? candidate : QString();
     };
     for (const Listed &entry : same) {
@@ -89,7 +95,7 @@ QString FolderListings::match(const QString &folder, const QString &name, QDir::
     }
     // A folder that may be entered but not read lists nothing; its files are still there.
     if (same.isEmpty() && name != u"." && name != u"..") {
-        const QString exact = QDir(folder).filePath(name);
+        const QString exact = entryPath(folder, name);
         if (isKind(exact, kind))
             return exact;
     }
@@ -109,7 +115,7 @@ QStringList FolderListings::filesStartingWith(const QString &folder, const QStri
          it != files.foldedSorted.cend() && it->startsWith(folded); ++it) {
         for (const Listed &entry : files.byFoldedName.value(*it)) {
             if (entry.name.startsWith(u'.')
-                || (entry.symLink && !isKind(QDir(folder).filePath(entry.name), QDir::Files)))
+                || (entry.symLink && !isKind(entryPath(folder, entry.name), QDir::Files)))
                 continue;
             names.append(entry.name);
         }
