@@ -102,6 +102,19 @@ constexpr auto Tails = std::to_array<Aside>({
         "indexing the pack's codes alone, as the worker does," },
 });
 
+// The steps of a figure's work, each measured with the steps before it, beside the figure.
+constexpr auto Steps = std::to_array<Aside>({
+    { "load_largest", "LoadStep_read/largest", "LoadPack/largest", "reading the file" },
+    { "load_largest", "LoadStep_decode/largest", "LoadPack/largest",
+        "and decoding it as LoadPack does" },
+    { "load_largest", "LoadStep_lines/largest", "LoadPack/largest",
+        "and finding its lines (the line table)" },
+    { "load_largest", "LoadPack/largest", "LoadPack/largest",
+        "and the lines' kinds, the quotes of each entry line, the entry table and the labels" },
+    { "load_largest", "LoadStep_teardown/largest", "LoadPack/largest",
+        "(of which freeing the entries and source of the pack read before)" },
+});
+
 struct Results
 {
     QHash<QString, double> medianMs;
@@ -184,6 +197,15 @@ int main(int argc, char **argv)
         const double ms = results.medianMs[name];
         std::printf("floor %s: %s alone takes %.3f ms = %.2fx\n", floor.figure, floor.what, ms,
             ms / results.medianMs[baseline]);
+    }
+    for (const Aside &step : Steps) {
+        const QString name = QLatin1StringView(step.measured);
+        const QString whole = QLatin1StringView(step.baseline);
+        if (!results.medianMs.contains(name) || !results.medianMs.contains(whole))
+            continue;
+        const double ms = results.medianMs[name];
+        std::printf("step %s: %s: %.3f ms, %.0f%%\n", step.figure, step.what, ms,
+            100 * ms / results.medianMs[whole]);
     }
     for (const Aside &tail : Tails) {
         const QString name = QLatin1StringView(tail.measured);
