@@ -211,6 +211,18 @@ void render(benchmark::State &state)
         state.SkipWithError("render found too few codes");
 }
 
+// The preview's index of every code, and the conflicts check lists: many entries share the
+// fixture's ASCII faces.
+void indexCodes(benchmark::State &state)
+{
+    const OtherCasePack &p = otherCasePack(int(state.range(0)));
+    qsizetype conflicts = 0;
+    for (auto _ : state)
+        conflicts = CodeIndex(p.pack.Items).conflictCount();
+    if (conflicts < p.pack.Count - 6)
+        state.SkipWithError("the index missed shared codes");
+}
+
 void addPictures(benchmark::State &state)
 {
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
@@ -249,6 +261,7 @@ void registerAll()
         { "ImportCodes", importManyCodes },
         { "Import_kde", importTheme },
         { "Render", render },
+        { "CodeIndex", indexCodes },
         { "AddPictures", addPictures },
         { "Unused", unused },
     };

@@ -65,6 +65,7 @@ constexpr auto Growths = std::to_array<Growth>({
     { "import, kde, a picture per entry", "Import_kde" },
     { "import, one entry of 3 codes per entry", "ImportCodes" },
     { "render, a message naming every 4th entry", "Render" },
+    { "the preview's index of every code and its conflicts", "CodeIndex" },
     { "add, a picture per entry", "AddPictures" },
     { "unused, half the pictures named", "Unused" },
     { "reading a kde index", "ReadTheme_kde" },
