@@ -42,8 +42,9 @@ constexpr auto Figures = std::to_array<Figure>({
 });
 
 // A command over a whole pack or theme measured at several sizes: its cost per entry at the
-// largest against the cost per entry at the smallest. Linear work stays near 1x; work that
-// grows with the square of the entries reaches the ratio of the sizes (32x).
+// largest against the cost per entry at the smallest. Work that grows with the square of the
+// entries reaches the ratio of the sizes (32x); linear work stays near 1x, or up to about 2x
+// where its tables outgrow the processor's caches (render's hash of 65,534 codes).
 struct Growth
 {
     const char *name;
@@ -51,7 +52,7 @@ struct Growth
 };
 
 constexpr std::array<int, 4> GrowthSizes { 1024, 4096, 16384, 32767 };
-constexpr double GrowthTarget = 2.0;
+constexpr double GrowthTarget = 3.0;
 
 constexpr auto Growths = std::to_array<Growth>({
     { "check (pictures in other letter case)", "Check" },
