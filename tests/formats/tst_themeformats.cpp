@@ -467,6 +467,12 @@ void TestThemeFormats::importReadsWhatProgramsShip_data()
                       "<emoticon file=\"wide.png\"><string>:D</string></emoticon>"
                       "</messaging-emoticon-map>")
         << u"k"_s << QStringList { u":)"_s, u":D"_s } << QString();
+    QTest::newRow("kde: files without extension in other letter case")
+        << u"k2"_s << u"emoticons.xml"_s
+        << QByteArray("<messaging-emoticon-map><emoticon file=\"WIDE\"><string>:D</string>"
+                      "</emoticon><emoticon file=\"Small\"><string>:)</string></emoticon>"
+                      "</messaging-emoticon-map>")
+        << u"k2"_s << QStringList { u":D"_s, u":)"_s } << QString();
     QTest::newRow("pidgin: one picture shown and hidden")
         << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\nsmile.png :)\n! smile.png :x\n")
         << u"P"_s << QStringList { u":)"_s, u":x | hidden"_s } << QString();
