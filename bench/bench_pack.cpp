@@ -1,8 +1,11 @@
 // LoadPack and SavePack against the floor Qt sets for the same bytes: decoding them and
 // finding their line ends, encoding the same text and writing it in one call.
+#include "filebytes.h"
 #include "packfixtures.h"
 #include "packreader.h"
+#include "packsource.h"
 #include "packwriter.h"
+#include "textcodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +97,48 @@ void loadBaseline(benchmark::State &state, int which)
         state.SkipWithError("the baseline did not see every line");
 }
 
+// LoadPack's first steps on their own, each including the ones before it, so that the rest of
+// LoadPack (the lines' kinds, the quotes of each entry line, the entry table and the list
+// labels) shows as the difference: reading the file; decoding it as LoadPack does (looking for
+// ASCII and UTF-8 first); finding the lines and their byte offsets.
+enum class LoadStep { Read, Decode, Lines };
+
+// What LoadPack spends on the pack it replaces: its entries and its source freed.
+void loadTeardown(benchmark::State &state, int which)
+{
+    SmilePack pack;
+    pack.PackFile = fixture(which).fileName;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (LoadPack(pack).error)
+            state.SkipWithError("cannot read the fixture");
+        state.ResumeTiming();
+        pack.EraseItems();
+        pack.source.reset();
+    }
+}
+
+void loadStep(benchmark::State &state, int which, LoadStep step)
+{
+    const Fixture &f = fixture(which);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        QByteArray bytes;
+        if (readWholeFile(f.fileName, bytes))
+            state.SkipWithError("cannot read the fixture");
+        if (step == LoadStep::Read) {
+            benchmark::DoNotOptimize(bytes.constData());
+        } else if (step == LoadStep::Decode) {
+            const QString text = decodePackBytes(bytes);
+            benchmark::DoNotOptimize(text.constData());
+        } else {
+            lines = makePackSource(std::move(bytes))->lines.size();
+        }
+    }
+    if (step == LoadStep::Lines && lines < SmilePack::MaxCount + 8)
+        state.SkipWithError("the line table did not see every line");
+}
+
 void savePack(benchmark::State &state, int which)
 {
     const Fixture &f = fixture(which);
@@ -105,20 +150,18 @@ void savePack(benchmark::State &state, int which)
         state.SkipWithError("SavePack wrote other bytes than the fixture");
 }
 
-// The same text encoded in one call and written to the file in one call.
+// The same bytes written through QSaveFile, as any save that keeps the old file must (the
+// baseline of the saves of a pack read from a file, too).
 void saveBaseline(benchmark::State &state, int which)
 {
     const Fixture &f = fixture(which);
-    const QString text = packText(f.pack);
+    const QByteArray bytes = packBytes(f.pack);
     const QString target = f.pack.PackFile + u"-baseline"_s;
     for (auto _ : state) {
-        QStringEncoder encoder("windows-1251");
-        const QByteArray bytes = encoder.encode(text);
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(bytes) != bytes.size())
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            || file.write(bytes) != bytes.size() || !file.commit())
             state.SkipWithError("cannot write the baseline file");
-        file.close();
     }
     if (fileBytes(target) != fileBytes(f.fileName))
         state.SkipWithError("the baseline wrote other bytes than the fixture");
@@ -186,9 +229,22 @@ void saveReadBaseline(benchmark::State &state, int which, bool edited)
 void registerAll()
 {
     using Run = std::function<void(benchmark::State &, int)>;
-    const std::array<std::pair<const char *, Run>, 9> kinds { {
+    const std::array<std::pair<const char *, Run>, 13> kinds { {
         { "LoadPack", loadPack },
         { "LoadPack_baseline", loadBaseline },
+        { "LoadStep_read",
+            [](benchmark::State &s, int w) {
+                loadStep(s, w, LoadStep::Read);
+            } },
+        { "LoadStep_decode",
+            [](benchmark::State &s, int w) {
+                loadStep(s, w, LoadStep::Decode);
+            } },
+        { "LoadStep_lines",
+            [](benchmark::State &s, int w) {
+                loadStep(s, w, LoadStep::Lines);
+            } },
+        { "LoadStep_teardown", loadTeardown },
         { "SavePack", savePack },
         { "SavePack_baseline", saveBaseline },
         { "SavePack_floor", saveFloor },

@@ -38,6 +38,42 @@ constexpr auto Figures = std::to_array<Figure>({
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
+    { "check_other_case_largest", "Check/32767", "Check_baseline/32767", 8.0 },
+});
+
+// A command over a whole pack or theme measured at several sizes: its cost per entry at the
+// largest against the cost per entry at the smallest. Work that grows with the square of the
+// entries reaches the ratio of the sizes (32x); linear work stays near 1x, or up to about 2x
+// where its tables outgrow the processor's caches (render's hash of 65,534 codes).
+struct Growth
+{
+    const char *name;
+    const char *benchmark; // measured as benchmark/SIZE
+};
+
+constexpr std::array<int, 4> GrowthSizes { 1024, 4096, 16384, 32767 };
+constexpr double GrowthTarget = 3.0;
+
+constexpr auto Growths = std::to_array<Growth>({
+    { "check (pictures in other letter case)", "Check" },
+    { "listing the pictures' folder", "Check_baseline" },
+    { "export, adium, 8 pictures shared by all", "ExportShared_adium" },
+    { "export, kde", "Export_kde" },
+    { "export, pidgin", "Export_pidgin" },
+    { "export, adium", "Export_adium" },
+    { "export, psi", "Export_psi" },
+    { "export, instantbird", "Export_instantbird" },
+    { "import, kde, a picture per entry", "Import_kde" },
+    { "import, one entry of 3 codes per entry", "ImportCodes" },
+    { "render, a message naming every 4th entry", "Render" },
+    { "the preview's index of every code and its conflicts", "CodeIndex" },
+    { "add, a picture per entry", "AddPictures" },
+    { "unused, half the pictures named", "Unused" },
+    { "reading a kde index", "ReadTheme_kde" },
+    { "reading a pidgin index", "ReadTheme_pidgin" },
+    { "reading an adium index", "ReadTheme_adium" },
+    { "reading a psi index", "ReadTheme_psi" },
+    { "reading an instantbird index", "ReadTheme_instantbird" },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.
@@ -66,6 +102,19 @@ constexpr auto Tails = std::to_array<Aside>({
         "the preview until its conflicts are listed (read on a worker thread)" },
     { "preview_open_largest", "CodeIndex/largest", "Preview_baseline/largest",
         "indexing the pack's codes alone, as the worker does," },
+});
+
+// The steps of a figure's work, each measured with the steps before it, beside the figure.
+constexpr auto Steps = std::to_array<Aside>({
+    { "load_largest", "LoadStep_read/largest", "LoadPack/largest", "reading the file" },
+    { "load_largest", "LoadStep_decode/largest", "LoadPack/largest",
+        "and decoding it as LoadPack does" },
+    { "load_largest", "LoadStep_lines/largest", "LoadPack/largest",
+        "and finding its lines (the line table)" },
+    { "load_largest", "LoadPack/largest", "LoadPack/largest",
+        "and the lines' kinds, the quotes of each entry line, the entry table and the labels" },
+    { "load_largest", "LoadStep_teardown/largest", "LoadPack/largest",
+        "(of which freeing the entries and source of the pack read before)" },
 });
 
 struct Results
@@ -151,6 +200,15 @@ int main(int argc, char **argv)
         std::printf("floor %s: %s alone takes %.3f ms = %.2fx\n", floor.figure, floor.what, ms,
             ms / results.medianMs[baseline]);
     }
+    for (const Aside &step : Steps) {
+        const QString name = QLatin1StringView(step.measured);
+        const QString whole = QLatin1StringView(step.baseline);
+        if (!results.medianMs.contains(name) || !results.medianMs.contains(whole))
+            continue;
+        const double ms = results.medianMs[name];
+        std::printf("step %s: %s: %.3f ms, %.0f%%\n", step.figure, step.what, ms,
+            100 * ms / results.medianMs[whole]);
+    }
     for (const Aside &tail : Tails) {
         const QString name = QLatin1StringView(tail.measured);
         const QString baseline = QLatin1StringView(tail.baseline);
@@ -159,6 +217,32 @@ int main(int argc, char **argv)
         const double ms = results.medianMs[name];
         std::printf("tail %s: %s takes %.3f ms = %.2fx\n", tail.figure, tail.what, ms,
             ms / results.medianMs[baseline]);
+    }
+    for (const Growth &growth : Growths) {
+        QStringList times;
+        std::array<double, GrowthSizes.size()> ms {};
+        bool measured = true;
+        for (size_t i = 0; i < GrowthSizes.size(); ++i) {
+            const QString name
+                = u"%1/%2"_s.arg(QLatin1StringView(growth.benchmark)).arg(GrowthSizes[i]);
+            measured
+                = measured && results.medianMs.contains(name) && !results.errors.contains(name);
+            ms[i] = results.medianMs.value(name);
+            times.append(u"%1 ms at %2"_s.arg(ms[i], 0, 'f', 1).arg(GrowthSizes[i]));
+        }
+        if (!measured) {
+            // bench_commands not run (or it failed): nothing to say.
+            if (results.medianMs.contains(QLatin1StringView(growth.benchmark) + u"/1024"_s)) {
+                std::printf("growth %s: not measured MISS\n", growth.name);
+                allMet = false;
+            }
+            continue;
+        }
+        const double ratio = (ms.back() / GrowthSizes.back()) / (ms.front() / GrowthSizes.front());
+        const bool met = ratio <= GrowthTarget;
+        allMet = allMet && met;
+        std::printf("growth %s: %s entries: %.2fx the cost per entry (target <= %gx) %s\n",
+            growth.name, qPrintable(times.join(u", "_s)), ratio, GrowthTarget, met ? "ok" : "MISS");
     }
     return allMet ? 0 : 1;
 }

@@ -185,11 +185,12 @@ private:
             return;
         if (item.Path.isEmpty())
             report(number, u"entry names no picture"_s);
-        else if (!lookUpPicture(m_packDir, item.Path).found)
+        else if (!lookUpPicture(m_packDir, item.Path, &m_listings).found)
             report(number, u"picture not found: "_s + item.Path);
     }
 
     const QString m_packDir;
+    FolderListings m_listings; // every entry's picture is looked up in the same folders
     const bool m_is1251;
     QList<LintFinding> m_findings;
     std::array<int, HeaderFieldCount> m_namedOn {}; // line of the last one, by HeaderField

@@ -3,6 +3,7 @@
 #include "xmlhelpers.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -88,12 +89,18 @@ QByteArray AdiumFormat::write(const Theme &theme, QList<ThemeWarning> &) const
     xml.writeTextElement(u"key"_s, u"Emoticons"_s);
     xml.writeStartElement(u"dict"_s);
     QSet<QString> names;
+    QHash<QString, int> nextNumber; // by base name: many pictures may share one
     for (const ThemeEntry &entry : theme.entries) {
         // Adium wants a name unique within the set; the picture's own name is the natural one.
         const QString base = QFileInfo(entry.file).completeBaseName();
         QString name = base;
-        for (int n = 2; names.contains(name); ++n)
-            name = base + u' ' + QString::number(n);
+        if (names.contains(name)) {
+            int &n = nextNumber[base];
+            n = qMax(n, 2);
+            do
+                name = base + u' ' + QString::number(n++);
+            while (names.contains(name));
+        }
         names.insert(name);
 
         xml.writeTextElement(u"key"_s, entry.file);

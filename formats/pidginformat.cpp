@@ -109,24 +109,23 @@ QByteArray PidginFormat::write(const Theme &theme, QList<ThemeWarning> &warnings
 {
     bool markup = false;
     QString name = plainValue(theme.name, markup);
-    QString author = plainValue(theme.author, markup);
+    const QString author = plainValue(theme.author, markup);
     Theme plain = theme;
     plain.version = plainValue(theme.version, markup);
     plain.date = plainValue(theme.date, markup);
     if (markup)
         warnings.append({ ThemeWarning::Kind::HeaderMarkup, QString(PidginFormat::name()), {} });
-    // Pidgin refuses a theme without these.
+    // Pidgin refuses a theme without a name; an author the pack does not have is left out.
     if (name.isEmpty())
         name = u"Untitled"_s;
-    if (author.isEmpty())
-        author = u"Unknown"_s;
 
     QString text;
     text += u"Name="_s + name + u'\n';
     text += u"Description="_s + description(plain, name) + u'\n';
     if (!theme.icon.isEmpty())
         text += u"Icon="_s + theme.icon + u'\n';
-    text += u"Author="_s + author + u'\n';
+    if (!author.isEmpty())
+        text += u"Author="_s + author + u'\n';
     text += u"\n[default]\n"_s;
 
     QStringList longWords;

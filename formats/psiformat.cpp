@@ -18,15 +18,18 @@ bool PsiFormat::holds(HeaderField field) const
 QString PsiFormat::isoDate(const QString &date)
 {
     const QString text = date.trimmed();
-    QDate parsed = QDate::fromString(text, u"dd.MM.yyyy"_s);
-    if (!parsed.isValid()) {
-        // Packs write two-digit years; they are this century's.
-        parsed = QDate::fromString(text, u"dd.MM.yy"_s);
-        if (parsed.isValid())
-            parsed = parsed.addYears(100);
-    }
-    if (!parsed.isValid())
+    // Packs write day and month with one or two digits, the year with two or four
+    // ("29.7.2014", "1.1.25"); two-digit years are this century's.
+    static const QRegularExpression dotted(u"^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"_s);
+    QDate parsed;
+    if (const QRegularExpressionMatch match = dotted.match(text); match.hasMatch()) {
+        int year = match.captured(3).toInt();
+        if (match.capturedLength(3) == 2)
+            year += 2000;
+        parsed = QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+    } else {
         parsed = QDate::fromString(text, Qt::ISODate);
+    }
     return parsed.isValid() ? parsed.toString(Qt::ISODate) : QString();
 }
 

@@ -14,6 +14,7 @@ public:
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 
-    // The pack's date ("dd.mm.yy", "dd.mm.yyyy" or ISO) as an ISO date; empty when it is none.
+    // The pack's date (day and month of one or two digits and a year of two or four, dotted;
+    // or ISO) as an ISO date; empty when it is none.
     static QString isoDate(const QString &date);
 };

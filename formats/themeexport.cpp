@@ -17,16 +17,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The entry's codes with the pasted one first, each once, in their order.
-QStringList codesOf(const SmileItem &item, QStringList &unusable)
+QStringList codesOf(const SmileItem &item, QSet<QString> &unusable)
 {
     QStringList codes;
+    QSet<QString> seen; // beside the list, so that a long list of codes stays linear
     auto add = [&](const QString &code) {
-        if (code.isEmpty() || codes.contains(code))
+        if (code.isEmpty() || seen.contains(code))
             return;
+        seen.insert(code);
         // No index format can carry a line break or another control character in a code.
         if (std::any_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x20; })) {
-            if (!unusable.contains(code))
-                unusable.append(code);
+            unusable.insert(code);
             return;
         }
         codes.append(code);
@@ -37,19 +38,37 @@ QStringList codesOf(const SmileItem &item, QStringList &unusable)
     return codes;
 }
 
-// A file name not yet taken in the theme folder, letter case ignored (Adium's and Windows'
-// file systems fold it).
-QString freeName(const QString &wanted, QSet<QString> &taken)
+// File names not yet taken in the theme folder, letter case ignored (Adium's and Windows' file
+// systems fold it).
+class FreeNames
 {
-    const QFileInfo info(wanted);
-    const QString base = info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    QString name = wanted;
-    for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-        name = base + u'-' + QString::number(n) + suffix;
-    taken.insert(name.toCaseFolded());
-    return name;
-}
+public:
+    explicit FreeNames(const QString &reserved) { m_taken.insert(reserved.toCaseFolded()); }
+
+    QString take(const QString &wanted)
+    {
+        const QString folded = wanted.toCaseFolded();
+        QString name = wanted;
+        if (m_taken.contains(folded)) {
+            const QFileInfo info(wanted);
+            const QString base = info.completeBaseName();
+            const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+            // Counting on from the last number given, so that many copies of one picture
+            // are named in one pass.
+            int &n = m_next[folded];
+            n = qMax(n, 2);
+            do
+                name = base + u'-' + QString::number(n++) + suffix;
+            while (m_taken.contains(name.toCaseFolded()));
+        }
+        m_taken.insert(name.toCaseFolded());
+        return name;
+    }
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, int> m_next; // the next number to try, by the wanted name case-folded
+};
 
 struct Picture
 {
@@ -88,10 +107,12 @@ ExportResult exportPack(
     theme.author = pack.Author;
     theme.version = pack.Version;
     theme.date = pack.Date;
-    QSet<QString> taken { QString(format->indexFile()).toCaseFolded() };
+    FreeNames freeNames(format->indexFile());
     QHash<QString, QString> nameOfSource;
     QList<Picture> pictures;
-    QStringList missing, noCode, unusable;
+    FolderListings listings;
+    QStringList missing, noCode;
+    QSet<QString> unusable;
     int hidden = 0, values = 0, noPath = 0;
     const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -101,7 +122,7 @@ ExportResult exportPack(
             ++noPath;
             continue;
         }
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path);
+        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
         if (!found.found || found.fileName.isEmpty()) {
             missing.append(item.Path);
             continue;
@@ -113,7 +134,7 @@ ExportResult exportPack(
         const QString source = QFileInfo(found.fileName).absoluteFilePath();
         QString name = nameOfSource.value(source);
         if (name.isEmpty() || format->needsOwnFiles()) {
-            name = freeName(QFileInfo(source).fileName(), taken);
+            name = freeNames.take(QFileInfo(source).fileName());
             nameOfSource.insert(source, name);
             pictures.append({ source, name });
         }
@@ -168,6 +189,11 @@ ExportResult exportPack(
     if (format->wantsOtherFolderName(dirInfo.fileName()))
         warn(Kind::FolderName, { QString(format->programName()), QString(format->folderSuffix()) });
     const QByteArray index = format->write(theme, warnings);
+    if (index.size() > MaxIndexBytes) {
+        result.error = { ErrorNumber::OutOfMemory,
+            u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+        return result;
+    }
 
     // Everything is made in a staging folder beside the target, then moved in.
     QTemporaryDir staging(dirInfo.absolutePath() + u"/.grinwright-export-XXXXXX"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filebytes.h"
 #include "headerfield.h"
 #include "theme.h"
 
@@ -8,6 +9,10 @@
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
+
+// The largest index file read or written. A pack's codes and picture names, as large as a pack
+// may be, fit in an index of about the pack's size, so that what export writes imports back.
+inline constexpr qint64 MaxIndexBytes = MaxPackFileSize;
 
 // The package a format's programs install themes from.
 enum class ArchiveKind { Zip, TarGz };

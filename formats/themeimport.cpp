@@ -11,14 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Index files are a few hundred kilobytes at most; anything far larger is not a theme.
-constexpr qint64 MaxIndexBytes = qint64(8) << 20;
 
 struct Located
 {
@@ -75,16 +73,16 @@ bool isInside(const QString &path, const QString &folder)
 
 // The picture an entry names, inside the theme folder only; KDE themes may leave out the
 // extension.
-QString pictureFile(const QString &themeDir, const QString &file)
+QString pictureFile(const QString &themeDir, const QString &file, FolderListings &listings)
 {
     const QString name = QString(file).replace(u'\\', u'/');
     if (name.isEmpty() || QDir::isAbsolutePath(name) || name.split(u'/').contains(u".."_s))
         return {};
-    QString found = lookUpPicture(themeDir + u'/', name).fileName;
+    QString found = lookUpPicture(themeDir + u'/', name, &listings).fileName;
     if (found.isEmpty()) {
         const QFileInfo wanted(QDir(themeDir).filePath(name));
-        const QStringList same = wanted.dir().entryList(
-            { QDir::toNativeSeparators(wanted.fileName()) + u".*"_s }, QDir::Files, QDir::Name);
+        const QStringList same
+            = listings.filesStartingWith(wanted.absolutePath(), wanted.fileName() + u'.');
         if (!same.isEmpty())
             found = wanted.dir().filePath(same.first());
     }
@@ -177,12 +175,18 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
     QHash<QString, QString> targetOf; // picture in the theme -> where the pack has it
     QList<std::pair<QString, QString>> copies;
     QStringList missing, leftOut;
+    QSet<QString> leftOutSeen;
     int overCap = 0;
     QSize largest;
     SmilePack &pack = result.pack;
     QString buttonCode;
+    FolderListings listings;
+    QHash<QString, QString> pictureOf; // the entry's file -> the picture in the theme
     for (const ThemeEntry &entry : std::as_const(read.entries)) {
-        const QString picture = pictureFile(themeDir, entry.file);
+        auto known = pictureOf.constFind(entry.file);
+        if (known == pictureOf.constEnd())
+            known = pictureOf.insert(entry.file, pictureFile(themeDir, entry.file, listings));
+        const QString &picture = *known;
         if (picture.isEmpty()) {
             missing.append(entry.file);
             continue;
@@ -204,13 +208,17 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
                 largest = size;
         }
         QStringList codes;
+        QSet<QString> seen; // beside the list: an entry may hold a great many codes
         for (const QString &code : entry.codes) {
-            if (code.isEmpty() || codes.contains(code))
+            if (code.isEmpty() || seen.contains(code))
                 continue;
+            seen.insert(code);
             if (fitsPack(code))
                 codes.append(code);
-            else if (!leftOut.contains(code))
+            else if (!leftOutSeen.contains(code)) {
+                leftOutSeen.insert(code);
                 leftOut.append(code);
+            }
         }
         SmileItem item;
         item.Path = QDir(outDir).relativeFilePath(target).replace(u'/', u'\\');

@@ -4,34 +4,39 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
-QStringList listing(const QString &folder, QDir::Filters kind)
+constexpr QDir::Filters AlsoListed = QDir::Hidden | QDir::NoDotAndDotDot;
+
+// The path of an entry of folder; cheaper than QDir::filePath, which a walk calls per entry.
+QString entryPath(const QString &folder, const QString &name)
 {
-    return QDir(folder).entryList(kind | QDir::Hidden | QDir::NoDotAndDotDot);
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool isKind(const QString &fileName, QDir::Filters kind)
+{
+    const QFileInfo info(fileName);
+    return kind == QDir::Dirs ? info.isDir() : info.isFile();
 }
 
 // The entry of folder named like name, the exact name first, then any letter case.
-QString matchEntry(
-    const QString &folder, const QString &name, QDir::Filters kind, FolderListings *listings)
+QString matchEntry(const QString &folder, const QString &name, QDir::Filters kind)
 {
     const QString exact = QDir(folder).filePath(name);
-    const QFileInfo exactInfo(exact);
-    if (exactInfo.exists() && (kind == QDir::Dirs ? exactInfo.isDir() : exactInfo.isFile()))
+    if (isKind(exact, kind))
         return exact;
     if (name == u"." || name == u"..")
         return {};
     // The listing also names links to FIFOs and devices as files; only what the link reaches
     // counts, so that the preview never opens a file that blocks or never ends.
-    const QStringList entries = listings ? listings->names(folder, kind).value(name.toCaseFolded())
-                                         : listing(folder, kind);
-    for (const QString &entry : entries) {
+    for (const QString &entry : QDir(folder).entryList(kind | AlsoListed)) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         const QString candidate = QDir(folder).filePath(entry);
-        const QFileInfo info(candidate);
-        if (kind == QDir::Dirs ? info.isDir() : info.isFile())
+        if (isKind(candidate, kind))
             return candidate;
     }
     return {};
@@ -44,18 +49,107 @@ bool holdsVisibleFile(const QString &folder)
 
 } // namespace
 
-const QHash<QString, QStringList> &FolderListings::names(const QString &folder, QDir::Filters kind)
+FolderListings::Listing &FolderListings::listing(const QString &folder, QDir::Filters kind)
 {
     auto &cache = kind == QDir::Dirs ? m_folders : m_files;
     auto found = cache.find(folder);
     if (found == cache.end()) {
-        QHash<QString, QStringList> byName;
-        for (const QString &entry : listing(folder, kind))
-            byName[entry.toCaseFolded()].append(entry);
-        found = cache.insert(folder, byName);
+        Listing made;
+        // The same order as the look-up without listings reads the folder in.
+        for (const QFileInfo &info : QDir(folder).entryInfoList(kind | AlsoListed))
+            made.byFoldedName[info.fileName().toCaseFolded()].append(
+                { info.fileName(), info.isSymLink() });
+        found = cache.insert(folder, std::move(made));
     }
     return *found;
 }
+
+QString FolderListings::match(const QString &folder, const QString &name, QDir::Filters kind)
+{
+    if (kind == QDir::Dirs) {
+        // Few folders, named by many entries: each is resolved once.
+        const QString key = folder + u'/' + name;
+        auto found = m_matchedFolders.constFind(key);
+        if (found == m_matchedFolders.constEnd())
+            found = m_matchedFolders.insert(key, matchEntry(folder, name, kind));
+        return *found;
+    }
+    const QList<Listed> same = listing(folder, kind).byFoldedName.value(name.toCaseFolded());
+    // A file in the listing is a regular file (it leaves out folders, FIFOs and devices); of
+    // a link only what it reaches counts.
+    auto usable = [&](const Listed &entry) {
+        const QString candidate = entryPath(folder, entry.name);
+        return !entry.symLink || isKind(candidate, kind) ? candidate : QString();
+    };
+    for (const Listed &entry : same) {
+        if (entry.name != name)
+            continue;
+        if (QString candidate = usable(entry); !candidate.isEmpty())
+            return candidate;
+    }
+    for (const Listed &entry : same) {
+        if (entry.name == name || entry.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (QString candidate = usable(entry); !candidate.isEmpty())
+            return candidate;
+    }
+    // A folder that may be entered but not read lists nothing; its files are still there.
+    if (same.isEmpty() && name != u"." && name != u"..") {
+        const QString exact = entryPath(folder, name);
+        if (isKind(exact, kind))
+            return exact;
+    }
+    return {};
+}
+
+QStringList FolderListings::filesStartingWith(const QString &folder, const QString &prefix)
+{
+    Listing &files = listing(folder, QDir::Files);
+    if (files.foldedSorted.isEmpty() && !files.byFoldedName.isEmpty()) {
+        files.foldedSorted = files.byFoldedName.keys();
+        std::sort(files.foldedSorted.begin(), files.foldedSorted.end());
+    }
+    const QString folded = prefix.toCaseFolded();
+    QStringList names;
+    for (auto it = std::lower_bound(files.foldedSorted.cbegin(), files.foldedSorted.cend(), folded);
+         it != files.foldedSorted.cend() && it->startsWith(folded); ++it) {
+        for (const Listed &entry : files.byFoldedName.value(*it)) {
+            if (entry.name.startsWith(u'.')
+                || (entry.symLink && !isKind(entryPath(folder, entry.name), QDir::Files)))
+                continue;
+            names.append(entry.name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+namespace {
+
+// The picture of a full name with "/" between folders.
+PictureLookup resolve(const QString &name, FolderListings *listings)
+{
+    const bool wantsFolder = name.endsWith(u'/');
+    QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+    const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
+    for (qsizetype i = 0; i < folders; ++i) {
+        current = listings ? listings->match(current, parts.at(i), QDir::Dirs)
+                           : matchEntry(current, parts.at(i), QDir::Dirs);
+        if (current.isEmpty())
+            return {};
+    }
+    if (wantsFolder)
+        return { holdsVisibleFile(current), {} };
+
+    const QString file = listings ? listings->match(current, parts.constLast(), QDir::Files)
+                                  : matchEntry(current, parts.constLast(), QDir::Files);
+    if (file.isEmpty() || QFileInfo(file).isHidden())
+        return {};
+    return { true, file };
+}
+
+} // namespace
 
 PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderListings *listings)
 {
@@ -67,21 +161,11 @@ PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderL
     if (name.isEmpty())
         return { true, {} };
     name.replace(u'\\', u'/');
-
-    const bool wantsFolder = name.endsWith(u'/');
-    QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
-    QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
-    const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
-    for (qsizetype i = 0; i < folders; ++i) {
-        current = matchEntry(current, parts.at(i), QDir::Dirs, listings);
-        if (current.isEmpty())
-            return {};
-    }
-    if (wantsFolder)
-        return { holdsVisibleFile(current), {} };
-
-    const QString file = matchEntry(current, parts.constLast(), QDir::Files, listings);
-    if (file.isEmpty() || QFileInfo(file).isHidden())
-        return {};
-    return { true, file };
+    if (!listings)
+        return resolve(name, nullptr);
+    // Many entries may name the same picture.
+    auto known = listings->m_pictures.constFind(name);
+    if (known == listings->m_pictures.constEnd())
+        known = listings->m_pictures.insert(name, resolve(name, listings));
+    return *known;
 }

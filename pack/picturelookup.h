@@ -14,19 +14,38 @@ struct PictureLookup
     QString fileName; // the existing file; empty for a folder or an empty name
 };
 
-// Folders read once for many look-ups in a row (every entry of a pack): names in other letter
-// case are then found by a hash, not by reading and scanning the folder for each entry. Good
-// while the folders do not change.
+// Folders read once for many look-ups in a row (every entry of a pack): a name, in any letter
+// case, is then found by a hash, not by asking the file system or reading the folder again for
+// each entry. Good while the folders do not change.
 class FolderListings
 {
 public:
-    // The entries of folder of the kind (QDir::Dirs or QDir::Files), by case-folded name, each
-    // list in the folder's listing order.
-    const QHash<QString, QStringList> &names(const QString &folder, QDir::Filters kind);
+    // The entry of folder named like name (the exact name first, then any letter case) that
+    // is of the kind (QDir::Dirs or QDir::Files); empty when there is none.
+    QString match(const QString &folder, const QString &name, QDir::Filters kind);
+    // The visible files of folder whose names start with prefix in any letter case, sorted
+    // by name.
+    QStringList filesStartingWith(const QString &folder, const QString &prefix);
 
 private:
-    QHash<QString, QHash<QString, QStringList>> m_folders;
-    QHash<QString, QHash<QString, QStringList>> m_files;
+    struct Listed
+    {
+        QString name;
+        bool symLink = false; // what it reaches is known only by asking
+    };
+    struct Listing
+    {
+        QHash<QString, QList<Listed>> byFoldedName; // each list in the folder's order
+        QStringList foldedSorted; // filled on first need
+    };
+    Listing &listing(const QString &folder, QDir::Filters kind);
+
+    QHash<QString, Listing> m_folders;
+    QHash<QString, Listing> m_files;
+    QHash<QString, QString> m_matchedFolders; // folder + '/' + name -> the folder found
+    QHash<QString, PictureLookup> m_pictures; // by the full name looked up
+
+    friend PictureLookup lookUpPicture(const QString &, const QString &, FolderListings *);
 };
 
 PictureLookup lookUpPicture(

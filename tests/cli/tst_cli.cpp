@@ -132,6 +132,8 @@ void TestCli::failures_data()
         << QStringList { u"render"_s, QStringLiteral(EXAMPLE_PACK) } << QByteArray();
     QTest::newRow("render of a missing pack")
         << QStringList { u"render"_s, u"%T/missing.asl"_s, u":)"_s } << QByteArray();
+    QTest::newRow("render with more than PACK and MESSAGE") << QStringList { u"render"_s,
+        QStringLiteral(EXAMPLE_PACK), u":)"_s, u";)"_s } << QByteArray();
     QTest::newRow("--strict outside render")
         << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK), u"--strict"_s } << QByteArray();
     QTest::newRow("build of a missing JSON")
@@ -367,6 +369,10 @@ void TestCli::check_data()
                    u"lf.asl:4: code \":)\" already belongs to entry 1, which wins it"_s,
                }
             << 1;
+    QTest::newRow("a header value holding a quote")
+        << QStringList { u"quotes.asl"_s }
+        << QStringList { u"quotes.asl:1: 3 quotes where 2 are written: a quote inside the value is lost"_s }
+        << 1;
     QTest::newRow("an unreadable pack among others")
             << QStringList { u"missing.asl"_s, u"clean.asl"_s, u"lf.asl"_s }
             << QStringList {
@@ -500,6 +506,9 @@ void TestCli::set_data()
     QTest::newRow("hidden off and on")
         << QStringList { u"2.Hidden=false"_s, u"1.hidden=true"_s } << 0
         << with("Smiley* = \"b", "Smiley = \"b").replace("Smiley = \"a", "Smiley* = \"a");
+    QTest::newRow("ButtonSmiley with a leading space, which reads back")
+        << QStringList { u"ButtonSmiley= =)"_s } << 0
+        << with("WindowSize", "ButtonSmiley = \" =)\"\nWindowSize");
     QTest::newRow("the value it had: nothing changes")
         << QStringList { u"1.Path=a.gif"_s, u"Name=Faces"_s } << 0 << pack;
     QTest::newRow("unknown header field") << QStringList { u"Colour=red"_s } << 2 << QByteArray();

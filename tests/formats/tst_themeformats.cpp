@@ -466,6 +466,28 @@ void TestThemeFormats::importReadsWhatProgramsShip_data()
                       "<string>:-X</string></array><key>Name</key><string>Secret</string></dict>"
                       "</dict></dict></plist>")
         << u"Faces"_s << QStringList { u":-X"_s } << QString();
+    QTest::newRow("kde: another element before the emoticons")
+        << u"k"_s << u"emoticons.xml"_s
+        << QByteArray("<messaging-emoticon-map><author/>"
+                      "<emoticon file=\"smile.png\"><string>:)</string></emoticon>"
+                      "<emoticon file=\"wide.png\"><string>:D</string></emoticon>"
+                      "</messaging-emoticon-map>")
+        << u"k"_s << QStringList { u":)"_s, u":D"_s } << QString();
+    QTest::newRow("kde: files without extension in other letter case")
+        << u"k2"_s << u"emoticons.xml"_s
+        << QByteArray("<messaging-emoticon-map><emoticon file=\"WIDE\"><string>:D</string>"
+                      "</emoticon><emoticon file=\"Small\"><string>:)</string></emoticon>"
+                      "</messaging-emoticon-map>")
+        << u"k2"_s << QStringList { u":D"_s, u":)"_s } << QString();
+    QTest::newRow("pidgin: one picture shown and hidden")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\nsmile.png :)\n! smile.png :x\n")
+        << u"P"_s << QStringList { u":)"_s, u":x | hidden"_s } << QString();
+    QTest::newRow("psi: a description that is the name")
+        << u"psi"_s << u"icondef.xml"_s
+        << QByteArray("<icondef><meta><name>Emo</name><description>Emo</description></meta>"
+                      "<icon><text>:)</text><object mime='image/png'>smile.png</object></icon>"
+                      "</icondef>")
+        << u"Emo"_s << QStringList { u":)"_s } << QString();
 }
 
 void TestThemeFormats::importReadsWhatProgramsShip()
@@ -592,6 +614,10 @@ void TestThemeFormats::pictureSizes_data()
     QTest::newRow("bmp") << bmp << QSize(40, 10);
     QTest::newRow("jpeg past an APP0 segment") << QByteArray::fromHex(
         "ffd8ffe000104a46494600010100000100010000"
+        "ffc0001108001400"
+        "1e03012200021101031101") << QSize(30, 20);
+    QTest::newRow("jpeg with its tables before the frame") << QByteArray::fromHex(
+        "ffd8ffdb00040000ffc400040000"
         "ffc0001108001400"
         "1e03012200021101031101") << QSize(30, 20);
     QTest::newRow("truncated jpeg") << QByteArray::fromHex("ffd8ffe00010") << QSize();

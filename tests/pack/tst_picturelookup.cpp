@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    // Shared by every row, as a walk over a pack shares it.
+    FolderListings m_listings;
 };
 
 void TestPictureLookup::initTestCase()
@@ -35,6 +38,10 @@ void TestPictureLookup::initTestCase()
         QFile picture(root.filePath(file));
         QVERIFY(picture.open(QIODevice::WriteOnly));
     }
+    QVERIFY(QFile::link(
+        root.filePath(u"pack/img/smile.gif"_s), root.filePath(u"pack/img/Linked.GIF"_s)));
+    QCOMPARE(::mkfifo(QFile::encodeName(root.filePath(u"pipe"_s)).constData(), 0600), 0);
+    QVERIFY(QFile::link(root.filePath(u"pipe"_s), root.filePath(u"pack/img/Pipe.gif"_s)));
 }
 
 void TestPictureLookup::lookUp_data()
@@ -70,6 +77,11 @@ void TestPictureLookup::lookUp_data()
         << u"pack/img/"_s << QString() << true << QString();
     QTest::newRow("empty path: only hidden files")
         << u"empty/"_s << QString() << false << QString();
+    QTest::newRow("link to a file, in other case")
+        << pack << u"IMG\\linked.gif"_s << true << u"pack/img/smile.gif"_s;
+    QTest::newRow("link to a FIFO, in other case")
+        << pack << u"img\\pipe.GIF"_s << false << QString();
+    QTest::newRow("link to a FIFO, exact") << pack << u"img\\Pipe.gif"_s << false << QString();
 }
 
 void TestPictureLookup::lookUp()
@@ -80,10 +92,14 @@ void TestPictureLookup::lookUp()
     QFETCH(QString, file);
 
     path.replace(u"%T"_s, m_dir.path());
-    const PictureLookup lookup = lookUpPicture(m_dir.filePath(packDir) + u'/', path);
-    QCOMPARE(lookup.found, found);
-    QCOMPARE(QFileInfo(lookup.fileName).canonicalFilePath(),
-        file.isEmpty() ? QString() : QFileInfo(m_dir.filePath(file)).canonicalFilePath());
+    const QString expected
+        = file.isEmpty() ? QString() : QFileInfo(m_dir.filePath(file)).canonicalFilePath();
+    // A walk over a whole pack reads each folder once; it must find what a single look-up finds.
+    for (FolderListings *listings : { static_cast<FolderListings *>(nullptr), &m_listings }) {
+        const PictureLookup lookup = lookUpPicture(m_dir.filePath(packDir) + u'/', path, listings);
+        QCOMPARE(lookup.found, found);
+        QCOMPARE(QFileInfo(lookup.fileName).canonicalFilePath(), expected);
+    }
 }
 
 void TestPictureLookup::emptyNamesNeedNoFile()
