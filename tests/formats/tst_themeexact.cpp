@@ -5,6 +5,7 @@
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
+#include "themewarning.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,8 +162,8 @@ void TestThemeExact::exportWritesWhatThePackHolds()
     for (const QString &text : indexLacks)
         QVERIFY2(!index.contains(text), qPrintable(text + u" in\n"_s + index));
     if (!warning.isEmpty())
-        QVERIFY2(
-            anyContains(exported.warnings, warning), qPrintable(exported.warnings.join(u'\n')));
+        QVERIFY2(anyContains(englishLines(exported.warnings), warning),
+            qPrintable(englishLines(exported.warnings).join(u'\n')));
     // Every picture once, none copied over another.
     QCOMPARE(QDir(theme).entryList(QDir::Files).size(), paths.size() + 1);
 
@@ -194,8 +195,8 @@ void TestThemeExact::linkOutOfTheThemeIsMissing()
     QVERIFY2(!imported.error, qPrintable(imported.error.description));
     QCOMPARE(imported.pack.Items.size(), 1);
     QCOMPARE(imported.pack.Items[0].Smiles, u":)"_s);
-    QVERIFY2(anyContains(imported.warnings, u"missing: out.png"_s),
-        qPrintable(imported.warnings.join(u'\n')));
+    QVERIFY2(anyContains(englishLines(imported.warnings), u"missing: out.png"_s),
+        qPrintable(englishLines(imported.warnings).join(u'\n')));
     for (const QString &file : filesBelow(out))
         QVERIFY2(fileBytes(out + u'/' + file) != secret, qPrintable(file));
 }
