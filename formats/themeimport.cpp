@@ -5,13 +5,13 @@
 #include "packwriter.h"
 #include "picturelookup.h"
 #include "picturesize.h"
+#include "staging.h"
 #include "themeformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +36,7 @@ Located indexIn(const QString &folder)
 }
 
 // The theme's folder: the folder itself, or the one folder an archive's top holds.
-Located findTheme(const QString &folder)
+Located locateIn(const QString &folder)
 {
     if (Located found = indexIn(folder); found.format)
         return found;
@@ -44,6 +44,24 @@ Located findTheme(const QString &folder)
     if (subfolders.size() == 1)
         return indexIn(QDir(folder).filePath(subfolders.first()));
     return {};
+}
+
+// The format whose index file the file is, by its name.
+const ThemeFormat *formatOfIndex(const QString &fileName)
+{
+    for (const ThemeFormat *format : themeFormats()) {
+        if (fileName == format->indexFile())
+            return format;
+    }
+    return nullptr;
+}
+
+QString indexFileNames()
+{
+    QStringList names;
+    for (const ThemeFormat *format : themeFormats())
+        names.append(format->indexFile());
+    return names.join(u", "_s);
 }
 
 // A file name for the picture folder, from a theme's name.
@@ -82,15 +100,19 @@ QString pictureFile(const QString &themeDir, const QString &file)
         return {};
     QString found = lookUpPicture(themeDir + u'/', name).fileName;
     if (found.isEmpty()) {
+        // Compared by hand: as a name filter, a "[" in the name would be a broken pattern.
         const QFileInfo wanted(QDir(themeDir).filePath(name));
-        const QStringList same = wanted.dir().entryList(
-            { QDir::toNativeSeparators(wanted.fileName()) + u".*"_s }, QDir::Files, QDir::Name);
-        if (!same.isEmpty())
-            found = wanted.dir().filePath(same.first());
+        const QString stem = wanted.fileName() + u'.';
+        for (const QString &file : wanted.dir().entryList(QDir::Files, QDir::Name)) {
+            if (file.startsWith(stem, Qt::CaseInsensitive)) {
+                found = wanted.dir().filePath(file);
+                break;
+            }
+        }
     }
     // A link may point anywhere; only what really lies in the theme is taken.
     const QString real = QFileInfo(found).canonicalFilePath();
-    return isInside(real, themeDir) ? real : QString();
+    return isInside(real, themeDir) && QFileInfo(real).isFile() ? real : QString();
 }
 
 // A pack holds a code in a space-separated, quoted field.
@@ -116,80 +138,115 @@ ImportResult failed(int number, const QString &message)
     return result;
 }
 
-} // namespace
-
-ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits)
+ImportResult failed(const PackError &error)
 {
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
-        return failed(ErrorNumber::FileNotFound, source + u": file not found"_s);
-    const QFileInfo outInfo(QDir(outPack).absolutePath());
-    const QString outDir = QFileInfo(outInfo.absolutePath()).canonicalFilePath();
-    if (outDir.isEmpty())
-        return failed(ErrorNumber::PathNotFound, outInfo.absolutePath() + u": folder not found"_s);
-    if (outInfo.isDir())
-        return failed(ErrorNumber::FileAccess, outPack + u" is a folder"_s);
+    ImportResult result;
+    result.error = error;
+    return result;
+}
 
-    // An archive is unpacked into a folder of our own, dropped afterwards.
-    QTemporaryDir unpacked;
-    QString searched;
+// Where the theme was found and what it is called when its index names nothing.
+struct FoundTheme
+{
+    const ThemeFormat *format = nullptr;
+    QString folder; // canonical
+    QString indexPath;
     QString fallbackName;
     bool fromArchive = false;
-    if (sourceInfo.isDir()) {
-        searched = sourceInfo.canonicalFilePath();
-        fallbackName = sourceInfo.fileName();
+};
+
+// The theme source names: a theme folder, its index file, or a package, which is unpacked into
+// the staging folder. Anything else is refused.
+PackError findTheme(
+    const QString &source, Staging &staging, const ArchiveLimits &limits, FoundTheme &found)
+{
+    const QFileInfo info(source);
+    if (!info.exists())
+        return { ErrorNumber::FileNotFound, source + u": file not found"_s };
+    // A FIFO or a device would block the reading for ever, or feed it without end.
+    if (!info.isDir() && !info.isFile())
+        return { ErrorNumber::FileAccess, source + u": not a regular file or folder"_s };
+    QString searched;
+    if (info.isDir()) {
+        searched = info.canonicalFilePath();
+        found.fallbackName = info.fileName();
+    } else if (const ThemeFormat *format = formatOfIndex(info.fileName())) {
+        // The index file named is the one read, whatever else its folder holds.
+        found.format = format;
+        found.folder = info.canonicalPath();
+        found.fallbackName = QFileInfo(found.folder).fileName();
     } else if (looksLikeArchive(source)) {
-        if (!unpacked.isValid())
-            return failed(ErrorNumber::FileAccess, u"no temporary folder to unpack into"_s);
-        if (PackError error = extractThemeArchive(source, unpacked.path(), limits))
-            return failed(error.number, error.description);
-        searched = QFileInfo(unpacked.path()).canonicalFilePath();
-        fallbackName = archiveBaseName(source);
-        fromArchive = true;
+        if (PackError error = staging.makeFolder(u"unpacked"_s))
+            return error;
+        if (PackError error = extractThemeArchive(source, staging.filePath(u"unpacked"_s), limits))
+            return error;
+        searched = QFileInfo(staging.filePath(u"unpacked"_s)).canonicalFilePath();
+        found.fallbackName = archiveBaseName(source);
+        found.fromArchive = true;
     } else {
-        // The index file itself names its folder.
-        searched = sourceInfo.canonicalPath();
-        fallbackName = QFileInfo(searched).fileName();
-    }
-    const Located theme = findTheme(searched);
-    if (!theme.format)
-        return failed(ErrorNumber::FileAccess,
+        return { ErrorNumber::FileAccess,
             source
-                + u": no theme found (none of emoticons.xml, theme, Emoticons.plist, "
-                  "icondef.xml, theme.js)"_s);
-    const QString themeDir = QFileInfo(theme.folder).canonicalFilePath();
-    if (theme.folder != searched)
-        fallbackName = QFileInfo(theme.folder).fileName();
+                + u": not a theme (a theme folder, its index file (%1) or a package)"_s.arg(
+                    indexFileNames()) };
+    }
+    if (!found.format) {
+        const Located theme = locateIn(searched);
+        if (!theme.format)
+            return { ErrorNumber::FileAccess,
+                source + u": no theme found (none of %1)"_s.arg(indexFileNames()) };
+        found.format = theme.format;
+        found.folder = QFileInfo(theme.folder).canonicalFilePath();
+        if (theme.folder != searched)
+            found.fallbackName = QFileInfo(theme.folder).fileName();
+    }
+    found.indexPath = QDir(found.folder).filePath(found.format->indexFile());
+    return {};
+}
 
-    const QString indexPath = QDir(themeDir).filePath(theme.format->indexFile());
-    if (QFileInfo(indexPath).size() > MaxIndexBytes)
-        return failed(
-            ErrorNumber::OutOfMemory, indexPath + u": larger than %1 bytes"_s.arg(MaxIndexBytes));
+PackError readIndex(const FoundTheme &found, const QString &source, Theme &read)
+{
+    if (QFileInfo(found.indexPath).size() > MaxIndexBytes)
+        return { ErrorNumber::OutOfMemory,
+            found.indexPath + u": larger than %1 bytes"_s.arg(MaxIndexBytes) };
     QByteArray bytes;
-    if (PackError error = readWholeFile(indexPath, bytes))
-        return failed(error.number, indexPath + u": cannot read"_s);
-    Theme read;
+    if (PackError error = readWholeFile(found.indexPath, bytes))
+        return { error.number, found.indexPath + u": cannot read"_s };
     QString why;
-    if (!theme.format->read(bytes, read, why))
-        return failed(ErrorNumber::FileAccess,
-            QFileInfo(source).fileName() + u": "_s + theme.format->indexFile() + u": "_s + why);
+    if (!found.format->read(bytes, read, why))
+        return { ErrorNumber::FileAccess,
+            QFileInfo(source).fileName() + u": "_s + found.format->indexFile() + u": "_s + why };
     if (read.name.isEmpty())
-        read.name = theme.format->nameFromFolder(fallbackName);
+        read.name = found.format->nameFromFolder(found.fallbackName);
+    return {};
+}
 
-    ImportResult result;
-    const QString prefix = theme.format->name() + u": "_s;
-    result.warnings = read.readNotes;
+// A name in outDir that nothing holds yet: the theme's own, else with "-2", "-3" ... added.
+QString freeFolderName(const QString &outDir, const QString &wanted)
+{
+    QString name = wanted;
+    for (int n = 2;
+         QFileInfo(outDir + u'/' + name).exists() || QFileInfo(outDir + u'/' + name).isSymLink();
+         ++n)
+        name = wanted + u'-' + QString::number(n);
+    return name;
+}
 
-    // Pictures in OUT's folder already are named where they are; others are copied in.
-    const bool inPlace = !fromArchive && isInside(themeDir, outDir);
-    const QString pictureDir = inPlace ? themeDir : outDir + u'/' + folderNameFor(read.name);
+// The pack's entries from the theme's, and the pictures to bring in beside it.
+struct MappedTheme
+{
+    QStringList warnings;
+    QList<std::pair<QString, QString>> copies; // picture in the theme -> name below the folder
+    QSize largest;
+    QString buttonCode;
+};
+
+MappedTheme mapEntries(const Theme &read, const QString &themeDir, const QString &pictureDir,
+    bool copied, const QString &outDir, SmilePack &pack)
+{
+    MappedTheme mapped;
     QHash<QString, QString> targetOf; // picture in the theme -> where the pack has it
-    QList<std::pair<QString, QString>> copies;
     QStringList missing, leftOut;
     int overCap = 0;
-    QSize largest;
-    SmilePack &pack = result.pack;
-    QString buttonCode;
     for (const ThemeEntry &entry : std::as_const(read.entries)) {
         const QString picture = pictureFile(themeDir, entry.file);
         if (picture.isEmpty()) {
@@ -204,13 +261,13 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         if (target.isEmpty()) {
             target = pictureDir + picture.mid(themeDir.size());
             targetOf.insert(picture, target);
-            if (!inPlace)
-                copies.append({ picture, target });
+            if (copied)
+                mapped.copies.append({ picture, picture.mid(themeDir.size() + 1) });
             const QSize size = pictureSize(picture);
             if (size.isValid()
                 && qint64(size.width()) * size.height()
-                    > qint64(largest.width()) * qMax(0, largest.height()))
-                largest = size;
+                    > qint64(mapped.largest.width()) * qMax(0, mapped.largest.height()))
+                mapped.largest = size;
         }
         QStringList codes;
         for (const QString &code : entry.codes) {
@@ -228,57 +285,120 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         item.PasteSmile = codes.value(0);
         item.Hidden = entry.hidden;
         pack.Items.append(item);
-        if (!read.icon.isEmpty() && buttonCode.isEmpty() && entry.file == read.icon
+        if (!read.icon.isEmpty() && mapped.buttonCode.isEmpty() && entry.file == read.icon
             && !codes.isEmpty())
-            buttonCode = item.PasteSmile;
+            mapped.buttonCode = item.PasteSmile;
     }
     if (!missing.isEmpty())
-        result.warnings.append(prefix
-            + u"%1 entries left out, their pictures are missing: %2"_s.arg(missing.size())
-                  .arg(listed(missing)));
+        mapped.warnings.append(
+            u"%1 entries left out, their pictures are missing: %2"_s.arg(missing.size())
+                .arg(listed(missing)));
     if (!leftOut.isEmpty())
-        result.warnings.append(
-            prefix + u"codes holding a space or a quote left out: "_s + listed(leftOut));
+        mapped.warnings.append(u"codes holding a space or a quote left out: "_s + listed(leftOut));
     if (overCap > 0)
-        result.warnings.append(
-            prefix + u"%1 entries past %2 left out"_s.arg(overCap).arg(SmilePack::MaxCount));
+        mapped.warnings.append(
+            u"%1 entries past %2 left out"_s.arg(overCap).arg(SmilePack::MaxCount));
+    return mapped;
+}
 
+// The pictures copied (or, out of a package, moved) into one new folder and the pack written
+// in the staging folder, then both moved into place at once.
+PackError placeFiles(const SmilePack &pack, const MappedTheme &mapped, const FoundTheme &found,
+    const QString &pictureDir, const ArchiveLimits &limits, Staging &staging)
+{
+    if (!mapped.copies.isEmpty()) {
+        qint64 total = 0;
+        for (const auto &[picture, name] : mapped.copies) {
+            total += QFileInfo(picture).size();
+            if (total > limits.maxTotalBytes)
+                return { ErrorNumber::OutOfMemory,
+                    u"%1: pictures of more than %2 bytes"_s.arg(found.folder)
+                        .arg(limits.maxTotalBytes) };
+            if (PackError error = staging.makeFolder(QFileInfo(u"pictures/"_s + name).path()))
+                return error;
+            const QString staged = u"pictures/"_s + name;
+            if (found.fromArchive) {
+                if (!QFile::rename(picture, staging.filePath(staged)))
+                    return { ErrorNumber::FileAccess, u"cannot move "_s + picture };
+            } else if (PackError error = staging.copyIn(picture, staged)) {
+                return error;
+            }
+        }
+        staging.plan(u"pictures"_s, pictureDir);
+    }
+    if (PackError error = staging.write(u"pack"_s, packBytes(pack)))
+        return error;
+    // A link keeps pointing where it did; the file it names is what the pack replaces.
+    QString packTarget = pack.PackFile;
+    if (QFileInfo(packTarget).isSymLink() && QFileInfo(packTarget).isFile())
+        packTarget = QFileInfo(packTarget).canonicalFilePath();
+    if (QFileInfo(packTarget).isFile())
+        QFile::setPermissions(staging.filePath(u"pack"_s), QFileInfo(packTarget).permissions());
+    staging.plan(u"pack"_s, packTarget);
+    return staging.place();
+}
+
+} // namespace
+
+ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits)
+{
+    const QFileInfo outInfo(QDir(outPack).absolutePath());
+    const QString outDir = QFileInfo(outInfo.absolutePath()).canonicalFilePath();
+    if (outDir.isEmpty())
+        return failed(ErrorNumber::PathNotFound, outInfo.absolutePath() + u": folder not found"_s);
+    if (outInfo.isDir())
+        return failed(ErrorNumber::FileAccess, outPack + u" is a folder"_s);
+    if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink())
+        return failed(ErrorNumber::FileNotFound, source + u": file not found"_s);
+
+    // Everything is made beside the pack, where one rename puts it in place.
+    Staging staging(outDir, u"import");
+    if (staging.error())
+        return failed(staging.error());
+    FoundTheme found;
+    if (PackError error = findTheme(source, staging, limits, found))
+        return failed(error);
+    Theme read;
+    if (PackError error = readIndex(found, source, read))
+        return failed(error);
+
+    // Pictures in OUT's folder already are named where they are; others go into a new folder.
+    const bool inPlace = !found.fromArchive && isInside(found.folder, outDir);
+    QString pictureDir = found.folder;
+    ImportResult result;
+    result.warnings = read.readNotes;
+    if (!inPlace) {
+        const QString wanted = folderNameFor(read.name);
+        const QString name = freeFolderName(outDir, wanted);
+        pictureDir = outDir + u'/' + name;
+        if (name != wanted)
+            result.warnings.append(u"%1: %2 exists already: the pictures went into %3"_s.arg(
+                found.format->name(), wanted, name));
+    }
+    SmilePack &pack = result.pack;
+    const MappedTheme mapped = mapEntries(read, found.folder, pictureDir, !inPlace, outDir, pack);
+    for (const QString &warning : mapped.warnings)
+        result.warnings.append(found.format->name() + u": "_s + warning);
     // A pack without entries is no pack to the editor (it refuses to open one): nothing is
     // written for a theme that gives none.
     if (pack.Items.isEmpty())
         return failed(ErrorNumber::InvalidPropertyValue,
-            indexPath + u": no entry with a picture and a code to import"_s);
+            found.indexPath + u": no entry with a picture and a code to import"_s);
     pack.Count = qint16(pack.Items.size());
     pack.Name = read.name;
     pack.Author = read.author;
     pack.Date = read.date;
     pack.Version = read.version;
-    pack.SelectionSize = largest.isValid() && !largest.isEmpty()
-        ? u"%1,%2"_s.arg(largest.width()).arg(largest.height())
+    pack.SelectionSize = mapped.largest.isValid() && !mapped.largest.isEmpty()
+        ? u"%1,%2"_s.arg(mapped.largest.width()).arg(mapped.largest.height())
         : u"25,25"_s;
-    pack.ButtonSmiley = !buttonCode.isEmpty() ? buttonCode
-        : pack.Items.isEmpty()                ? QString()
-                                              : pack.Items.first().PasteSmile;
+    pack.ButtonSmiley
+        = !mapped.buttonCode.isEmpty() ? mapped.buttonCode : pack.Items.first().PasteSmile;
     pack.PackFile = outDir + u'/' + outInfo.fileName();
     pack.PackDir = outDir + u'/';
     pack.PackTitle = outInfo.fileName();
 
-    // Copies are made beside their places first, then moved in with the pack written last.
-    QTemporaryDir staging(outDir + u"/.grinwright-import-XXXXXX"_s);
-    if (!staging.isValid())
-        return failed(ErrorNumber::PermissionDenied, outDir + u": cannot write here"_s);
-    FilePlacement placement(staging.path());
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        const QString staged = staging.filePath(u"copy-"_s + QString::number(i));
-        if (!QFile::copy(copies[i].first, staged))
-            return failed(ErrorNumber::FileAccess, u"cannot copy "_s + copies[i].first);
-        if (PackError error = placement.makeFolders(QFileInfo(copies[i].second).path()))
-            return failed(error.number, error.description);
-        if (PackError error = placement.move(staged, copies[i].second))
-            return failed(error.number, error.description);
-    }
-    if (PackError error = SavePack(pack))
-        return failed(error.number, pack.PackFile + u": cannot write the pack"_s);
-    placement.commit();
+    if (PackError error = placeFiles(pack, mapped, found, pictureDir, limits, staging))
+        return failed(error);
     return result;
 }
