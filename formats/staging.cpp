@@ -117,6 +117,18 @@ int syncFileSystem(const QString &folder)
     return result;
 }
 
+bool sameDevice(const QString &a, const QString &b)
+{
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return ::stat(name(a).constData(), &first) == 0 && ::stat(name(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev;
+}
+
 // A rename is on the disk once its folder is.
 void syncFolder(const QString &folder)
 {
@@ -196,6 +208,11 @@ PackError failure(int error, const QString &what)
 }
 
 } // namespace
+
+bool onSameFileSystem(const QString &a, const QString &b)
+{
+    return posix::sameDevice(a, b);
+}
 
 Staging::Staging(const QString &parent, QStringView purpose)
 {
@@ -306,6 +323,11 @@ PackError Staging::place()
     for (const QString &folder : std::as_const(folders))
         posix::syncFolder(folder);
     return {};
+}
+
+void Staging::revert()
+{
+    undo(m_moves.size());
 }
 
 void Staging::undo(qsizetype moved)

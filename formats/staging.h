@@ -12,6 +12,9 @@
 // made at once. Until place() has made its last move, nothing of the new state counts: a
 // failure, a destructor without place(), or a kill at any moment leaves the targets as they
 // were (a killed run's moves are undone by the next run that stages in the same folder).
+// Whether a rename from one to the other can work: both on one file system.
+bool onSameFileSystem(const QString &a, const QString &b);
+
 class Staging
 {
 public:
@@ -41,6 +44,8 @@ public:
     // Syncs everything staged once, then makes the planned moves in their order. On failure
     // the moves made are undone and nothing of the plan is left in place.
     PackError place();
+    // Undoes the moves of a place() that succeeded, while this staging folder still exists.
+    void revert();
 
 private:
     struct Move
