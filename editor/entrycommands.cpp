@@ -156,6 +156,8 @@ void EntryCommands::addPictureFiles(const QStringList &files)
         for (const QString &file : *names)
             skipped.append(packPicturePath(pack.PackDir, file));
     }
+    for (const auto &[file, why] : addition.unreadable)
+        skipped.append(packPicturePath(pack.PackDir, file) + u" ("_s + why + u')');
     if (!skipped.isEmpty())
         message += u'\n' + texts.text(UiText::PicturesSkipped).arg(nameList(skipped));
     if (!addition.refused.isEmpty())

@@ -1,6 +1,7 @@
 #include "pictureentries.h"
 
 #include "picturelookup.h"
+#include "readsback.h"
 #include "smilepack.h"
 
 #include <QDir>
@@ -68,15 +69,24 @@ PictureAddition appendPictureEntries(SmilePack &pack, const QStringList &files)
             result.skipped.append(file);
             continue;
         }
+        // A crafted name must not end the entry's line or its field.
+        const QString path
+            = packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath()));
+        const QString code = pictureCode(file);
+        ReadBackFault fault = readBackFault(EntryField::Path, path);
+        if (fault == ReadBackFault::None)
+            fault = readBackFault(EntryField::Smiles, code);
+        if (fault != ReadBackFault::None) {
+            result.unreadable.append({ file, describe(fault) });
+            continue;
+        }
         if (!pack.AppendItem()) {
             result.refused.append(file);
             continue;
         }
         named.insert(canonical);
         const qsizetype index = pack.Count - 1;
-        const QString code = pictureCode(file);
-        pack.setField(index, EntryField::Path,
-            packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath())));
+        pack.setField(index, EntryField::Path, path);
         pack.setField(index, EntryField::Value, u"0"_s);
         pack.setField(index, EntryField::Smiles, code);
         pack.setField(index, EntryField::PasteSmile, code);

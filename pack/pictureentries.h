@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 struct SmilePack;
 
@@ -24,6 +26,9 @@ struct PictureAddition
     QStringList added; // the files that became entries, in their order
     QStringList skipped; // already named by an entry, or given twice
     QStringList notFiles; // not a regular file
+    // Its path or code would not read back from the saved pack (a line break or a quote in
+    // the file name): the file, and why, as readsback.h describes it.
+    QList<std::pair<QString, QString>> unreadable;
     QStringList refused; // past the table's cap
 };
 
