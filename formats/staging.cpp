@@ -237,6 +237,9 @@ Staging::~Staging()
 {
     if (m_path.isEmpty())
         return;
+    // The journal goes first: without it a later run only removes what is left, and never
+    // takes a file that was put back for one of ours.
+    QFile::remove(filePath(JournalName));
     QDir(m_path).removeRecursively();
     posix::release(m_lock);
 }
@@ -248,11 +251,28 @@ QString Staging::filePath(const QString &name) const
 
 PackError Staging::copyIn(const QString &source, const QString &name)
 {
-    if (!QFileInfo(source).isFile())
-        return { ErrorNumber::FileAccess, source + u": not a regular file"_s };
-    QFile file(source);
-    if (!file.copy(filePath(name)))
-        return { ErrorNumber::FileAccess, u"cannot copy %1: %2"_s.arg(source, file.errorString()) };
+    // Read and written here rather than by QFile::copy, which syncs every copy on its own.
+    QFile in;
+    if (PackError error = openRegularFile(source, in))
+        return { error.number, source + u": "_s + error.description };
+    QFile out(filePath(name));
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failure(errno ? errno : EIO, filePath(name));
+    QByteArray chunk(qMin<qint64>(in.size(), qint64(1) << 20) + 1, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0)
+            return { ErrorNumber::FileAccess, u"cannot read "_s + source };
+        if (n == 0)
+            break;
+        errno = 0;
+        if (out.write(chunk.constData(), n) != n)
+            return failure(errno ? errno : EIO, filePath(name));
+    }
+    errno = 0;
+    if (!out.flush())
+        return failure(errno ? errno : EIO, filePath(name));
     return {};
 }
 
@@ -316,6 +336,7 @@ PackError Staging::place()
             if (!move.keptAside.isEmpty())
                 posix::renamePath(filePath(move.keptAside), move.target);
             undo(i);
+            QFile::remove(filePath(JournalName));
             return failure(error, u"cannot write "_s + move.target);
         }
         folders.insert(QFileInfo(move.target).absolutePath());
