@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -266,6 +267,16 @@ void TestThemes::failedImportChangesNothing_data()
         << u"t/theme.js"_s << QByteArray("{smileys: [") << u"new/p.asl"_s << 75;
     QTest::newRow("no theme in the folder")
         << u"t/notes.txt"_s << QByteArray("notes") << u"new/p.asl"_s << 75;
+    QTest::newRow("index whose code nests 80,000 levels")
+        << u"t/emoticons.xml"_s
+        << "<messaging-emoticon-map><emoticon file=\"a.png\"><string>"
+            + QByteArray("<b>").repeated(80000) + QByteArray("</b>").repeated(80000)
+            + "</string></emoticon></messaging-emoticon-map>"
+        << u"new/p.asl"_s << 75;
+    QTest::newRow("a FIFO named as a package")
+        << u"t/theme.zip"_s << QByteArray("<fifo>") << u"new/p.asl"_s << 75;
+    QTest::newRow("a picture, not a theme")
+        << u"t/smile.png"_s << readFile(fixture(u"img/smile.gif"_s)) << u"new/p.asl"_s << 75;
     QTest::newRow("the new pack's folder is missing")
         << u"t/theme.js"_s << QByteArray("{\"smileys\":[]}") << u"gone/p.asl"_s << 76;
 }
@@ -278,7 +289,13 @@ void TestThemes::failedImportChangesNothing()
     QFETCH(int, number);
     QTemporaryDir dir;
     const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
-    QVERIFY(writeFile(dir.filePath(source), bytes));
+    if (bytes == "<fifo>") {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(source)).path()));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(source)).constData(), 0600), 0);
+    } else {
+        QVERIFY(writeFile(dir.filePath(source), bytes));
+    }
+    const QByteArray packBytes = readFile(packFile);
     QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
 
     Editor editor;
@@ -305,6 +322,7 @@ void TestThemes::failedImportChangesNothing()
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
     QVERIFY(editor.action(u"mnu_S_U"_s)->isEnabled());
     QCOMPARE(namesIn(dir.filePath(u"new"_s)), QStringList());
+    QCOMPARE(readFile(packFile), packBytes);
 }
 
 QTEST_MAIN(TestThemes)
