@@ -71,6 +71,20 @@ bool ownerGone(const QString &folder, int &fd)
     return false;
 }
 
+// A folder whose lock never got its name: its owner died, or is about to take the lock, in
+// which case the folder going away makes it fail before it wrote anything.
+bool unlockedFresh(const QString &folder)
+{
+    const int fd
+        = ::open(name(folder + u"/lock.new"_s).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return QDir(folder).isEmpty(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return gone;
+}
+
 void release(int fd)
 {
     if (fd >= 0)
@@ -193,8 +207,12 @@ void cleanLeftovers(const QString &parent)
             continue;
         const QString folder = parent + u'/' + name;
         int lock = -1;
-        if (!posix::ownerGone(folder, lock))
+        if (!posix::ownerGone(folder, lock)) {
+            // Killed before it held its lock: nothing but its own first files is in it.
+            if (!posix::exists(folder + u'/' + LockName) && posix::unlockedFresh(folder))
+                QDir(folder).removeRecursively();
             continue;
+        }
         recover(folder);
         QDir(folder).removeRecursively();
         posix::release(lock);

@@ -164,7 +164,7 @@ void TestThemeKills::killedRunLeavesOldOrNew()
         else if (state == after)
             ++newStates;
         else
-            QCOMPARE(state, after); // shows what differs
+            QCOMPARE(state.join(u"\n"_s), after.join(u"\n"_s)); // shows what differs
     }
     QVERIFY2(oldStates > 0, "no kill landed before the run was done");
     qInfo(
