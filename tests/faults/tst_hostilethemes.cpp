@@ -131,6 +131,10 @@ void TestHostileThemes::hostile_data()
     QTest::newRow("import names no picture folder by a [ without a warning of Qt's")
         << u"bracket"_s << QStringList { u"import"_s, u"%T/theme"_s, u"-o"_s, u"%T/out/p.asl"_s }
         << 0 << QByteArray() << QByteArray("QRegularExpression") << u"theme"_s;
+    QTest::newRow("import of theme.js beside an emoticons.xml reads theme.js")
+        << u"two-indexes"_s
+        << QStringList { u"import"_s, u"%T/theme/theme.js"_s, u"-o"_s, u"%T/out/p.asl"_s } << 0
+        << QByteArray() << QByteArray() << u"theme"_s;
     QTest::newRow("import of a picture is refused")
         << u"plain"_s
         << QStringList { u"import"_s, u"%T/theme/smile.png"_s, u"-o"_s, u"%T/out/p.asl"_s } << 2
@@ -213,6 +217,11 @@ void TestHostileThemes::hostile()
         QVERIFY(writeFile(path(u"theme/emoticons.xml"_s),
             "<messaging-emoticon-map><emoticon file=\"smile.png\"><string>:)</string></emoticon>"
             "<emoticon file=\"[oops\"><string>:x</string></emoticon></messaging-emoticon-map>"));
+    } else if (setup == u"two-indexes") {
+        QVERIFY(writeFile(path(u"theme/smile.png"_s), smile));
+        QVERIFY(writeFile(path(u"theme/emoticons.xml"_s), kdeTheme(u":k"_s)));
+        QVERIFY(writeFile(path(u"theme/theme.js"_s),
+            R"({"smileys": [{"filename": "smile.png", "textCodes": [":j"]}]})"));
     } else if (setup == u"plain") {
         QVERIFY(writeFile(path(u"theme/smile.png"_s), smile));
         QVERIFY(writeFile(path(u"theme/emoticons.xml"_s), kdeTheme(u":)"_s)));
@@ -288,6 +297,9 @@ void TestHostileThemes::hostile()
         QVERIFY(QDir(elsewhere->path())
                     .entryList({ u".grinwright-*"_s }, QDir::AllEntries | QDir::Hidden)
                     .isEmpty());
+    } else if (setup == u"two-indexes") {
+        const QByteArray pack = readFile(path(u"out/p.asl"_s));
+        QVERIFY2(pack.contains("\":j\"") && !pack.contains(":k"), pack.constData());
     } else if (setup == u"bad-names") {
         QCOMPARE(run.out.count("so it would not read back from the pack"), 2);
     } else if (setup == u"escapes") {
