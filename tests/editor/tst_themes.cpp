@@ -64,6 +64,7 @@ class TestThemes : public QObject
 private slots:
     void exportShowsWhatTheFormatLost_data();
     void exportShowsWhatTheFormatLost();
+    void exportLeavesOutWhatIsNotAPicture();
     void exportNamesFolderAndPackage_data();
     void exportNamesFolderAndPackage();
     void importOpensANewPack();
@@ -130,6 +131,31 @@ void TestThemes::exportShowsWhatTheFormatLost()
     // Export is no edit and no save.
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
     QCOMPARE(readFile(packFile), original);
+}
+
+void TestThemes::exportLeavesOutWhatIsNotAPicture()
+{
+    QTemporaryDir dir;
+    const QString packFile = dir.filePath(u"pack/faces.asl"_s);
+    QVERIFY(writeFile(dir.filePath(u"secret/id_rsa"_s), "PRIVATE KEY\n"));
+    QVERIFY(writeFile(dir.filePath(u"pack/smile.gif"_s), readFile(fixture(u"img/smile.gif"_s))));
+    QVERIFY(writeFile(packFile,
+        "Name = \"Faces\"\r\nSmiley = \"smile.gif\", 0, \":)\", \":)\"\r\n"
+        "Smiley = \"..\\secret\\id_rsa\", 0, \":k\", \":k\"\r\n"));
+    QVERIFY(QDir().mkpath(dir.filePath(u"out"_s)));
+    Editor editor;
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    editor.dialog.answer(dir.filePath(u"out/faces.zip"_s), 0);
+    editor.choose(u"mnu_F_E"_s);
+
+    QCOMPARE(
+        namesIn(dir.filePath(u"out/faces"_s)), QStringList({ u"emoticons.xml"_s, u"smile.gif"_s }));
+    QVERIFY(!readFile(dir.filePath(u"out/faces.zip"_s)).contains("PRIVATE"));
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(editor.messages.shown.first().text.contains(
+                 u"1 entries left out, their files are not pictures: ..\\secret\\id_rsa"_s),
+        qPrintable(editor.messages.shown.first().text));
 }
 
 void TestThemes::exportNamesFolderAndPackage_data()
