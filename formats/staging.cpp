@@ -172,6 +172,21 @@ void removeAll(const QString &path)
         QFile::remove(path);
 }
 
+// The lock goes last: a folder of ours without one is only ever an empty one, or one whose
+// owner died before it held the lock, and both are removed by the next run.
+void removeStaging(const QString &folder)
+{
+    QFile::remove(folder + u'/' + JournalName);
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name != LockName)
+            removeAll(folder + u'/' + name);
+    }
+    QFile::remove(folder + u'/' + LockName);
+    QDir().rmdir(folder);
+}
+
 // Undoes what a dead run moved, unless its last move was made: then its new state is whole.
 void recover(const QString &folder)
 {
@@ -214,7 +229,7 @@ void cleanLeftovers(const QString &parent)
             continue;
         }
         recover(folder);
-        QDir(folder).removeRecursively();
+        removeStaging(folder);
         posix::release(lock);
     }
 }
@@ -257,8 +272,7 @@ Staging::~Staging()
         return;
     // The journal goes first: without it a later run only removes what is left, and never
     // takes a file that was put back for one of ours.
-    QFile::remove(filePath(JournalName));
-    QDir(m_path).removeRecursively();
+    removeStaging(m_path);
     posix::release(m_lock);
 }
 
