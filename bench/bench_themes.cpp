@@ -83,8 +83,10 @@ void exportTheme(benchmark::State &state, const QString &format, bool archive)
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);
-        if (exportPack(pack(), format, dir + u"/theme"_s, archive).error)
-            state.SkipWithError("export failed");
+        if (const PackError error = exportPack(pack(), format, dir + u"/theme"_s, archive).error) {
+            state.SkipWithError(qPrintable(error.description));
+            break;
+        }
         dropFolder(state, dir);
     }
 }
@@ -98,9 +100,12 @@ void copyBaseline(benchmark::State &state, const QString &format, CopyFile copy)
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);
-        for (const QString &file : files) {
-            if (!copy(file, dir + u'/' + QFileInfo(file).fileName()))
-                state.SkipWithError("copy failed");
+        const bool copied = std::all_of(files.cbegin(), files.cend(), [&](const QString &file) {
+            return copy(file, dir + u'/' + QFileInfo(file).fileName());
+        });
+        if (!copied) {
+            state.SkipWithError("copy failed");
+            break;
         }
         dropFolder(state, dir);
     }
@@ -126,8 +131,10 @@ void importBack(benchmark::State &state, const QString &format)
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);
-        if (importTheme(theme, dir + u"/back.asl"_s).error)
-            state.SkipWithError("import failed");
+        if (const PackError error = importTheme(theme, dir + u"/back.asl"_s).error) {
+            state.SkipWithError(qPrintable(error.description));
+            break;
+        }
         dropFolder(state, dir);
     }
 }
@@ -158,9 +165,12 @@ void archiveBaseline(benchmark::State &state)
             archive_write_data(a, bytes.constData(), size_t(bytes.size()));
             archive_entry_free(entry);
         }
-        if (archive_write_close(a) != ARCHIVE_OK)
-            state.SkipWithError("libarchive failed");
+        const bool closed = archive_write_close(a) == ARCHIVE_OK;
         archive_write_free(a);
+        if (!closed) {
+            state.SkipWithError("libarchive failed");
+            break;
+        }
         dropFolder(state, dir);
     }
 }
