@@ -71,6 +71,8 @@ constexpr auto Floors = std::to_array<Aside>({
         "the same window over the 48 entries in view" },
     { "export_kde_largest", "Copy_unsynced/largest", "Copy_baseline/largest",
         "copying the same files without QFile::copy's sync of each" },
+    { "export_archive_largest", "Export/kde", "ExportArchive_baseline/kde",
+        "the theme folder without its package" },
 });
 
 // How long a step takes to its end where the figure stops at what the user sees first.
