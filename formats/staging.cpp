@@ -42,6 +42,13 @@ QString errorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A new folder only this user may enter, its name the pattern with the Xs made unique.
+QString makeFolder(const QString &pattern)
+{
+    QByteArray bytes = name(pattern);
+    return ::mkdtemp(bytes.data()) ? QFile::decodeName(bytes) : QString();
+}
+
 // A lock taken under another name and renamed into place, so that a folder whose lock file
 // exists always had an owner holding it.
 int takeLock(const QString &folder)
@@ -251,13 +258,11 @@ Staging::Staging(const QString &parent, QStringView purpose)
 {
     const QString folder = QFileInfo(parent).absoluteFilePath();
     cleanLeftovers(folder);
-    QByteArray pattern
-        = QFile::encodeName(folder + u'/' + Prefix + purpose.toString() + u"-XXXXXX"_s);
-    if (!::mkdtemp(pattern.data())) {
+    m_path = posix::makeFolder(folder + u'/' + Prefix + purpose.toString() + u"-XXXXXX"_s);
+    if (m_path.isEmpty()) {
         m_error = failure(errno, folder + u": cannot write here"_s);
         return;
     }
-    m_path = QFile::decodeName(pattern);
     m_lock = posix::takeLock(m_path);
     if (m_lock < 0) {
         m_error = failure(errno, folder + u": cannot write here"_s);
