@@ -56,8 +56,12 @@ int main(int argc, char *argv[])
     }
 
     QtSingleInstance instance;
-    if (!instance.claim(line.packFile))
-        return 0;
+    if (!instance.claim(line.packFile)) {
+        if (instance.refusal().isEmpty())
+            return 0;
+        print(stderr, u"grinwright: %1\n"_s.arg(instance.refusal()));
+        return 1;
+    }
 
     QtFileDialog fileDialog;
     QtMessageBox messageBox;

@@ -39,6 +39,17 @@ constexpr auto Figures = std::to_array<Figure>({
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
     { "check_other_case_largest", "Check/32767", "Check_baseline/32767", 8.0 },
+    { "export_kde_largest", "Export/kde", "Copy_baseline/largest", 3.0 },
+    { "export_pidgin_largest", "Export/pidgin", "Copy_baseline/largest", 3.0 },
+    { "export_adium_largest", "Export/adium", "Copy_baseline/largest", 3.0 },
+    { "export_psi_largest", "Export/psi", "Copy_baseline/largest", 3.0 },
+    { "export_instantbird_largest", "Export/instantbird", "Copy_baseline/largest", 3.0 },
+    { "import_kde_largest", "Import/kde", "Copy_baseline/largest", 3.0 },
+    { "import_pidgin_largest", "Import/pidgin", "Copy_baseline/largest", 3.0 },
+    { "import_adium_largest", "Import/adium", "Copy_baseline/largest", 3.0 },
+    { "import_psi_largest", "Import/psi", "Copy_baseline/largest", 3.0 },
+    { "import_instantbird_largest", "Import/instantbird", "Copy_baseline/largest", 3.0 },
+    { "export_archive_largest", "ExportArchive/kde", "ExportArchive_baseline/kde", 1.5 },
 });
 
 // A command over a whole pack or theme measured at several sizes: its cost per entry at the
@@ -94,6 +105,10 @@ constexpr auto Floors = std::to_array<Aside>({
         "encoding and writing through QSaveFile" },
     { "preview_open_largest", "Preview_floor/largest", "Preview_baseline/largest",
         "the same window over the 48 entries in view" },
+    { "export_kde_largest", "Copy_unsynced/largest", "Copy_baseline/largest",
+        "copying the same files without QFile::copy's sync of each" },
+    { "export_archive_largest", "Export/kde", "ExportArchive_baseline/kde",
+        "the theme folder without its package" },
 });
 
 // How long a step takes to its end where the figure stops at what the user sees first.

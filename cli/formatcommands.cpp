@@ -2,6 +2,7 @@
 
 #include "commandsupport.h"
 #include "packreader.h"
+#include "textout.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
@@ -10,28 +11,20 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace CommandSupport;
+
 namespace {
-
-int fail(QTextStream &err, const QString &message)
-{
-    err << "grinwright-pack: " << message << Qt::endl;
-    return ExitCode::Failure;
-}
-
-int usage(QTextStream &err, const QString &message)
-{
-    return fail(err, message + u" (see --help)"_s);
-}
 
 int fail(QTextStream &err, const PackError &error)
 {
-    return fail(err, u"%1 (error %2)"_s.arg(error.description).arg(error.number));
+    return CommandSupport::fail(err, u"%1 (error %2)"_s.arg(error.description).arg(error.number));
 }
 
+// A theme's codes and names reach the terminal only with their control characters escaped.
 void warn(QTextStream &err, const QStringList &warnings)
 {
     for (const QString &warning : warnings)
-        err << "grinwright-pack: warning: " << warning << '\n';
+        err << "grinwright-pack: warning: " << escapeControls(warning) << '\n';
     err.flush();
 }
 
@@ -75,6 +68,11 @@ int runFormatCommand(const QString &command, const QStringList &arguments,
     if (!output || output->isEmpty())
         return usage(
             err, command == u"export" ? u"export needs -o DIR"_s : u"import needs -o OUT"_s);
+    if (*output == StandardOutputName)
+        return usage(err,
+            command == u"export" ? u"export writes a folder, not to standard output"_s
+                                 : u"import writes a pack beside its pictures, not to standard "
+                                   "output"_s);
     if (command == u"import") {
         if (options.format || options.archive)
             return usage(err, u"import finds the format itself: no --format or --archive"_s);

@@ -34,6 +34,9 @@ int addPictures(const QString &packPath, const QStringList &pictures, const QStr
     QTextStream &said = outPath == StandardOutputName ? err : out;
     for (const QString &picture : addition.skipped)
         said << "skipped " << escapeControls(picture) << ": an entry names it already\n";
+    for (const auto &[picture, why] : addition.unreadable)
+        said << "skipped " << escapeControls(picture) << ": its name " << why
+             << ", so it would not read back from the pack\n";
     for (const QString &picture : addition.refused)
         err << "grinwright-pack: " << escapeControls(picture)
             << ": not added, a pack holds at most " << SmilePack::MaxCount << " entries"

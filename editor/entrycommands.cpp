@@ -134,6 +134,11 @@ void EntryCommands::addPictureFiles(const QStringList &files)
     }
     if (!skipped.isEmpty())
         message += u'\n' + texts.text(UiText::PicturesSkipped).arg(nameList(skipped));
+    QStringList unreadable;
+    for (const auto &entry : addition.unreadable)
+        unreadable.append(packPicturePath(pack.PackDir, entry.first));
+    if (!unreadable.isEmpty())
+        message += u'\n' + texts.text(UiText::PicturesUnreadable).arg(nameList(unreadable));
     if (!addition.refused.isEmpty())
         message += u'\n' + texts.text(UiText::TooManySmileys);
     m_context.desktop.messageBox->show(m_context.window, message, MessageBox::Icon::Information);

@@ -54,7 +54,7 @@ PlistValue readValue(QXmlStreamReader &xml, int depth = 0)
         while (xml.readNextStartElement())
             value.array.append(readValue(xml, depth + 1));
     } else {
-        value.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        value.text = readNestedText(xml);
     }
     return value;
 }

@@ -43,7 +43,7 @@ bool KdeFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
         entry.file = xml.attributes().value(u"file"_s).toString();
         while (xml.readNextStartElement()) {
             if (xml.name() == u"string")
-                entry.codes.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                entry.codes.append(readNestedText(xml));
             else
                 xml.skipCurrentElement();
         }

@@ -92,8 +92,7 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
         if (xml.name() == u"meta") {
             while (xml.readNextStartElement()) {
                 const QString key = xml.name().toString();
-                const QString value
-                    = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                const QString value = readNestedText(xml).trimmed();
                 if (key == u"name")
                     theme.name = value;
                 else if (key == u"version")
@@ -111,7 +110,7 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
             ThemeEntry entry;
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"text") {
-                    entry.codes.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                    entry.codes.append(readNestedText(xml));
                 } else if (xml.name() == u"object") {
                     const bool image = xml.attributes().value(u"mime"_s).startsWith(u"image/"_s);
                     const QString file = xml.readElementText().trimmed();

@@ -40,10 +40,10 @@ PackError failure(int number, const QString &path, const QString &what)
     return { number, QFileInfo(path).fileName() + u": "_s + what };
 }
 
-la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
+la_ssize_t writeToDevice(archive *, void *file, const void *buffer, size_t length)
 {
-    const qint64 written
-        = static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    const qint64 written = static_cast<QFileDevice *>(file)->write(
+        static_cast<const char *>(buffer), qint64(length));
     return written < 0 ? -1 : la_ssize_t(written);
 }
 
@@ -102,13 +102,12 @@ QString unsafeReason(const QString &name)
 
 } // namespace
 
-PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members)
-{
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly))
-        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+namespace {
 
+// The archive's bytes into out, an open file.
+PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind kind,
+    const QString &topFolder, const QList<ArchiveMember> &members)
+{
     WriteArchive a(archive_write_new());
     // UTF-8 names, whatever the locale: the programs that read themes expect them.
     if (kind == ArchiveKind::Zip) {
@@ -120,8 +119,7 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
     }
     // No padding to a tape block: readers of zip and gzip take the bytes as they are.
     archive_write_set_bytes_in_last_block(a.get(), 1);
-    if (archive_write_open2(a.get(), &out, nullptr, writeToSaveFile, nullptr, nullptr)
-        != ARCHIVE_OK)
+    if (archive_write_open2(a.get(), &out, nullptr, writeToDevice, nullptr, nullptr) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
 
     Entry folder(archive_entry_new());
@@ -137,7 +135,33 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
+    return {};
+}
+
+} // namespace
+
+PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
+    const QList<ArchiveMember> &members)
+{
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly))
+        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members))
+        return error;
     if (!out.commit())
+        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+    return {};
+}
+
+PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
+    const QString &topFolder, const QList<ArchiveMember> &members)
+{
+    QFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failure(errorNumberOf(out.error()), archivePath, out.errorString());
+    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members))
+        return error;
+    if (!out.flush())
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
     return {};
 }

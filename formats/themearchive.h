@@ -24,6 +24,11 @@ using ArchiveMember = std::pair<QString, QString>;
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
     const QList<ArchiveMember> &members);
 
+// The same into a new file at archivePath, unsynced: for a staging folder, whose files are
+// synced at once.
+PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
+    const QString &topFolder, const QList<ArchiveMember> &members);
+
 // True when the file starts like a zip or a gzip stream, the only packages themes come in.
 bool looksLikeArchive(const QString &path);
 

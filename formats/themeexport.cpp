@@ -1,7 +1,8 @@
 #include "themeexport.h"
 
-#include "fileplacement.h"
 #include "picturelookup.h"
+#include "picturesize.h"
+#include "staging.h"
 #include "themearchive.h"
 #include "themeformat.h"
 
@@ -10,7 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +77,63 @@ struct Picture
     QString name; // in the theme folder
 };
 
+// The theme is made whole in a staging folder where one rename puts it in place: beside DIR
+// when DIR is new, else on DIR's own file system (a mount point, a link to a folder
+// elsewhere), with the package staged beside DIR.
+PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
+    const QList<Picture> &pictures, bool archive, QStringList &written)
+{
+    const QString target = dirInfo.absoluteFilePath();
+    const QString parent = dirInfo.absolutePath();
+    const bool exists = dirInfo.exists();
+    const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
+    const bool apart = exists && !onSameFileSystem(realDir, parent);
+    Staging staging(apart ? realDir : parent, u"export");
+    if (staging.error())
+        return staging.error();
+    if (PackError error = staging.makeFolder(u"theme"_s))
+        return error;
+    if (PackError error = staging.write(u"theme/"_s + format.indexFile(), index))
+        return error;
+    QList<ArchiveMember> members { { format.indexFile(),
+        staging.filePath(u"theme/"_s + format.indexFile()) } };
+    for (const Picture &picture : pictures) {
+        if (PackError error = staging.copyIn(picture.source, u"theme/"_s + picture.name))
+            return error;
+        members.append({ picture.name, staging.filePath(u"theme/"_s + picture.name) });
+    }
+    if (!exists) {
+        staging.plan(u"theme"_s, target);
+    } else {
+        for (const ArchiveMember &member : std::as_const(members))
+            staging.plan(u"theme/"_s + member.first, realDir + u'/' + member.first);
+    }
+
+    const QString archivePath = target + u'.' + format.archiveExtension();
+    std::optional<Staging> packageStaging;
+    if (archive) {
+        Staging &beside = apart ? packageStaging.emplace(parent, u"export") : staging;
+        if (beside.error())
+            return beside.error();
+        if (PackError error = writeThemeArchiveFile(
+                beside.filePath(u"package"_s), format.archiveKind(), dirInfo.fileName(), members))
+            return error;
+        beside.plan(u"package"_s, archivePath);
+    }
+    if (PackError error = staging.place())
+        return error;
+    if (packageStaging) {
+        if (PackError error = packageStaging->place()) {
+            staging.revert();
+            return error;
+        }
+    }
+    written.append(target + u'/' + format.indexFile());
+    if (archive)
+        written.append(archivePath);
+    return {};
+}
+
 } // namespace
 
 ExportResult exportPack(
@@ -111,8 +169,10 @@ ExportResult exportPack(
     QHash<QString, QString> nameOfSource;
     QList<Picture> pictures;
     FolderListings listings;
-    QStringList missing, noCode;
+    QStringList missing, noCode, notPictures, outside;
     QSet<QString> unusable;
+    QHash<QString, bool> isPicture;
+    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
     int hidden = 0, values = 0, noPath = 0;
     const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -131,7 +191,18 @@ ExportResult exportPack(
             noCode.append(item.Path);
             continue;
         }
-        const QString source = QFileInfo(found.fileName).absoluteFilePath();
+        // A pack from the web may name any file: only pictures leave with the theme.
+        const QString source = QFileInfo(found.fileName).canonicalFilePath();
+        auto known = isPicture.constFind(source);
+        if (known == isPicture.cend()) {
+            known = isPicture.insert(source, pictureSize(source).isValid());
+            if (*known && !source.startsWith(packRoot))
+                outside.append(source);
+        }
+        if (!*known) {
+            notPictures.append(item.Path);
+            continue;
+        }
         QString name = nameOfSource.value(source);
         if (name.isEmpty() || format->needsOwnFiles()) {
             name = freeNames.take(QFileInfo(source).fileName());
@@ -158,6 +229,14 @@ ExportResult exportPack(
     if (!missing.isEmpty()) {
         warnings.append(ThemeWarning::listing(
             Kind::PicturesMissing, formatId, { QString::number(missing.size()) }, missing));
+    }
+    if (!notPictures.isEmpty()) {
+        warnings.append(ThemeWarning::listing(
+            Kind::NotPictures, formatId, { QString::number(notPictures.size()) }, notPictures));
+    }
+    if (!outside.isEmpty()) {
+        warnings.append(ThemeWarning::listing(
+            Kind::FromOutside, formatId, { QString::number(outside.size()) }, outside));
     }
     if (!noCode.isEmpty()) {
         warnings.append(ThemeWarning::listing(
@@ -195,61 +274,7 @@ ExportResult exportPack(
         return result;
     }
 
-    // Everything is made in a staging folder beside the target, then moved in.
-    QTemporaryDir staging(dirInfo.absolutePath() + u"/.grinwright-export-XXXXXX"_s);
-    if (!staging.isValid()) {
-        result.error
-            = { ErrorNumber::PermissionDenied, dirInfo.absolutePath() + u": cannot write here"_s };
-        return result;
-    }
-    const QString stagedIndex = staging.filePath(u"index"_s);
-    {
-        QFile file(stagedIndex);
-        if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size()
-            || !file.flush()) {
-            result.error = { ErrorNumber::DiskFull, stagedIndex + u": cannot write"_s };
-            return result;
-        }
-    }
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (!QFile::copy(pictures[i].source, staging.filePath(QString::number(i)))) {
-            result.error = { ErrorNumber::FileAccess,
-                u"cannot copy %1 into %2"_s.arg(pictures[i].source, dirInfo.absolutePath()) };
-            return result;
-        }
-    }
-
-    FilePlacement placement(staging.path());
-    if (PackError error = placement.makeFolders(target)) {
+    if (PackError error = writeTheme(dirInfo, *format, index, pictures, archive, result.written))
         result.error = error;
-        return result;
-    }
-    QList<ArchiveMember> members;
-    const QString indexTarget = target + u'/' + format->indexFile();
-    if (PackError error = placement.move(stagedIndex, indexTarget)) {
-        result.error = error;
-        return result;
-    }
-    members.append({ format->indexFile(), indexTarget });
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QString to = target + u'/' + pictures[i].name;
-        if (PackError error = placement.move(staging.filePath(QString::number(i)), to)) {
-            result.error = error;
-            return result;
-        }
-        members.append({ pictures[i].name, to });
-    }
-    result.written.append(indexTarget);
-    if (archive) {
-        const QString archivePath = target + u'.' + format->archiveExtension();
-        if (PackError error
-            = writeThemeArchive(archivePath, format->archiveKind(), dirInfo.fileName(), members)) {
-            result.error = error;
-            result.written.clear();
-            return result;
-        }
-        result.written.append(archivePath);
-    }
-    placement.commit();
     return result;
 }

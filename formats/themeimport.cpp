@@ -1,48 +1,21 @@
 #include "themeimport.h"
 
-#include "filebytes.h"
-#include "fileplacement.h"
 #include "packwriter.h"
 #include "picturelookup.h"
 #include "picturesize.h"
+#include "staging.h"
 #include "themeformat.h"
+#include "themesource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Located
-{
-    const ThemeFormat *format = nullptr;
-    QString folder;
-};
-
-Located indexIn(const QString &folder)
-{
-    for (const ThemeFormat *format : themeFormats()) {
-        if (QFileInfo(QDir(folder).filePath(format->indexFile())).isFile())
-            return { format, folder };
-    }
-    return {};
-}
-
-// The theme's folder: the folder itself, or the one folder an archive's top holds.
-Located findTheme(const QString &folder)
-{
-    if (Located found = indexIn(folder); found.format)
-        return found;
-    const QStringList subfolders = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (subfolders.size() == 1)
-        return indexIn(QDir(folder).filePath(subfolders.first()));
-    return {};
-}
 
 // A file name for the picture folder, from a theme's name.
 QString folderNameFor(const QString &themeName)
@@ -54,16 +27,6 @@ QString folderNameFor(const QString &themeName)
     while (name.startsWith(u'.'))
         name.remove(0, 1);
     return name.isEmpty() ? u"theme"_s : name;
-}
-
-QString archiveBaseName(const QString &path)
-{
-    QString name = QFileInfo(path).fileName();
-    for (const QLatin1StringView suffix : { ".tar.gz"_L1, ".tgz"_L1, ".zip"_L1, ".jisp"_L1 }) {
-        if (name.endsWith(suffix, Qt::CaseInsensitive))
-            return name.chopped(suffix.size());
-    }
-    return QFileInfo(path).completeBaseName();
 }
 
 bool isInside(const QString &path, const QString &folder)
@@ -80,6 +43,7 @@ QString pictureFile(const QString &themeDir, const QString &file, FolderListings
         return {};
     QString found = lookUpPicture(themeDir + u'/', name, &listings).fileName;
     if (found.isEmpty()) {
+        // Compared by hand: as a name filter, a "[" in the name would be a broken pattern.
         const QFileInfo wanted(QDir(themeDir).filePath(name));
         const QStringList same
             = listings.filesStartingWith(wanted.absolutePath(), wanted.fileName() + u'.');
@@ -88,7 +52,7 @@ QString pictureFile(const QString &themeDir, const QString &file, FolderListings
     }
     // A link may point anywhere; only what really lies in the theme is taken.
     const QString real = QFileInfo(found).canonicalFilePath();
-    return isInside(real, themeDir) ? real : QString();
+    return isInside(real, themeDir) && QFileInfo(real).isFile() ? real : QString();
 }
 
 // A pack holds a code in a space-separated, quoted field.
@@ -105,81 +69,41 @@ ImportResult failed(int number, const QString &message)
     return result;
 }
 
-} // namespace
-
-ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits)
+ImportResult failed(const PackError &error)
 {
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
-        return failed(ErrorNumber::FileNotFound, source + u": file not found"_s);
-    const QFileInfo outInfo(QDir(outPack).absolutePath());
-    const QString outDir = QFileInfo(outInfo.absolutePath()).canonicalFilePath();
-    if (outDir.isEmpty())
-        return failed(ErrorNumber::PathNotFound, outInfo.absolutePath() + u": folder not found"_s);
-    if (outInfo.isDir())
-        return failed(ErrorNumber::FileAccess, outPack + u" is a folder"_s);
-
-    // An archive is unpacked into a folder of our own, dropped afterwards.
-    QTemporaryDir unpacked;
-    QString searched;
-    QString fallbackName;
-    bool fromArchive = false;
-    if (sourceInfo.isDir()) {
-        searched = sourceInfo.canonicalFilePath();
-        fallbackName = sourceInfo.fileName();
-    } else if (looksLikeArchive(source)) {
-        if (!unpacked.isValid())
-            return failed(ErrorNumber::FileAccess, u"no temporary folder to unpack into"_s);
-        if (PackError error = extractThemeArchive(source, unpacked.path(), limits))
-            return failed(error.number, error.description);
-        searched = QFileInfo(unpacked.path()).canonicalFilePath();
-        fallbackName = archiveBaseName(source);
-        fromArchive = true;
-    } else {
-        // The index file itself names its folder.
-        searched = sourceInfo.canonicalPath();
-        fallbackName = QFileInfo(searched).fileName();
-    }
-    const Located theme = findTheme(searched);
-    if (!theme.format)
-        return failed(ErrorNumber::FileAccess,
-            source
-                + u": no theme found (none of emoticons.xml, theme, Emoticons.plist, "
-                  "icondef.xml, theme.js)"_s);
-    const QString themeDir = QFileInfo(theme.folder).canonicalFilePath();
-    if (theme.folder != searched)
-        fallbackName = QFileInfo(theme.folder).fileName();
-
-    const QString indexPath = QDir(themeDir).filePath(theme.format->indexFile());
-    if (QFileInfo(indexPath).size() > MaxIndexBytes)
-        return failed(
-            ErrorNumber::OutOfMemory, indexPath + u": larger than %1 bytes"_s.arg(MaxIndexBytes));
-    QByteArray bytes;
-    if (PackError error = readWholeFile(indexPath, bytes))
-        return failed(error.number, indexPath + u": cannot read"_s);
-    Theme read;
-    QString why;
-    if (!theme.format->read(bytes, read, why))
-        return failed(ErrorNumber::FileAccess,
-            QFileInfo(source).fileName() + u": "_s + theme.format->indexFile() + u": "_s + why);
-    if (read.name.isEmpty())
-        read.name = theme.format->nameFromFolder(fallbackName);
-
     ImportResult result;
-    const QString formatName = theme.format->name();
-    result.warnings = read.readNotes;
+    result.error = error;
+    return result;
+}
 
-    // Pictures in OUT's folder already are named where they are; others are copied in.
-    const bool inPlace = !fromArchive && isInside(themeDir, outDir);
-    const QString pictureDir = inPlace ? themeDir : outDir + u'/' + folderNameFor(read.name);
+// A name in outDir that nothing holds yet: the theme's own, else with "-2", "-3" ... added.
+QString freeFolderName(const QString &outDir, const QString &wanted)
+{
+    QString name = wanted;
+    for (int n = 2;
+         QFileInfo(outDir + u'/' + name).exists() || QFileInfo(outDir + u'/' + name).isSymLink();
+         ++n)
+        name = wanted + u'-' + QString::number(n);
+    return name;
+}
+
+// The pack's entries from the theme's, and the pictures to bring in beside it.
+struct MappedTheme
+{
+    QList<ThemeWarning> warnings;
+    QList<std::pair<QString, QString>> copies; // picture in the theme -> name below the folder
+    QSize largest;
+    QString buttonCode;
+};
+
+MappedTheme mapEntries(const Theme &read, const QString &formatName, const QString &themeDir,
+    const QString &pictureDir, bool copied, const QString &outDir, SmilePack &pack)
+{
+    MappedTheme mapped;
     QHash<QString, QString> targetOf; // picture in the theme -> where the pack has it
-    QList<std::pair<QString, QString>> copies;
     QStringList missing, leftOut;
     QSet<QString> leftOutSeen;
     int overCap = 0;
-    QSize largest;
-    SmilePack &pack = result.pack;
-    QString buttonCode;
     FolderListings listings;
     QHash<QString, QString> pictureOf; // the entry's file -> the picture in the theme
     for (const ThemeEntry &entry : std::as_const(read.entries)) {
@@ -199,13 +123,13 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         if (target.isEmpty()) {
             target = pictureDir + picture.mid(themeDir.size());
             targetOf.insert(picture, target);
-            if (!inPlace)
-                copies.append({ picture, target });
+            if (copied)
+                mapped.copies.append({ picture, picture.mid(themeDir.size() + 1) });
             const QSize size = pictureSize(picture);
             if (size.isValid()
                 && qint64(size.width()) * size.height()
-                    > qint64(largest.width()) * qMax(0, largest.height()))
-                largest = size;
+                    > qint64(mapped.largest.width()) * qMax(0, mapped.largest.height()))
+                mapped.largest = size;
         }
         QStringList codes;
         QSet<QString> seen; // beside the list: an entry may hold a great many codes
@@ -227,59 +151,124 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
         item.PasteSmile = codes.value(0);
         item.Hidden = entry.hidden;
         pack.Items.append(item);
-        if (!read.icon.isEmpty() && buttonCode.isEmpty() && entry.file == read.icon
+        if (!read.icon.isEmpty() && mapped.buttonCode.isEmpty() && entry.file == read.icon
             && !codes.isEmpty())
-            buttonCode = item.PasteSmile;
+            mapped.buttonCode = item.PasteSmile;
     }
     using Kind = ThemeWarning::Kind;
     if (!missing.isEmpty()) {
-        result.warnings.append(ThemeWarning::listing(
+        mapped.warnings.append(ThemeWarning::listing(
             Kind::PicturesMissing, formatName, { QString::number(missing.size()) }, missing));
     }
     if (!leftOut.isEmpty())
-        result.warnings.append(
+        mapped.warnings.append(
             ThemeWarning::listing(Kind::CodesWithSpace, formatName, {}, leftOut));
     if (overCap > 0) {
-        result.warnings.append({ Kind::PastCap, formatName,
+        mapped.warnings.append({ Kind::PastCap, formatName,
             { QString::number(overCap), QString::number(SmilePack::MaxCount) } });
     }
+    return mapped;
+}
 
+// The pictures copied (or, out of a package, moved) into one new folder and the pack written
+// in the staging folder, then both moved into place at once.
+PackError placeFiles(const SmilePack &pack, const MappedTheme &mapped, const FoundTheme &found,
+    const QString &pictureDir, const ArchiveLimits &limits, Staging &staging)
+{
+    if (!mapped.copies.isEmpty()) {
+        qint64 total = 0;
+        for (const auto &[picture, name] : mapped.copies) {
+            total += QFileInfo(picture).size();
+            if (total > limits.maxTotalBytes)
+                return { ErrorNumber::OutOfMemory,
+                    u"%1: pictures of more than %2 bytes"_s.arg(found.folder)
+                        .arg(limits.maxTotalBytes) };
+            if (PackError error = staging.makeFolder(QFileInfo(u"pictures/"_s + name).path()))
+                return error;
+            const QString staged = u"pictures/"_s + name;
+            if (found.fromArchive) {
+                if (!QFile::rename(picture, staging.filePath(staged)))
+                    return { ErrorNumber::FileAccess, u"cannot move "_s + picture };
+            } else if (PackError error = staging.copyIn(picture, staged)) {
+                return error;
+            }
+        }
+        staging.plan(u"pictures"_s, pictureDir);
+    }
+    if (PackError error = staging.write(u"pack"_s, packBytes(pack)))
+        return error;
+    // A link keeps pointing where it did; the file it names is what the pack replaces.
+    QString packTarget = pack.PackFile;
+    if (QFileInfo(packTarget).isSymLink() && QFileInfo(packTarget).isFile())
+        packTarget = QFileInfo(packTarget).canonicalFilePath();
+    if (QFileInfo(packTarget).isFile())
+        QFile::setPermissions(staging.filePath(u"pack"_s), QFileInfo(packTarget).permissions());
+    staging.plan(u"pack"_s, packTarget);
+    return staging.place();
+}
+
+} // namespace
+
+ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits)
+{
+    const QFileInfo outInfo(QDir(outPack).absolutePath());
+    const QString outDir = QFileInfo(outInfo.absolutePath()).canonicalFilePath();
+    if (outDir.isEmpty())
+        return failed(ErrorNumber::PathNotFound, outInfo.absolutePath() + u": folder not found"_s);
+    if (outInfo.isDir())
+        return failed(ErrorNumber::FileAccess, outPack + u" is a folder"_s);
+    if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink())
+        return failed(ErrorNumber::FileNotFound, source + u": file not found"_s);
+
+    // Everything is made beside the pack, where one rename puts it in place.
+    Staging staging(outDir, u"import");
+    if (staging.error())
+        return failed(staging.error());
+    FoundTheme found;
+    if (PackError error = findTheme(source, staging, limits, found))
+        return failed(error);
+    Theme read;
+    if (PackError error = readIndex(found, source, read))
+        return failed(error);
+
+    // Pictures in OUT's folder already are named where they are; others go into a new folder.
+    const bool inPlace = !found.fromArchive && isInside(found.folder, outDir);
+    QString pictureDir = found.folder;
+    ImportResult result;
+    result.warnings = read.readNotes;
+    if (!inPlace) {
+        const QString wanted = folderNameFor(read.name);
+        const QString name = freeFolderName(outDir, wanted);
+        pictureDir = outDir + u'/' + name;
+        if (name != wanted) {
+            result.warnings.append(
+                { ThemeWarning::Kind::FolderTaken, found.format->name(), { wanted, name } });
+        }
+    }
+    SmilePack &pack = result.pack;
+    const MappedTheme mapped
+        = mapEntries(read, found.format->name(), found.folder, pictureDir, !inPlace, outDir, pack);
+    result.warnings.append(mapped.warnings);
     // A pack without entries is no pack to the editor (it refuses to open one): nothing is
     // written for a theme that gives none.
     if (pack.Items.isEmpty())
         return failed(ErrorNumber::InvalidPropertyValue,
-            indexPath + u": no entry with a picture and a code to import"_s);
+            found.indexPath + u": no entry with a picture and a code to import"_s);
     pack.Count = qint16(pack.Items.size());
     pack.Name = read.name;
     pack.Author = read.author;
     pack.Date = read.date;
     pack.Version = read.version;
-    pack.SelectionSize = largest.isValid() && !largest.isEmpty()
-        ? u"%1,%2"_s.arg(largest.width()).arg(largest.height())
+    pack.SelectionSize = mapped.largest.isValid() && !mapped.largest.isEmpty()
+        ? u"%1,%2"_s.arg(mapped.largest.width()).arg(mapped.largest.height())
         : u"25,25"_s;
-    pack.ButtonSmiley = !buttonCode.isEmpty() ? buttonCode
-        : pack.Items.isEmpty()                ? QString()
-                                              : pack.Items.first().PasteSmile;
+    pack.ButtonSmiley
+        = !mapped.buttonCode.isEmpty() ? mapped.buttonCode : pack.Items.first().PasteSmile;
     pack.PackFile = outDir + u'/' + outInfo.fileName();
     pack.PackDir = outDir + u'/';
     pack.PackTitle = outInfo.fileName();
 
-    // Copies are made beside their places first, then moved in with the pack written last.
-    QTemporaryDir staging(outDir + u"/.grinwright-import-XXXXXX"_s);
-    if (!staging.isValid())
-        return failed(ErrorNumber::PermissionDenied, outDir + u": cannot write here"_s);
-    FilePlacement placement(staging.path());
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        const QString staged = staging.filePath(u"copy-"_s + QString::number(i));
-        if (!QFile::copy(copies[i].first, staged))
-            return failed(ErrorNumber::FileAccess, u"cannot copy "_s + copies[i].first);
-        if (PackError error = placement.makeFolders(QFileInfo(copies[i].second).path()))
-            return failed(error.number, error.description);
-        if (PackError error = placement.move(staged, copies[i].second))
-            return failed(error.number, error.description);
-    }
-    if (PackError error = SavePack(pack))
-        return failed(error.number, pack.PackFile + u": cannot write the pack"_s);
-    placement.commit();
+    if (PackError error = placeFiles(pack, mapped, found, pictureDir, limits, staging))
+        return failed(error);
     return result;
 }

@@ -42,6 +42,12 @@ QString englishPattern(ThemeWarning::Kind kind)
         return u"%1 icons without a picture left out"_s;
     case Kind::CodesWithSpace:
         return u"codes holding a space or a quote left out: %1"_s;
+    case Kind::NotPictures:
+        return u"%1 entries left out, their files are not pictures: %2"_s;
+    case Kind::FromOutside:
+        return u"%1 pictures from outside the pack's folder exported: %2"_s;
+    case Kind::FolderTaken:
+        return u"%1 exists already: the pictures went into %2"_s;
     case Kind::PastCap:
         break;
     }

@@ -27,6 +27,9 @@ struct ThemeWarning
         DescriptionNotKept, // the format's name of the field, the description
         IconsWithoutPicture, // count
         CodesWithSpace, // the codes, listed
+        NotPictures, // count, names
+        FromOutside, // count, where the pictures came from
+        FolderTaken, // the theme's folder name, the one used instead
         PastCap, // count, the cap
     };
     static constexpr int KindCount = int(Kind::PastCap) + 1;

@@ -32,6 +32,7 @@ enum class UiText {
     UnusedPictures,
     PicturesAdded, // "%1": how many
     PicturesSkipped, // "%1": their names
+    PicturesUnreadable, // "%1": their names
     TooManySmileys,
     NotFound,
     NoUnusedPictures,
@@ -88,6 +89,9 @@ enum class UiText {
     WarningDescriptionNotKept,
     WarningIconsWithoutPicture,
     WarningCodesWithSpace,
+    WarningNotPictures,
+    WarningFromOutside,
+    WarningFolderTaken,
     WarningPastCap,
 };
 inline constexpr int UiTextCount = int(UiText::WarningPastCap) + 1;

@@ -1,6 +1,7 @@
 #include "pictureentries.h"
 
 #include "picturelookup.h"
+#include "readsback.h"
 #include "smilepack.h"
 
 #include <QDir>
@@ -68,14 +69,24 @@ PictureAddition newPictureEntries(const SmilePack &pack, const QStringList &file
             result.skipped.append(file);
             continue;
         }
+        // A crafted name must not end the entry's line or its field.
+        const QString path
+            = packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath()));
+        const QString code = pictureCode(file);
+        ReadBackFault fault = readBackFault(EntryField::Path, path);
+        if (fault == ReadBackFault::None)
+            fault = readBackFault(EntryField::Smiles, code);
+        if (fault != ReadBackFault::None) {
+            result.unreadable.append({ file, describe(fault) });
+            continue;
+        }
         if (pack.Count + result.entries.size() >= SmilePack::MaxCount) {
             result.refused.append(file);
             continue;
         }
         named.insert(canonical);
-        const QString code = pictureCode(file);
         SmileItem item;
-        item.Path = packPicturePath(pack.PackDir, QDir::cleanPath(info.absoluteFilePath()));
+        item.Path = path;
         item.Value = u"0"_s;
         item.Smiles = code;
         item.PasteSmile = code;

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 struct SmilePack;
 
@@ -28,6 +29,9 @@ struct PictureAddition
     QList<SmileItem> entries; // their entries, one per file added
     QStringList skipped; // already named by an entry, or given twice
     QStringList notFiles; // not a regular file
+    // Its path or code would not read back from the saved pack (a line break or a quote in
+    // the file name): the file, and why, as readsback.h describes it.
+    QList<std::pair<QString, QString>> unreadable;
     QStringList refused; // past the table's cap
 };
 

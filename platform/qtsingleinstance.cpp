@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -27,23 +28,25 @@ constexpr QFileDevice::Permissions OwnerOnly
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 // The socket's folder must be the user's own and closed to everyone else, or another user could
-// listen in the user's place.
-bool isPrivateFolder(const QString &folder)
+// listen in the user's place. One of ours that is open to others is closed; anything else is
+// not used, and why is returned.
+QString makePrivateFolder(const QString &folder)
 {
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+        QDir().mkdir(folder, OwnerOnly);
     const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink() || info.ownerId() != SystemFiles::processOwner())
-        return false;
+    if (info.isSymLink())
+        return folder + u" is a link"_s;
+    if (!info.isDir())
+        return folder + u" is not a folder"_s;
+    if (info.ownerId() != SystemFiles::processOwner())
+        return folder + u" belongs to another user"_s;
     constexpr QFileDevice::Permissions Others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
         | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
         | QFileDevice::ExeOther;
-    return (info.permissions() & Others) == 0;
-}
-
-bool makePrivateFolder(const QString &folder)
-{
-    if (!QFileInfo::exists(folder))
-        QDir().mkdir(folder, OwnerOnly);
-    return isPrivateFolder(folder);
+    if ((info.permissions() & Others) != 0 && !QFile::setPermissions(folder, OwnerOnly))
+        return folder + u" is open to other users and cannot be closed"_s;
+    return {};
 }
 
 } // namespace
@@ -67,9 +70,14 @@ QString QtSingleInstance::socketPath() const
 bool QtSingleInstance::claim(const QString &fileName)
 {
     const std::optional<QByteArray> message = HandOverMessage::encode(fileName);
-    // Without a private folder there is no safe place to meet: this start runs on its own.
-    if (!message || m_folder.isEmpty() || !makePrivateFolder(m_folder))
+    if (!message || m_folder.isEmpty())
         return true;
+    // Without a private folder a second start could not find this editor: two would edit one
+    // pack. So none starts.
+    if (const QString why = makePrivateFolder(m_folder); !why.isEmpty()) {
+        m_refusal = why + u": cannot make sure only one editor runs"_s;
+        return false;
+    }
 
     // Two starts at once must not both find the socket dead and both take it over. A lock that
     // cannot be had (left by another host, say) never keeps the editor from starting.
@@ -77,18 +85,32 @@ bool QtSingleInstance::claim(const QString &fileName)
     startLock.setStaleLockTime(StartLockStaleMs);
     startLock.tryLock(StartLockWaitMs);
 
-    if (handOver(*message))
+    switch (handOver(*message)) {
+    case Answer::Taken:
         return false;
+    case Answer::None:
+        // A running editor that is slow or stopped still has its pack open.
+        m_refusal = u"the running editor does not answer; nothing opened"_s;
+        return false;
+    case Answer::NobodyThere:
+        break;
+    }
     listen();
     return true;
 }
 
-bool QtSingleInstance::handOver(const QByteArray &message) const
+QtSingleInstance::Answer QtSingleInstance::handOver(const QByteArray &message) const
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(AnswerTimeoutMs))
-        return false;
+    if (!socket.waitForConnected(AnswerTimeoutMs)) {
+        // No socket, or one nobody listens on: its editor is gone.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError
+                || error == QLocalSocket::ConnectionRefusedError
+            ? Answer::NobodyThere
+            : Answer::None;
+    }
     socket.write(message);
     const QDeadlineTimer deadline(AnswerTimeoutMs);
     QByteArray answer;
@@ -98,12 +120,12 @@ bool QtSingleInstance::handOver(const QByteArray &message) const
             break;
         answer += socket.read(answerSize - answer.size());
     }
-    return answer == HandOverMessage::Answer;
+    return answer == HandOverMessage::Answer ? Answer::Taken : Answer::None;
 }
 
 bool QtSingleInstance::listen()
 {
-    // Nobody answered: a socket left there belongs to an editor that was killed.
+    // Nobody listens: a socket left there belongs to an editor that was killed.
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -16,15 +16,20 @@ public:
     explicit QtSingleInstance(const QString &folder = defaultFolder(), QObject *parent = nullptr);
 
     bool claim(const QString &fileName) override;
+    // Why claim() returned false without handing the file over (a running editor that does
+    // not answer, a folder that is not safe to meet in); empty when it was handed over.
+    QString refusal() const { return m_refusal; }
 
     QString socketPath() const;
     static QString defaultFolder();
 
 private:
-    bool handOver(const QByteArray &message) const;
+    enum class Answer { Taken, None, NobodyThere };
+    Answer handOver(const QByteArray &message) const;
     bool listen();
     void serve(QLocalSocket *socket);
 
     QString m_folder;
     QLocalServer *m_server = nullptr;
+    QString m_refusal;
 };

@@ -70,6 +70,7 @@ class TestPackWork : public QObject
 private slots:
     void addPicturesIsOneStep();
     void addPicturesCancelled();
+    void addPicturesSkipsNamesThatWouldNotReadBack();
     void dropOnTheList_data();
     void dropOnTheList();
     void addPicturesStopsAtTheCap();
@@ -128,6 +129,33 @@ void TestPackWork::addPicturesIsOneStep()
         Header + "; first\r\n" + entryLine(u"a.gif"_s, u":a:"_s) + entryLine(u"b.gif"_s, u":b:"_s)
             + entryLine(u"c.gif"_s, u":c:"_s) + entryLine(u"img\\new one.gif"_s, u":new_one:"_s)
             + entryLine(u"img\\B.png"_s, u":B:"_s) + entryLine(far, u":far:"_s) + "; end\r\n");
+}
+
+void TestPackWork::addPicturesSkipsNamesThatWouldNotReadBack()
+{
+    Folder f;
+    QVERIFY(f.ok);
+    const QByteArray before = readFile(f.pack());
+    // Saved unchecked, the second would set the pack's Name and add an entry of its own.
+    const QStringList names { f.path(u"q\"q.gif"_s),
+        f.path(u"x\r\nName = \"Owned\"\r\nSmiley = \"a.gif"_s) };
+    for (const QString &name : names)
+        QVERIFY(writeFile(name, readFile(f.path(u"a.gif"_s))));
+    Editor editor;
+    editor.openFile(f.pack());
+    const QStringList rowsBefore = editor.rows();
+    editor.dialog.answerMany(names);
+    editor.messages.shown.clear();
+    editor.choose(u"mnu_S_P"_s);
+
+    QCOMPARE(editor.rows(), rowsBefore);
+    QCOMPARE(editor.messages.texts().size(), 1);
+    const QString message = editor.messages.texts().constFirst();
+    QVERIFY2(message.startsWith(u"Добавлено картинок: 0."_s), qPrintable(message));
+    QVERIFY2(message.contains(u"их имён не прочесть из пакета"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"q\"q.gif"_s), qPrintable(message));
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(f.pack()), before);
 }
 
 void TestPackWork::addPicturesCancelled()

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +64,7 @@ class TestThemes : public QObject
 private slots:
     void exportShowsWhatTheFormatLost_data();
     void exportShowsWhatTheFormatLost();
+    void exportLeavesOutWhatIsNotAPicture();
     void exportNamesFolderAndPackage_data();
     void exportNamesFolderAndPackage();
     void importOpensANewPack();
@@ -146,6 +148,31 @@ void TestThemes::exportShowsWhatTheFormatLost()
     // Export is no edit and no save.
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
     QCOMPARE(readFile(packFile), original);
+}
+
+void TestThemes::exportLeavesOutWhatIsNotAPicture()
+{
+    QTemporaryDir dir;
+    const QString packFile = dir.filePath(u"pack/faces.asl"_s);
+    QVERIFY(writeFile(dir.filePath(u"secret/id_rsa"_s), "PRIVATE KEY\n"));
+    QVERIFY(writeFile(dir.filePath(u"pack/smile.gif"_s), readFile(fixture(u"img/smile.gif"_s))));
+    QVERIFY(writeFile(packFile,
+        "Name = \"Faces\"\r\nSmiley = \"smile.gif\", 0, \":)\", \":)\"\r\n"
+        "Smiley = \"..\\secret\\id_rsa\", 0, \":k\", \":k\"\r\n"));
+    QVERIFY(QDir().mkpath(dir.filePath(u"out"_s)));
+    Editor editor;
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    editor.dialog.answer(dir.filePath(u"out/faces.zip"_s), 0);
+    editor.choose(u"mnu_F_E"_s);
+
+    QCOMPARE(
+        namesIn(dir.filePath(u"out/faces"_s)), QStringList({ u"emoticons.xml"_s, u"smile.gif"_s }));
+    QVERIFY(!readFile(dir.filePath(u"out/faces.zip"_s)).contains("PRIVATE"));
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(editor.messages.shown.first().text.contains(
+                 u"kde: не вошли смайлы, чьи файлы не картинки (1): ..\\secret\\id_rsa"_s),
+        qPrintable(editor.messages.shown.first().text));
 }
 
 void TestThemes::exportNamesFolderAndPackage_data()
@@ -286,6 +313,16 @@ void TestThemes::failedImportChangesNothing_data()
         << u"t/theme.js"_s << QByteArray("{smileys: [") << u"new/p.asl"_s << 75;
     QTest::newRow("no theme in the folder")
         << u"t/notes.txt"_s << QByteArray("notes") << u"new/p.asl"_s << 75;
+    QTest::newRow("index whose code nests 80,000 levels")
+        << u"t/emoticons.xml"_s
+        << "<messaging-emoticon-map><emoticon file=\"a.png\"><string>"
+            + QByteArray("<b>").repeated(80000) + QByteArray("</b>").repeated(80000)
+            + "</string></emoticon></messaging-emoticon-map>"
+        << u"new/p.asl"_s << 75;
+    QTest::newRow("a FIFO named as a package")
+        << u"t/theme.zip"_s << QByteArray("<fifo>") << u"new/p.asl"_s << 75;
+    QTest::newRow("a picture, not a theme")
+        << u"t/smile.png"_s << readFile(fixture(u"img/smile.gif"_s)) << u"new/p.asl"_s << 75;
     QTest::newRow("the new pack's folder is missing")
         << u"t/theme.js"_s << QByteArray("{\"smileys\":[]}") << u"gone/p.asl"_s << 76;
 }
@@ -298,7 +335,13 @@ void TestThemes::failedImportChangesNothing()
     QFETCH(int, number);
     QTemporaryDir dir;
     const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
-    QVERIFY(writeFile(dir.filePath(source), bytes));
+    if (bytes == "<fifo>") {
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(source)).path()));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(source)).constData(), 0600), 0);
+    } else {
+        QVERIFY(writeFile(dir.filePath(source), bytes));
+    }
+    const QByteArray packBytes = readFile(packFile);
     QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
 
     Editor editor;
@@ -325,6 +368,7 @@ void TestThemes::failedImportChangesNothing()
     QCOMPARE(editor.caption(), u"Grinwright faces.asl*"_s);
     QVERIFY(editor.action(u"mnu_S_U"_s)->isEnabled());
     QCOMPARE(namesIn(dir.filePath(u"new"_s)), QStringList());
+    QCOMPARE(readFile(packFile), packBytes);
 }
 
 QTEST_MAIN(TestThemes)

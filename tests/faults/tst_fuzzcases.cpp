@@ -1,4 +1,6 @@
 #include "roundtripcheck.h"
+#include "themecheck.h"
+#include "themeformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@ class TestFuzzCases : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void themeRoundTrip_data();
+    void themeRoundTrip();
 };
 
 void TestFuzzCases::roundTrip_data()
@@ -34,6 +38,41 @@ void TestFuzzCases::roundTrip()
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString broken = roundTripViolation(file.readAll());
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+// The theme fuzzers' seeds and findings, a folder per reader and one for packages.
+void TestFuzzCases::themeRoundTrip_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("fileName");
+    for (const char *folder : { FUZZ_DIR "/themes/corpus", FUZZ_DIR "/themes/regressions" }) {
+        const QDir dir(QString::fromUtf8(folder));
+        for (const QString &reader : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            for (const QFileInfo &file :
+                QDir(dir.filePath(reader)).entryInfoList(QDir::Files, QDir::Name)) {
+                const QString row = dir.dirName() + u'/' + reader + u'/' + file.fileName();
+                QTest::newRow(qPrintable(row)) << reader << file.filePath();
+            }
+        }
+    }
+}
+
+void TestFuzzCases::themeRoundTrip()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, fileName);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QString broken;
+    if (reader == u"archive") {
+        broken = archiveViolation(bytes);
+    } else {
+        const ThemeFormat *format = themeFormat(reader);
+        QVERIFY2(format, qPrintable(reader + QStringLiteral(": no such reader")));
+        broken = themeRoundTripViolation(*format, bytes);
+    }
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 

@@ -21,9 +21,10 @@ bool anyContains(const QStringList &lines, const QString &text)
 }
 
 // Bytes of its own for each picture, so that one copied over another shows.
+// A picture by its header (export takes nothing else), its bytes its own.
 QByteArray pictureBytes(qsizetype entry)
 {
-    return "picture " + QByteArray::number(entry);
+    return QByteArray("GIF89a\x10\x00\x10\x00", 10) + "picture " + QByteArray::number(entry);
 }
 
 } // namespace

@@ -592,11 +592,17 @@ void TestThemeFormats::failedImportWritesNothing()
     const QString theme = fixture.dir.filePath(u"Тест"_s);
     QVERIFY(!exportPack(fixture.pack, u"instantbird", theme, false).error);
     const QString out = fixture.dir.filePath(u"out"_s);
-    // A folder stands where the last picture is to be copied.
-    QVERIFY(QDir().mkpath(out + u"/Тест/small.gif"_s));
+    // A link stands where the pack is to be written, and is never replaced: the pictures
+    // moved in already go again.
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QFile::link(u"/dev/null"_s, out + u"/pack.asl"_s));
     const ImportResult imported = importTheme(theme, out + u"/pack.asl"_s);
     QVERIFY(imported.error);
-    QCOMPARE(filesBelow(out), QStringList({ u"Тест/"_s, u"Тест/small.gif/"_s }));
+    QCOMPARE(imported.error.number, ErrorNumber::FileAccess);
+    QCOMPARE(
+        QDir(out).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"pack.asl"_s });
+    QCOMPARE(QFileInfo(out + u"/pack.asl"_s).symLinkTarget(), u"/dev/null"_s);
 }
 
 void TestThemeFormats::pictureSizes_data()

@@ -3,11 +3,13 @@
 #include "qtsingleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +23,8 @@ private slots:
     void encodeRefusesWhatCannotBeSent();
     void runningEditorAnswersOneMessage_data();
     void runningEditorAnswersOneMessage();
-    void folderOpenToOthersIsNotUsed();
+    void unsafeFolder_data();
+    void unsafeFolder();
 };
 
 void TestHandOver::decode_data()
@@ -106,18 +109,48 @@ void TestHandOver::runningEditorAnswersOneMessage()
     QCOMPARE(received, opened);
 }
 
-void TestHandOver::folderOpenToOthersIsNotUsed()
+void TestHandOver::unsafeFolder_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("used");
+
+    QTest::newRow("ours, open to others: closed and used") << u"open"_s << true;
+    QTest::newRow("a link to a private folder: not used") << u"link"_s << false;
+    QTest::newRow("a file in its place: not used") << u"file"_s << false;
+    QTest::newRow("another user's: not used") << u"foreign"_s << false;
+}
+
+void TestHandOver::unsafeFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, used);
     QTemporaryDir runtime;
     const QString folder = runtime.filePath(u"grinwright"_s);
-    QVERIFY(QDir().mkdir(folder,
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    constexpr QFileDevice::Permissions Private
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (kind == u"open" || kind == u"foreign") {
+        QVERIFY(QDir().mkdir(folder,
+            Private | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    } else if (kind == u"link") {
+        QVERIFY(QDir().mkdir(runtime.filePath(u"elsewhere"_s), Private));
+        QVERIFY(QFile::link(runtime.filePath(u"elsewhere"_s), folder));
+    } else {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (kind == u"foreign") {
+        if (::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    }
 
-    // Another user could listen there in the editor's place: the start runs on its own.
     QtSingleInstance start(folder);
-    QVERIFY(start.claim(u"/packs/std.asl"_s));
-    QVERIFY(!QFileInfo::exists(start.socketPath()));
+    QCOMPARE(start.claim(u"/packs/std.asl"_s), used);
+    QCOMPARE(start.refusal().isEmpty(), used);
+    QCOMPARE(QFileInfo::exists(start.socketPath()), used);
+    if (used)
+        QCOMPARE(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x0077),
+            QFileDevice::Permissions()); // group and others shut out
 }
 
 QTEST_GUILESS_MAIN(TestHandOver)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +105,8 @@ private slots:
     void secondStartHandsItsPackOver();
     void secondStartWithoutPackEndsSilently();
     void staleSocketIsTakenOver();
+    void stoppedEditorKeepsItsSocket();
+    void runtimeFolderOpenToOthersIsClosed();
     void lockThatCannotBeTakenDoesNotStop_data();
     void lockThatCannotBeTakenDoesNotStop();
 };
@@ -169,6 +172,47 @@ void TestSingleInstance::staleSocketIsTakenOver()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(editors.waitForTitle(u"next.log"_s, u"Grinwright b.asl"_s));
+}
+
+void TestSingleInstance::stoppedEditorKeepsItsSocket()
+{
+    Editors editors;
+    QProcess *first = editors.start(u"first.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(editors.runtime() + u"/grinwright/instance"_s); },
+        Patience));
+    QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
+
+    // Slow is not gone: the second start says so and opens nothing.
+    QProcess *second = editors.start(u"second.log"_s, { u"b.asl"_s });
+    const bool ended = second->waitForFinished(Patience);
+    ::kill(pid_t(first->processId()), SIGCONT);
+    QVERIFY(ended);
+    QCOMPARE(second->exitCode(), 1);
+    QVERIFY(second->readAllStandardError().contains("does not answer"));
+    QCOMPARE(editors.titles(u"second.log"_s), QStringList());
+
+    // The first still holds the socket and takes what the next start hands over.
+    checkHandedOver(editors, u"a.asl"_s);
+    QCOMPARE(first->state(), QProcess::Running);
+}
+
+void TestSingleInstance::runtimeFolderOpenToOthersIsClosed()
+{
+    Editors editors;
+    const QString folder = editors.runtime() + u"/grinwright"_s;
+    QVERIFY(QDir().mkdir(folder,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    editors.start(u"first.log"_s, { u"a.asl"_s });
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
+    QCOMPARE(QFileInfo(folder).permissions() & QFileDevice::Permissions(0x0077),
+        QFileDevice::Permissions());
+    checkHandedOver(editors, u"b.asl"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright b.asl"_s));
 }
 
 void TestSingleInstance::lockThatCannotBeTakenDoesNotStop_data()

@@ -17,10 +17,12 @@ struct ToolRun
 
 // A hang is a failure: the run is killed after timeoutMs and counts as not finished. Standard
 // input is empty; standard output goes to standardOutput when one is named.
-inline ToolRun runTool(
-    const QStringList &arguments, const QString &standardOutput = QString(), int timeoutMs = 120000)
+inline ToolRun runTool(const QStringList &arguments, const QString &standardOutput = QString(),
+    int timeoutMs = 120000,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!standardOutput.isEmpty())
         process.setStandardOutputFile(standardOutput);
     process.setStandardInputFile(QProcess::nullDevice());

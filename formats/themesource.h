@@ -1,0 +1,29 @@
+#pragma once
+
+#include "packerror.h"
+#include "theme.h"
+#include "themearchive.h"
+
+#include <QString>
+
+class Staging;
+class ThemeFormat;
+
+// Where a theme was found and what it is called when its index names nothing.
+struct FoundTheme
+{
+    const ThemeFormat *format = nullptr;
+    QString folder; // canonical
+    QString indexPath;
+    QString fallbackName;
+    bool fromArchive = false;
+};
+
+// The theme a source names: a theme folder, its index file (the one read, whatever else the
+// folder holds), or a package, unpacked into the staging folder. Anything else is refused: a
+// FIFO or a device (75), a file that is neither an index file nor a package.
+PackError findTheme(
+    const QString &source, Staging &staging, const ArchiveLimits &limits, FoundTheme &found);
+
+// Reads the found theme's index file, within its cap; a theme without a name gets its folder's.
+PackError readIndex(const FoundTheme &found, const QString &source, Theme &read);
