@@ -4,7 +4,7 @@
 #include "filebytes.h"
 #include "linesplitter.h"
 #include "packreader.h"
-#include "picturelookup.h"
+#include "picturefault.h"
 #include "readsback.h"
 #include "smilepack.h"
 #include "textcodec.h"
@@ -183,10 +183,9 @@ private:
         lintFields(number, line);
         if (fields == 0)
             return;
-        if (item.Path.isEmpty())
-            report(number, u"entry names no picture"_s);
-        else if (!lookUpPicture(m_packDir, item.Path).found)
-            report(number, u"picture not found: "_s + item.Path);
+        const PictureFault fault = checkPicture(m_packDir, item.Path, false).fault;
+        if (fault != PictureFault::None)
+            report(number, pictureFaultText(fault, item.Path));
     }
 
     const QString m_packDir;
