@@ -8,6 +8,7 @@
 #include "packreader.h"
 #include "packwriter.h"
 #include "picturecommands.h"
+#include "sharecommands.h"
 #include "smilepack.h"
 #include "textout.h"
 
@@ -228,8 +229,13 @@ int runCommand(const QStringList &arguments, const std::optional<QString> &outpu
         return usage(err, u"no command given"_s);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if ((formatOptions.pack && command != u"unpack")
+        || (formatOptions.hidden && command != u"sheet"))
+        return usage(err, u"--pack is for unpack only, --hidden for sheet only"_s);
     if (command == u"export" || command == u"import")
         return runFormatCommand(command, rest, output, formatOptions, err);
+    if (isShareCommand(command))
+        return runShareCommand(command, rest, output, formatOptions, out, err);
     if (formatOptions.format || formatOptions.archive)
         return usage(err, u"--format and --archive are for export only"_s);
     if (output && command != u"resave" && command != u"set" && command != u"add")

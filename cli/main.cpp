@@ -1,10 +1,13 @@
 #include "commands.h"
 #include "rendercommand.h"
+#include "sharecommands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +18,8 @@ struct Options
     const QCommandLineOption &format;
     const QCommandLineOption &archive;
     const QCommandLineOption &strict;
+    const QCommandLineOption &pack;
+    const QCommandLineOption &hidden;
 };
 
 int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
@@ -53,6 +58,9 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.format))
         formatOptions.format = parser.value(options.format);
     formatOptions.archive = parser.isSet(options.archive);
+    if (parser.isSet(options.pack))
+        formatOptions.pack = parser.value(options.pack);
+    formatOptions.hidden = parser.isSet(options.hidden);
     return runCommand(arguments, outPath, out, err, formatOptions);
 }
 
@@ -71,11 +79,32 @@ int finish(int code, QTextStream &out, QTextStream &err)
     return code;
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+void quietRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"))
+        return;
+    if (qtHandler)
+        qtHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A sheet is drawn, with fonts, and needs no display all the same.
+    const bool drawing = wantsSheet(argc, argv);
+    if (drawing) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform's note about a missing runtime folder is no concern of a
+        // tool that draws into a file.
+        qtHandler = qInstallMessageHandler(quietRuntimeFolderNote);
+    }
+    const std::unique_ptr<QCoreApplication> application = drawing
+        ? std::make_unique<QGuiApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("grinwright-pack"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
 
@@ -108,13 +137,23 @@ int main(int argc, char *argv[])
                        "                        its file name; pictures named already skipped\n"
                        "  unused PACK           list the pictures in and below PACK's folder\n"
                        "                        that no entry names\n"
+                       "  bundle PACK -o OUT.zip|OUT.tar.gz\n"
+                       "                        pack PACK and every picture it names into one\n"
+                       "                        archive that installs as it is\n"
+                       "  unpack ARCHIVE -o DIR [--pack NAME]\n"
+                       "                        unpack an archive holding a pack into DIR and\n"
+                       "                        print the pack's path\n"
+                       "  sheet PACK -o OUT.png|OUT.html [--hidden]\n"
+                       "                        draw the pack's smileys as a picture or a page\n"
                        "\n"
                        "Exit status: 0 success, 1 check found problems, 2 usage or file error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave, set, add: write to OUT (- for standard output), not over PACK; "
-                       "export: the folder; import: the pack."),
+        QStringLiteral(
+            "resave, set, add: write to OUT (- for standard output), not over PACK; "
+            "export: the folder; import: the pack; bundle: the archive; unpack: the folder; "
+            "sheet: the picture or page."),
         QStringLiteral("OUT"));
     parser.addOption(output);
     const QCommandLineOption format(QStringLiteral("format"),
@@ -126,8 +165,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption strict(QStringLiteral("strict"),
         QStringLiteral("render: a code counts only between spaces or at the message's ends."));
     parser.addOption(strict);
+    const QCommandLineOption pack(QStringLiteral("pack"),
+        QStringLiteral("unpack: the pack to take of several in the archive."),
+        QStringLiteral("NAME"));
+    parser.addOption(pack);
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked."));
+    parser.addOption(hidden);
     parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("dump, build, check, resave, set, add, unused, export, import or render."));
+        QStringLiteral("dump, build, check, resave, set, add, unused, export, import, render,\n"
+                       "bundle, unpack or sheet."));
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));
 
@@ -139,6 +186,6 @@ int main(int argc, char *argv[])
     standardError.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser, { output, format, archive, strict }, out, err);
+    const int code = run(app, parser, { output, format, archive, strict, pack, hidden }, out, err);
     return finish(code, out, err);
 }

@@ -1,6 +1,5 @@
 #include "themearchive.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +116,8 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
     } else {
         archive_write_set_format_pax_restricted(a.get());
         archive_write_add_filter_gzip(a.get());
+        // The same files give the same bytes: no time of writing in the gzip header.
+        archive_write_set_options(a.get(), "gzip:!timestamp");
     }
     // No padding to a tape block: readers of zip and gzip take the bytes as they are.
     archive_write_set_bytes_in_last_block(a.get(), 1);
@@ -128,7 +129,10 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
     archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
     archive_entry_set_filetype(folder.get(), AE_IFDIR);
     archive_entry_set_perm(folder.get(), 0755);
-    archive_entry_set_mtime(folder.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    qint64 newest = 0;
+    for (const auto &member : members)
+        newest = qMax(newest, QFileInfo(member.second).lastModified().toSecsSinceEpoch());
+    archive_entry_set_mtime(folder.get(), newest, 0);
     if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
     for (const auto &[name, source] : members) {

@@ -20,7 +20,7 @@ struct ArchiveLimits
 using ArchiveMember = std::pair<QString, QString>;
 
 // Writes an archive of kind holding topFolder/ and the members below it. The archive
-// replaces archivePath only once complete.
+// replaces archivePath only once complete; the folder takes the time of its newest member.
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
     const QList<ArchiveMember> &members);
 
