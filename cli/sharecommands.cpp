@@ -36,6 +36,10 @@ int unpack(const QString &archivePath, const QString &dir, const std::optional<Q
     QTextStream &out, QTextStream &err)
 {
     const UnpackResult result = unpackPack(archivePath, dir, packName.value_or(QString()));
+    if (result.error && !result.packs.isEmpty())
+        return fail(err,
+            u"%1; --pack NAME picks one (error %2)"_s.arg(result.error.description)
+                .arg(result.error.number));
     if (result.error)
         return failWith(err, result.error);
     out << escapeControls(result.packFile) << '\n';

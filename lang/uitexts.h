@@ -37,8 +37,25 @@ enum class UiText {
     NoUnusedPictures,
     AddAnswer,
     CloseAnswer,
+    BundleCommand,
+    BundleFilter, // "%1" the kind of archive, "%2" its pattern
+    BundleRefused, // the pack's problems follow, one a line
+    BundleFailed, // "%1" the error number; the reason follows
+    BundleDone, // "%1" the archive's file name
+    ArchiveFilter, // "%1" the patterns of the archives Open unpacks
+    UnpackFailed, // "%1" the error number; the reason follows
+    SaveSheet,
+    SheetPictureFilter,
+    SheetPageFilter,
+    SheetFailed, // "%1" the error number; the reason follows
+    SheetCount, // "%1" the number of smileys shown
+    SheetHidden,
+    SheetPicture,
+    SheetCodes,
+    SheetPastedCode,
+    SheetLanguage, // the HTML page's language code
 };
-inline constexpr int UiTextCount = 30;
+inline constexpr int UiTextCount = 47;
 
 struct UiTextRow
 {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -45,6 +46,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     , m_pack(pack)
     , m_pictures(new PictureCache(this))
     , m_button(new QLabel(this))
+    , m_saveSheet(new QPushButton(this))
     , m_grid(new PickerGrid(m_pictures, this))
     , m_message(new QLineEdit(this))
     , m_strict(new QCheckBox(u"Строго: код только между пробелами"_s, this))
@@ -54,6 +56,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
 {
     setObjectName(u"frm_Preview"_s);
     m_button->setObjectName(u"img_Button"_s);
+    m_saveSheet->setObjectName(u"cmd_SaveSheet"_s);
     m_grid->setObjectName(u"pic_Picker"_s);
     m_message->setObjectName(u"txt_Message"_s);
     m_message->setMaxLength(MaxMessageLength);
@@ -73,6 +76,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     buttonRow->addWidget(captionFor(u"Кнопка:"_s, this));
     buttonRow->addWidget(m_button);
     buttonRow->addStretch();
+    buttonRow->addWidget(m_saveSheet);
     layout->addLayout(buttonRow);
     layout->addWidget(m_grid, 0, Qt::AlignLeft);
     layout->addWidget(captionFor(u"Сообщение:"_s, this));
@@ -89,12 +93,18 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent)
     layout->addWidget(m_conflictList, 2);
 
     connect(m_grid, &PickerGrid::entryClicked, this, &PreviewWindow::entryChosen);
+    connect(m_saveSheet, &QPushButton::clicked, this, &PreviewWindow::sheetWanted);
     connect(m_rendered, &MessageView::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_conflictList, &ConflictList::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_message, &QLineEdit::textChanged, this, &PreviewWindow::renderMessage);
     connect(m_strict, &QCheckBox::toggled, this, &PreviewWindow::renderMessage);
     connect(m_pictures, &PictureCache::frameChanged, this, &PreviewWindow::buttonFrameChanged);
     resize(480, 600);
+}
+
+void PreviewWindow::setSheetCaption(const QString &caption)
+{
+    m_saveSheet->setText(caption);
 }
 
 bool PreviewWindow::deferred()

@@ -11,7 +11,7 @@ namespace {
 
 UnpackResult failed(int number, const QString &message)
 {
-    return { { number, message }, {} };
+    return { { number, message }, {}, {} };
 }
 
 // The packs of an unpacked archive, relative to its root: at the top, or in its one folder.
@@ -90,12 +90,11 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
                 result.error = { ErrorNumber::FileNotFound,
                     archive.fileName()
                         + u": holds no pack (.asl at its top or in one top folder)"_s };
-            else if (pack.isEmpty())
+            else if (pack.isEmpty()) {
                 result.error = { ErrorNumber::FileAccess,
-                    archive.fileName()
-                        + u": holds several packs (%1); --pack NAME picks one"_s.arg(
-                            packs.join(u", "_s)) };
-            else
+                    archive.fileName() + u": holds several packs (%1)"_s.arg(packs.join(u", "_s)) };
+                result.packs = packs;
+            } else
                 result.error = staging.moveIntoPlace(QDir(staging.path())
                                                          .entryList(QDir::AllEntries | QDir::Hidden
                                                              | QDir::NoDotAndDotDot | QDir::System),

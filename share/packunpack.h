@@ -4,11 +4,13 @@
 #include "themearchive.h"
 
 #include <QString>
+#include <QStringList>
 
 struct UnpackResult
 {
     PackError error;
     QString packFile; // the unpacked pack, in the target folder
+    QStringList packs; // when the archive holds several and none was picked: their names
 };
 
 // Unpacks an archive holding one pack (a .asl at its top or in its one top folder) into dir,
