@@ -183,7 +183,7 @@ private:
         lintFields(number, line);
         if (fields == 0)
             return;
-        const PictureFault fault = checkPicture(m_packDir, item.Path, false).fault;
+        const PictureFault fault = checkPicture(m_packDir, item.Path).fault;
         if (fault != PictureFault::None)
             report(number, pictureFaultText(fault, item.Path));
     }

@@ -1,5 +1,6 @@
 #include "themearchive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,14 +64,18 @@ PackError addMember(
     archive *a, const QString &archivePath, const QString &name, const QString &source)
 {
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), file.size());
-    archive_entry_set_mtime(entry.get(), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
+    // One look at the open file for its size and time.
+    struct stat info;
+    if (::fstat(file.handle(), &info) != 0)
+        return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+    archive_entry_set_size(entry.get(), info.st_size);
+    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
@@ -102,7 +108,7 @@ QString unsafeReason(const QString &name)
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members)
+    const QList<ArchiveMember> &members, qint64 folderTime)
 {
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
@@ -129,10 +135,8 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
     archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
     archive_entry_set_filetype(folder.get(), AE_IFDIR);
     archive_entry_set_perm(folder.get(), 0755);
-    qint64 newest = 0;
-    for (const auto &member : members)
-        newest = qMax(newest, QFileInfo(member.second).lastModified().toSecsSinceEpoch());
-    archive_entry_set_mtime(folder.get(), newest, 0);
+    archive_entry_set_mtime(
+        folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
     if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
     for (const auto &[name, source] : members) {

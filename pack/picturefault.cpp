@@ -23,12 +23,28 @@ bool isInside(const QString &path, const QString &folder)
 
 } // namespace
 
-PictureCheck checkPicture(
-    const QString &packDir, const QString &path, bool insideOnly, FolderListings *listings)
+PictureConfinement::PictureConfinement(const QString &packDir)
+    : m_root(QFileInfo(packDir).canonicalFilePath())
+{ }
+
+bool PictureConfinement::holds(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.isSymLink())
+        return isInside(info.canonicalFilePath(), m_root);
+    const QString folder = info.path();
+    auto real = m_realFolders.find(folder);
+    if (real == m_realFolders.end())
+        real = m_realFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
+    return isInside(*real + u'/' + info.fileName(), m_root);
+}
+
+PictureCheck checkPicture(const QString &packDir, const QString &path,
+    PictureConfinement *confinement, FolderListings *listings)
 {
     if (path.isEmpty())
         return { PictureFault::NoName, {} };
-    if (insideOnly && climbsOut(path))
+    if (confinement && climbsOut(path))
         return { PictureFault::OutsideFolder, {} };
     const PictureLookup found = lookUpPicture(packDir, path, listings);
     if (!found.found) {
@@ -37,13 +53,10 @@ PictureCheck checkPicture(
         const bool other = exact.exists() || exact.isSymLink();
         return { other ? PictureFault::NotRegularFile : PictureFault::Missing, {} };
     }
-    if (insideOnly && found.fileName.isEmpty())
+    if (confinement && found.fileName.isEmpty())
         return { PictureFault::NotRegularFile, {} };
-    if (insideOnly) {
-        const QString real = QFileInfo(found.fileName).canonicalFilePath();
-        if (!isInside(real, QFileInfo(packDir).canonicalFilePath()))
-            return { PictureFault::OutsideFolder, {} };
-    }
+    if (confinement && !confinement->holds(found.fileName))
+        return { PictureFault::OutsideFolder, {} };
     return { PictureFault::None, found.fileName };
 }
 

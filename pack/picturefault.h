@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class FolderListings;
@@ -20,10 +21,24 @@ struct PictureCheck
     QString fileName; // the file the look-up found, joined to packDir as it is on disk
 };
 
-// The one rule for an entry's picture. packDir ends in "/"; outside folder is only a fault
-// when insideOnly is set (a pack on one's own disk may name pictures anywhere).
-PictureCheck checkPicture(const QString &packDir, const QString &path, bool insideOnly,
-    FolderListings *listings = nullptr);
+// Holds pictures to the pack's real folder: a link, or a folder that is a link, must not lead
+// out of it. Real folders are resolved once, for many pictures in a row.
+class PictureConfinement
+{
+public:
+    explicit PictureConfinement(const QString &packDir);
+    bool holds(const QString &file);
+
+private:
+    QString m_root;
+    QHash<QString, QString> m_realFolders;
+};
+
+// The one rule for an entry's picture. packDir ends in "/". A picture outside the folder is
+// only a fault when held by a confinement (a pack on one's own disk may name pictures
+// anywhere; a published one may not).
+PictureCheck checkPicture(const QString &packDir, const QString &path,
+    PictureConfinement *confinement = nullptr, FolderListings *listings = nullptr);
 
 // "picture not found: PATH" and the like, as check prints it.
 QString pictureFaultText(PictureFault fault, const QString &path);

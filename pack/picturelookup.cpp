@@ -71,6 +71,13 @@ PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderL
     const bool wantsFolder = name.endsWith(u'/');
     QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
     QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
+    // Most pictures are named exactly: one look at the whole name gives what the walk would.
+    if (!wantsFolder && !parts.isEmpty()) {
+        const QString exact = (current == u"/" ? current : current + u'/') + parts.join(u'/');
+        const QFileInfo whole(exact);
+        if (whole.isFile() && !whole.isHidden())
+            return { true, exact };
+    }
     const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
     for (qsizetype i = 0; i < folders; ++i) {
         current = matchEntry(current, parts.at(i), QDir::Dirs, listings);

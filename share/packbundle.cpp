@@ -62,8 +62,9 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
     QSet<QString> taken { packInfo.fileName() };
     const QDir packDir(pack.PackDir);
     FolderListings listings;
+    PictureConfinement confinement(pack.PackDir);
     for (const SmileItem &item : std::as_const(pack.Items)) {
-        const PictureCheck picture = checkPicture(pack.PackDir, item.Path, true, &listings);
+        const PictureCheck picture = checkPicture(pack.PackDir, item.Path, &confinement, &listings);
         if (picture.fault == PictureFault::NoName)
             continue;
         if (picture.fault != PictureFault::None) {
@@ -88,7 +89,8 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
         return result;
 
     std::sort(members.begin(), members.end());
-    result.error
-        = writeThemeArchive(outPath, kindFor(outPath), packInfo.completeBaseName(), members);
+    // The folder takes the pack file's time, so that the same pack gives the same bytes.
+    result.error = writeThemeArchive(outPath, kindFor(outPath), packInfo.completeBaseName(),
+        members, packInfo.lastModified().toSecsSinceEpoch());
     return result;
 }
