@@ -38,6 +38,21 @@ constexpr auto Figures = std::to_array<Figure>({
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
+    { "bundle_largest", "Bundle/largest", "Bundle_baseline/largest", 1.5 },
+    { "unpack_largest", "Unpack/largest", "Unpack_baseline/largest", 1.5 },
+});
+
+// Figures held to a time of their own rather than to a baseline.
+struct Limit
+{
+    const char *name;
+    const char *measured;
+    double targetMs;
+};
+
+constexpr auto Limits = std::to_array<Limit>({
+    // "Well under a second".
+    { "sheet_1024", "Sheet/1024", 500.0 },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.
@@ -141,6 +156,19 @@ int main(int argc, char **argv)
         allMet = allMet && met;
         std::printf("figure %s: %.3f ms vs %.3f ms = %.2fx (target <= %gx) %s\n", figure.name, ms,
             baseMs, ratio, figure.target, met ? "ok" : "MISS");
+    }
+    for (const Limit &limit : Limits) {
+        const QString measured = QLatin1StringView(limit.measured);
+        const bool measuredOk
+            = results.medianMs.contains(measured) && !results.errors.contains(measured);
+        const bool met = measuredOk && results.medianMs[measured] <= limit.targetMs;
+        allMet = allMet && met;
+        if (measuredOk)
+            std::printf("figure %s: %.3f ms (target <= %g ms) %s\n", limit.name,
+                results.medianMs[measured], limit.targetMs, met ? "ok" : "MISS");
+        else
+            std::printf(
+                "figure %s: not measured (target <= %g ms) MISS\n", limit.name, limit.targetMs);
     }
     for (const Aside &floor : Floors) {
         const QString name = QLatin1StringView(floor.measured);
