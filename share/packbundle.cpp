@@ -90,7 +90,10 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
 
     std::sort(members.begin(), members.end());
     // The folder takes the pack file's time, so that the same pack gives the same bytes.
-    result.error = writeThemeArchive(outPath, kindFor(outPath), packInfo.completeBaseName(),
-        members, packInfo.lastModified().toSecsSinceEpoch());
+    // A pack file named ".asl" alone still gets a folder of its own.
+    const QString top
+        = packInfo.completeBaseName().isEmpty() ? u"pack"_s : packInfo.completeBaseName();
+    result.error = writeThemeArchive(
+        outPath, kindFor(outPath), top, members, packInfo.lastModified().toSecsSinceEpoch());
     return result;
 }

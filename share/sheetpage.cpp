@@ -10,8 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A page for the web embeds pictures of a few kilobytes; a far larger one is left out.
+// A page for the web embeds pictures of a few kilobytes; a far larger one is left out, and
+// so are all pictures once the page holds this much of them.
 constexpr qint64 MaxEmbeddedBytes = qint64(4) << 20;
+constexpr qint64 MaxEmbeddedTotal = qint64(256) << 20;
 
 // Escaped for text and for attributes in double quotes; characters HTML does not allow in
 // text (controls, lone surrogates) become U+FFFD.
@@ -35,11 +37,12 @@ QString escaped(const QString &text)
 }
 
 // The picture as a data: URL, its type by its contents (a .gif that is a PNG stays a PNG).
-QString embedded(const QString &file)
+QString embedded(const QString &file, qint64 &total)
 {
     QByteArray bytes;
-    if (file.isEmpty() || readWholeFile(file, bytes, MaxEmbeddedBytes))
+    if (file.isEmpty() || total >= MaxEmbeddedTotal || readWholeFile(file, bytes, MaxEmbeddedBytes))
         return {};
+    total += bytes.size();
     const QString type = QMimeDatabase().mimeTypeForData(bytes).name();
     if (!type.startsWith(u"image/"_s))
         return {};
@@ -64,10 +67,11 @@ QByteArray sheetPage(const SmilePack &pack, const SheetOptions &options)
         + u"<h1>"_s + title + u"</h1>\n<table>\n<thead><tr><th>"_s + escaped(texts.picture)
         + u"</th><th>"_s + escaped(texts.codes) + u"</th><th>"_s + escaped(texts.pastedCode)
         + u"</th></tr></thead>\n<tbody>\n"_s;
+    qint64 embeddedBytes = 0;
     for (const SheetEntry &entry : entries) {
         const SmileItem &item = *entry.item;
         page += item.Hidden ? u"<tr class=\"hidden\"><td>"_s : u"<tr><td>"_s;
-        const QString source = embedded(entry.pictureFile);
+        const QString source = embedded(entry.pictureFile, embeddedBytes);
         if (!source.isEmpty())
             page
                 += u"<img src=\""_s + source + u"\" alt=\""_s + escaped(item.PasteSmile) + u"\">"_s;

@@ -42,6 +42,7 @@ class TestShareCli : public QObject
 private slots:
     void bundleHoldsThePackAndItsPicturesAlone_data();
     void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleOfAPackNamedByItsEndingAloneHasAFolder();
     void bundleRefusesAPackThatIsNotComplete();
     void bundleRefusesWhatItCannotReadOrWrite_data();
     void bundleRefusesWhatItCannotReadOrWrite();
@@ -87,6 +88,15 @@ void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
     QTest::qSleep(1100);
     QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, again }).exitCode, 0);
     QCOMPARE(readFile(again), readFile(out));
+}
+
+void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u".asl"_s), "Name = \"P\"\r\n"));
+    const QString out = dir.filePath(u"p.zip"_s);
+    QCOMPARE(runTool({ u"bundle"_s, dir.filePath(u".asl"_s), u"-o"_s, out }).exitCode, 0);
+    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/.asl"_s }));
 }
 
 void TestShareCli::bundleRefusesAPackThatIsNotComplete()
