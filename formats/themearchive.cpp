@@ -60,8 +60,9 @@ int errorNumberOf(QFileDevice::FileError error)
     }
 }
 
-PackError addMember(
-    archive *a, const QString &archivePath, const QString &name, const QString &source)
+// chunk: a buffer for the copy, one for all members.
+PackError addMember(archive *a, const QString &archivePath, const QString &name,
+    const QString &source, QByteArray &chunk)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -78,15 +79,15 @@ PackError addMember(
     archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
+    // Exactly the size the header gives: a file that changed meanwhile cannot make the
+    // member disagree with it.
+    for (qint64 left = info.st_size; left > 0;) {
+        const qint64 n = file.read(chunk.data(), qMin(left, qint64(chunk.size())));
+        if (n <= 0)
             return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
-        if (n == 0)
-            break;
         if (archive_write_data(a, chunk.constData(), size_t(n)) != n)
             return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+        left -= n;
     }
     return {};
 }
@@ -139,8 +140,10 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
         folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
     if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (const auto &[name, source] : members) {
-        if (PackError error = addMember(a.get(), archivePath, topFolder + u'/' + name, source))
+        if (PackError error
+            = addMember(a.get(), archivePath, topFolder + u'/' + name, source, chunk))
             return error;
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
