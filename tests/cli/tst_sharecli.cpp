@@ -126,6 +126,12 @@ void TestShareCli::bundleRefusesAPackThatIsNotComplete()
             at + u"15: picture outside the pack's folder: img\\out.png"_s }));
     QCOMPARE(lines.size(), 6);
     QVERIFY(!QFileInfo::exists(out));
+
+    // check reports by the same rule; a pack on one's own disk may name pictures anywhere.
+    const ToolRun check = runTool({ u"check"_s, pack.pack() }, {}, 30000);
+    QCOMPARE(check.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(check.out).split(u'\n', Qt::SkipEmptyParts).filter(u": picture "_s),
+        QStringList({ lines[0], lines[3] }));
 }
 
 void TestShareCli::bundleRefusesWhatItCannotReadOrWrite_data()
