@@ -41,10 +41,13 @@ PackError failure(int number, const QString &path, const QString &what)
     return { number, QFileInfo(path).fileName() + u": "_s + what };
 }
 
-la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
+la_ssize_t writeToSaveFile(archive *a, void *file, const void *buffer, size_t length)
 {
-    const qint64 written
-        = static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    auto *out = static_cast<QSaveFile *>(file);
+    const qint64 written = out->write(static_cast<const char *>(buffer), qint64(length));
+    // Said in the failure's message: a full disk, a file size limit.
+    if (written < 0)
+        archive_set_error(a, EIO, "%s", out->errorString().toLocal8Bit().constData());
     return written < 0 ? -1 : la_ssize_t(written);
 }
 

@@ -4,6 +4,7 @@
 #include "toolrun.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -55,6 +56,8 @@ private slots:
     void largePackTakesSeveralImages();
     void htmlSheetIsSelfContainedAndEscaped();
     void sheetRefusesABadOutput();
+    void aDiskThatFillsLeavesNothing_data();
+    void aDiskThatFillsLeavesNothing();
 };
 
 void TestShareCli::bundleHoldsThePackAndItsPicturesAlone_data()
@@ -365,6 +368,49 @@ void TestShareCli::sheetRefusesABadOutput()
         QCOMPARE(run.err.count('\n'), 1);
     }
     QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo(fifo).exists());
+}
+
+void TestShareCli::aDiskThatFillsLeavesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %P the pack, %A its archive, %O the output folder
+    QTest::addColumn<int>("blocks"); // of 512 bytes: writes past them fail
+    QTest::newRow("bundle") << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%O/p.zip"_s } << 128;
+    QTest::newRow("unpack") << QStringList { u"unpack"_s, u"%A"_s, u"-o"_s, u"%O/p"_s } << 128;
+    QTest::newRow("sheet") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%O/p.png"_s } << 2;
+}
+
+void TestShareCli::aDiskThatFillsLeavesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, blocks);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray noise(200000, Qt::Uninitialized);
+    QRandomGenerator(22).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QVERIFY(writeFile(pack.file(u"img/big.png"_s), noise));
+    QVERIFY(writeFile(
+        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\big.png\", 0, \":B\", \":B\"\r\n"));
+    const QString archive = pack.path(u"p.zip"_s);
+    QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, archive }).exitCode, 0);
+    const QString out = pack.path(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    arguments.replaceInStrings(u"%P"_s, pack.pack())
+        .replaceInStrings(u"%A"_s, archive)
+        .replaceInStrings(u"%O"_s, out);
+
+    // A file size limit fails writes past it as a full disk does.
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(u"/bin/sh"_s,
+        QStringList { u"-c"_s, u"trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\""_s.arg(blocks),
+            QStringLiteral(GRINWRIGHT_PACK_EXE) }
+            + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(err.count('\n'), 1);
+    QCOMPARE(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestShareCli)
