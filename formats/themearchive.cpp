@@ -41,14 +41,12 @@ PackError failure(int number, const QString &path, const QString &what)
     return { number, QFileInfo(path).fileName() + u": "_s + what };
 }
 
-la_ssize_t writeToSaveFile(archive *a, void *file, const void *buffer, size_t length)
+// A failed write is kept by the file, whose commit then fails with it (a full disk, a size
+// limit); libarchive is not told, since it leaks an entry's compressor when a write fails.
+la_ssize_t writeToSaveFile(archive *, void *file, const void *buffer, size_t length)
 {
-    auto *out = static_cast<QSaveFile *>(file);
-    const qint64 written = out->write(static_cast<const char *>(buffer), qint64(length));
-    // Said in the failure's message: a full disk, a file size limit.
-    if (written < 0)
-        archive_set_error(a, EIO, "%s", out->errorString().toLocal8Bit().constData());
-    return written < 0 ? -1 : la_ssize_t(written);
+    static_cast<QSaveFile *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    return la_ssize_t(length);
 }
 
 int errorNumberOf(QFileDevice::FileError error)
@@ -148,6 +146,8 @@ PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const 
         if (PackError error
             = addMember(a.get(), archivePath, topFolder + u'/' + name, source, chunk))
             return error;
+        if (out.error() != QFileDevice::NoError)
+            break;
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
