@@ -18,7 +18,8 @@ struct Parser
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(u"PACK"_s,
-            u"The pack to open. When Grinwright already runs, that window opens it."_s,
+            u"The pack to open (a .asl, or a .zip or .tar.gz of one, which is unpacked first). "
+            "When Grinwright already runs, that window opens it."_s,
             u"[PACK]"_s);
     }
 

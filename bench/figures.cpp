@@ -50,6 +50,8 @@ constexpr auto Figures = std::to_array<Figure>({
     { "import_psi_largest", "Import/psi", "Copy_baseline/largest", 3.0 },
     { "import_instantbird_largest", "Import/instantbird", "Copy_baseline/largest", 3.0 },
     { "export_archive_largest", "ExportArchive/kde", "ExportArchive_baseline/kde", 1.5 },
+    { "bundle_largest", "Bundle/largest", "Bundle_baseline/largest", 1.5 },
+    { "unpack_largest", "Unpack/largest", "Unpack_baseline/largest", 1.5 },
 });
 
 // A command over a whole pack or theme measured at several sizes: its cost per entry at the
@@ -85,6 +87,19 @@ constexpr auto Growths = std::to_array<Growth>({
     { "reading an adium index", "ReadTheme_adium" },
     { "reading a psi index", "ReadTheme_psi" },
     { "reading an instantbird index", "ReadTheme_instantbird" },
+});
+
+// Figures held to a time of their own rather than to a baseline.
+struct Limit
+{
+    const char *name;
+    const char *measured;
+    double targetMs;
+};
+
+constexpr auto Limits = std::to_array<Limit>({
+    // "Well under a second".
+    { "sheet_1024", "Sheet/1024", 500.0 },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.
@@ -205,6 +220,19 @@ int main(int argc, char **argv)
         allMet = allMet && met;
         std::printf("figure %s: %.3f ms vs %.3f ms = %.2fx (target <= %gx) %s\n", figure.name, ms,
             baseMs, ratio, figure.target, met ? "ok" : "MISS");
+    }
+    for (const Limit &limit : Limits) {
+        const QString measured = QLatin1StringView(limit.measured);
+        const bool measuredOk
+            = results.medianMs.contains(measured) && !results.errors.contains(measured);
+        const bool met = measuredOk && results.medianMs[measured] <= limit.targetMs;
+        allMet = allMet && met;
+        if (measuredOk)
+            std::printf("figure %s: %.3f ms (target <= %g ms) %s\n", limit.name,
+                results.medianMs[measured], limit.targetMs, met ? "ok" : "MISS");
+        else
+            std::printf(
+                "figure %s: not measured (target <= %g ms) MISS\n", limit.name, limit.targetMs);
     }
     for (const Aside &floor : Floors) {
         const QString name = QLatin1StringView(floor.measured);

@@ -4,6 +4,7 @@
 #include "packcommands.h"
 #include "picturecommands.h"
 #include "rendercommand.h"
+#include "sharecommands.h"
 
 #include <algorithm>
 
@@ -85,6 +86,27 @@ const QList<CommandSpec> Table = {
         [](const CommandCall &c) {
             return renderMessage(c.arguments, c.strict, c.out, c.err);
         } },
+    { "bundle"_L1, "PACK -o OUT.zip|OUT.tar.gz"_L1,
+        "pack PACK and every picture it names into one\narchive that installs as it is"_L1, 1, 1,
+        "bundle takes one PACK"_L1, Takes::Output,
+        [](const CommandCall &c) {
+            return runShareCommand(
+                u"bundle"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+        } },
+    { "unpack"_L1, "ARCHIVE -o DIR [--pack NAME]"_L1,
+        "unpack an archive holding a pack into DIR and\nprint the pack's path"_L1, 1, 1,
+        "unpack takes one ARCHIVE"_L1, Takes::Output | Takes::Pack,
+        [](const CommandCall &c) {
+            return runShareCommand(
+                u"unpack"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+        } },
+    { "sheet"_L1, "PACK -o OUT.png|OUT.html [--hidden]"_L1,
+        "draw the pack's smileys as a picture or a page"_L1, 1, 1, "sheet takes one PACK"_L1,
+        Takes::Output | Takes::Hidden,
+        [](const CommandCall &c) {
+            return runShareCommand(
+                u"sheet"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+        } },
 };
 
 // "a, b and c": the commands that take what.
@@ -138,6 +160,10 @@ int runCommand(const QString &command, const CommandCall &call)
     // import takes them only to refuse them in its own words.
     if ((format.format || format.archive) && !(spec->takes & Takes::Format))
         return usage(call.err, u"--format and --archive are for export only"_s);
+    if (format.pack && !(spec->takes & Takes::Pack))
+        return usage(call.err, u"--pack is for %1 only"_s.arg(namesTaking(Takes::Pack)));
+    if (format.hidden && !(spec->takes & Takes::Hidden))
+        return usage(call.err, u"--hidden is for %1 only"_s.arg(namesTaking(Takes::Hidden)));
     if (call.output && !(spec->takes & Takes::Output))
         return usage(call.err, u"-o is for %1 only"_s.arg(namesTaking(Takes::Output)));
     if (call.output && call.output->isEmpty() && !(spec->takes & Takes::Format))

@@ -14,7 +14,7 @@ struct CommandCall
 {
     QStringList arguments; // after the command's name
     std::optional<QString> output; // -o
-    FormatOptions formatOptions; // --format, --archive
+    FormatOptions formatOptions; // --format, --archive, --pack, --hidden
     bool strict = false; // --strict
     QTextStream &out;
     QTextStream &err;
@@ -24,7 +24,7 @@ struct CommandCall
 // and its help live. --help and the checks of the command line are made from these rows.
 struct CommandSpec
 {
-    enum Takes { Nothing = 0, Output = 1, Format = 2, Strict = 4 };
+    enum Takes { Nothing = 0, Output = 1, Format = 2, Strict = 4, Pack = 8, Hidden = 16 };
     static constexpr int Any = -1;
 
     QLatin1StringView name;

@@ -5,11 +5,13 @@
 #include <QTextStream>
 #include <optional>
 
-// The options only export and import take.
+// The options single commands take.
 struct FormatOptions
 {
-    std::optional<QString> format; // --format
-    bool archive = false; // --archive
+    std::optional<QString> format; // --format, export
+    bool archive = false; // --archive, export
+    std::optional<QString> pack; // --pack, unpack
+    bool hidden = false; // --hidden, sheet
 };
 
 // export PACK --format NAME -o DIR [--archive]: warnings on err, exit 0.

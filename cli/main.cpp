@@ -1,11 +1,14 @@
 #include "commandsupport.h"
 #include "commandtable.h"
+#include "sharecommands.h"
 #include "systemfiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,8 @@ struct Options
     const QCommandLineOption &format;
     const QCommandLineOption &archive;
     const QCommandLineOption &strict;
+    const QCommandLineOption &pack;
+    const QCommandLineOption &hidden;
 };
 
 int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
@@ -47,6 +52,9 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.format))
         call.formatOptions.format = parser.value(options.format);
     call.formatOptions.archive = parser.isSet(options.archive);
+    if (parser.isSet(options.pack))
+        call.formatOptions.pack = parser.value(options.pack);
+    call.formatOptions.hidden = parser.isSet(options.hidden);
     return runCommand(arguments.value(0), call);
 }
 
@@ -65,11 +73,32 @@ int finish(int code, QTextStream &out, QTextStream &err)
     return code;
 }
 
+QtMessageHandler qtHandler = nullptr;
+
+void quietRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR"))
+        return;
+    if (qtHandler)
+        qtHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A sheet is drawn, with fonts, and needs no display all the same.
+    const bool drawing = wantsSheet(argc, argv);
+    if (drawing) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform's note about a missing runtime folder is no concern of a
+        // tool that draws into a file.
+        qtHandler = qInstallMessageHandler(quietRuntimeFolderNote);
+    }
+    const std::unique_ptr<QCoreApplication> application = drawing
+        ? std::make_unique<QGuiApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("grinwright-pack"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
 
@@ -80,8 +109,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("resave, set, add: write to OUT (- for standard output), not over PACK; "
-                       "export: the folder; import: the pack."),
+        QStringLiteral(
+            "resave, set, add: write to OUT (- for standard output), not over PACK; "
+            "export: the folder; import: the pack; bundle: the archive; unpack: the folder; "
+            "sheet: the picture or page."),
         QStringLiteral("OUT"));
     parser.addOption(output);
     const QCommandLineOption format(QStringLiteral("format"),
@@ -93,6 +124,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption strict(QStringLiteral("strict"),
         QStringLiteral("render: a code counts only between spaces or at the message's ends."));
     parser.addOption(strict);
+    const QCommandLineOption pack(QStringLiteral("pack"),
+        QStringLiteral("unpack: the pack to take of several in the archive."),
+        QStringLiteral("NAME"));
+    parser.addOption(pack);
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked."));
+    parser.addOption(hidden);
     QStringList names;
     for (const CommandSpec &spec : commandTable())
         names.append(spec.name);
@@ -108,6 +146,6 @@ int main(int argc, char *argv[])
     SystemFiles::openStandardError(standardError);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser, { output, format, archive, strict }, out, err);
+    const int code = run(app, parser, { output, format, archive, strict, pack, hidden }, out, err);
     return finish(code, out, err);
 }

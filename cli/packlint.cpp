@@ -4,6 +4,7 @@
 #include "filebytes.h"
 #include "linesplitter.h"
 #include "packreader.h"
+#include "picturefault.h"
 #include "picturelookup.h"
 #include "readsback.h"
 #include "smilepack.h"
@@ -183,10 +184,9 @@ private:
         lintFields(number, line);
         if (fields == 0)
             return;
-        if (item.Path.isEmpty())
-            report(number, u"entry names no picture"_s);
-        else if (!lookUpPicture(m_packDir, item.Path, &m_listings).found)
-            report(number, u"picture not found: "_s + item.Path);
+        const PictureFault fault = checkPicture(m_packDir, item.Path, nullptr, &m_listings).fault;
+        if (fault != PictureFault::None)
+            report(number, pictureFaultText(fault, item.Path));
     }
 
     const QString m_packDir;

@@ -7,6 +7,7 @@
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
+#include "packunpack.h"
 #include "packwriter.h"
 #include "picturepreview.h"
 #include "smilepack.h"
@@ -75,7 +76,9 @@ void FileCommands::report(int errorNumber)
 std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
 {
     FileDialog *dialog = m_context.desktop.fileDialog;
-    const QStringList filters { PackFilter };
+    QStringList filters { PackFilter };
+    if (!save && m_openArchive)
+        filters.append(m_context.texts.text(UiText::ArchiveFilter).arg(u"*.zip *.tar.gz *.tgz"_s));
     return save ? dialog->showSave(m_context.window, filters, QString())
                 : dialog->showOpen(m_context.window, filters, QString());
 }
@@ -94,7 +97,10 @@ void FileCommands::openPack()
 {
     if (!maySetPackAside())
         return;
-    if (const std::optional<FileDialog::Choice> choice = askPackFile(false))
+    const std::optional<FileDialog::Choice> choice = askPackFile(false);
+    if (choice && m_openArchive && isPackArchiveName(choice->fileName))
+        m_openArchive(choice->fileName);
+    else if (choice)
         loadPackFile(choice->fileName);
 }
 

@@ -3,6 +3,7 @@
 #include "editorcontext.h"
 #include "filedialog.h"
 
+#include <functional>
 #include <optional>
 
 class EditHistory;
@@ -34,8 +35,13 @@ public:
     bool maySetPackAside();
     // What openPackFile does after its question, for a caller that asked it already.
     void loadPackFile(const QString &fileName);
-    // The file dialog over pack files.
+    // The file dialog over pack files (and archives of packs, for Open once an opener is set).
     std::optional<FileDialog::Choice> askPackFile(bool save);
+    // What Open does with an archive chosen in its dialog, after its question.
+    void setArchiveOpener(std::function<void(const QString &)> opener)
+    {
+        m_openArchive = std::move(opener);
+    }
 
 private:
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
@@ -49,4 +55,5 @@ private:
     EventModel &m_events;
     WindowStates &m_states;
     EditHistory &m_history;
+    std::function<void(const QString &)> m_openArchive;
 };

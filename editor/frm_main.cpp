@@ -6,6 +6,7 @@
 #include "mainlayout.h"
 #include "messagebox.h"
 #include "packdrop.h"
+#include "packunpack.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
 #include "themeformat.h"
@@ -37,6 +38,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_entries(m_context, m_events, m_history)
     , m_files(m_context, m_events, m_states, m_history)
     , m_themes(m_context, m_files)
+    , m_publish(m_context, m_files)
     , m_finder(m_context, m_events)
 {
     m_events.setHistory(&m_history);
@@ -61,6 +63,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     ui.mnu_S_V->setText(m_texts.text(UiText::Preview));
     ui.mnu_F_E->setText(m_texts.text(UiText::ExportCommand));
     ui.mnu_F_I->setText(m_texts.text(UiText::ImportCommand));
+    ui.mnu_F_B->setText(m_texts.text(UiText::BundleCommand));
     ui.mnu_S_P->setText(m_texts.text(UiText::AddPictures));
     ui.mnu_S_H->setText(m_texts.text(UiText::MoveUp));
     ui.mnu_S_L->setText(m_texts.text(UiText::MoveDown));
@@ -93,6 +96,8 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_F_C, &QAction::triggered, this, &frm_Main::closePack);
     connect(ui.mnu_F_E, &QAction::triggered, this, &frm_Main::exportTheme);
     connect(ui.mnu_F_I, &QAction::triggered, this, &frm_Main::importTheme);
+    connect(ui.mnu_F_B, &QAction::triggered, this, &frm_Main::bundlePack);
+    m_files.setArchiveOpener([this](const QString &archive) { m_publish.unpackAndOpen(archive); });
     connect(ui.mnu_F_Q, &QAction::triggered, this, &frm_Main::quit);
     connect(ui.mnu_S_A, &QAction::triggered, this, &frm_Main::addSmile);
     connect(ui.mnu_S_D, &QAction::triggered, this, &frm_Main::deleteSmile);
@@ -221,6 +226,14 @@ void frm_Main::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+void frm_Main::openPackFile(const QString &fileName)
+{
+    if (isPackArchiveName(fileName))
+        m_publish.openArchive(fileName);
+    else
+        m_files.openPackFile(fileName);
+}
+
 void frm_Main::quit()
 {
     close();
@@ -245,6 +258,8 @@ void frm_Main::showPreview()
         return;
     if (!m_preview) {
         m_preview = new PreviewWindow(&m_pack, this, m_texts);
+        m_preview->setSheetCaption(m_texts.text(UiText::SaveSheet));
+        connect(m_preview, &PreviewWindow::sheetWanted, this, [this] { m_publish.saveSheet(); });
         connect(m_preview, &PreviewWindow::entryChosen, this,
             [this](int entry) { m_events.selectRow(entry); });
     }

@@ -8,6 +8,7 @@
 #include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
+#include "publishcommands.h"
 #include "smilepack.h"
 #include "themecommands.h"
 #include "uitexts.h"
@@ -37,7 +38,8 @@ public:
     void openPack() { m_files.openPack(); }
     // Opens fileName as Open does after its dialog (a file named at start, dropped, handed over).
     // Asks first about unsaved changes, as Open does.
-    void openPackFile(const QString &fileName) { m_files.openPackFile(fileName); }
+    // An archive (.zip, .tar.gz) is unpacked first, into a folder the user confirms.
+    void openPackFile(const QString &fileName);
     void savePack() { m_files.savePack(); }
     void savePackAs() { m_files.savePackAs(); }
     void newPack() { m_files.newPack(); }
@@ -49,6 +51,11 @@ public:
             m_themes.exportTheme();
     }
     void importTheme() { m_themes.importTheme(); }
+    void bundlePack()
+    {
+        if (ui.mnu_F_B->isEnabled())
+            m_publish.bundlePack();
+    }
     // Quit closes the window, which asks first about unsaved changes.
     void quit();
     void addSmile() { m_entries.addSmile(); }
@@ -83,6 +90,7 @@ private:
     EntryCommands m_entries;
     FileCommands m_files;
     ThemeCommands m_themes;
+    PublishCommands m_publish;
     EntryFinder m_finder;
     frm_About *m_about = nullptr;
     PreviewWindow *m_preview = nullptr;

@@ -76,6 +76,7 @@ void MainWindowUi::setupUi(QMainWindow *window)
     mnus_F_T->setObjectName(u"mnus_F_T"_s);
     mnu_F_E = addItem(mnu_F, u"mnu_F_E"_s);
     mnu_F_I = addItem(mnu_F, u"mnu_F_I"_s);
+    mnu_F_B = addItem(mnu_F, u"mnu_F_B"_s);
     mnus = mnu_F->addSeparator();
     mnus->setObjectName(u"mnus"_s);
     mnu_F_Q = addItem(mnu_F, u"mnu_F_Q"_s);

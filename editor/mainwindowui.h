@@ -36,6 +36,7 @@ struct MainWindowUi
     QAction *mnus_F_T = nullptr;
     QAction *mnu_F_E = nullptr; // Export
     QAction *mnu_F_I = nullptr; // Import
+    QAction *mnu_F_B = nullptr; // Pack for publishing
     QAction *mnus = nullptr;
     QAction *mnu_F_Q = nullptr;
     QMenu *mnu_S = nullptr;

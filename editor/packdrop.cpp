@@ -1,5 +1,6 @@
 #include "packdrop.h"
 
+#include "packunpack.h"
 #include "pictureentries.h"
 
 #include <QDropEvent>
@@ -18,7 +19,9 @@ QString droppedPackFile(const QMimeData *data)
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return QString();
     const QString fileName = urls.constFirst().toLocalFile();
-    return fileName.endsWith(u".asl"_s, Qt::CaseInsensitive) ? fileName : QString();
+    return fileName.endsWith(u".asl"_s, Qt::CaseInsensitive) || isPackArchiveName(fileName)
+        ? fileName
+        : QString();
 }
 
 QStringList droppedPictureFiles(const QMimeData *data)

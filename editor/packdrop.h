@@ -5,8 +5,9 @@
 
 class QMimeData;
 
-// The pack a drop carries: exactly one local file whose name ends in ".asl" (in any letter
-// case). Empty for every other drop, which the window then refuses.
+// The pack a drop carries: exactly one local file whose name ends in ".asl", or like an
+// archive of a pack (in any letter case). Empty for every other drop, which the window then
+// refuses.
 QString droppedPackFile(const QMimeData *data);
 
 // More files than a pack can hold entries are no batch of pictures: such a drop is refused.

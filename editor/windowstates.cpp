@@ -34,6 +34,7 @@ bool WindowStates::ShowPack()
     ui.mnu_F_S->setEnabled(true);
     ui.mnu_F_SA->setEnabled(true);
     ui.mnu_F_E->setEnabled(true);
+    ui.mnu_F_B->setEnabled(true);
     ui.fra_Smile->show();
     setPackCaption();
     return true;
@@ -51,6 +52,7 @@ void WindowStates::HidePack()
     ui.mnu_F_S->setEnabled(false);
     ui.mnu_F_SA->setEnabled(false);
     ui.mnu_F_E->setEnabled(false);
+    ui.mnu_F_B->setEnabled(false);
     ui.fra_Smile->hide();
     m_context.window->setWindowTitle(AppTitle);
 }

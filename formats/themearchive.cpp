@@ -8,6 +8,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -40,11 +41,12 @@ PackError failure(int number, const QString &path, const QString &what)
     return { number, QFileInfo(path).fileName() + u": "_s + what };
 }
 
+// A failed write is kept by the file, whose close or commit then fails with it (a full disk, a
+// size limit); libarchive is not told, since it leaks an entry's compressor when a write fails.
 la_ssize_t writeToDevice(archive *, void *file, const void *buffer, size_t length)
 {
-    const qint64 written = static_cast<QFileDevice *>(file)->write(
-        static_cast<const char *>(buffer), qint64(length));
-    return written < 0 ? -1 : la_ssize_t(written);
+    static_cast<QFileDevice *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    return la_ssize_t(length);
 }
 
 int errorNumberOf(QFileDevice::FileError error)
@@ -59,29 +61,34 @@ int errorNumberOf(QFileDevice::FileError error)
     }
 }
 
-PackError addMember(
-    archive *a, const QString &archivePath, const QString &name, const QString &source)
+// chunk: a buffer for the copy, one for all members.
+PackError addMember(archive *a, const QString &archivePath, const QString &name,
+    const QString &source, QByteArray &chunk)
 {
     QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    archive_entry_set_size(entry.get(), file.size());
-    archive_entry_set_mtime(entry.get(), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
+    // One look at the open file for its size and time.
+    struct stat info;
+    if (::fstat(file.handle(), &info) != 0)
+        return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+    archive_entry_set_size(entry.get(), info.st_size);
+    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(chunk.data(), chunk.size());
-        if (n < 0)
+    // Exactly the size the header gives: a file that changed meanwhile cannot make the
+    // member disagree with it.
+    for (qint64 left = info.st_size; left > 0;) {
+        const qint64 n = file.read(chunk.data(), qMin(left, qint64(chunk.size())));
+        if (n <= 0)
             return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
-        if (n == 0)
-            break;
         if (archive_write_data(a, chunk.constData(), size_t(n)) != n)
             return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+        left -= n;
     }
     return {};
 }
@@ -100,13 +107,9 @@ QString unsafeReason(const QString &name)
     return {};
 }
 
-} // namespace
-
-namespace {
-
 // The archive's bytes into out, an open file.
 PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind kind,
-    const QString &topFolder, const QList<ArchiveMember> &members)
+    const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime)
 {
     WriteArchive a(archive_write_new());
     // UTF-8 names, whatever the locale: the programs that read themes expect them.
@@ -116,6 +119,8 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
     } else {
         archive_write_set_format_pax_restricted(a.get());
         archive_write_add_filter_gzip(a.get());
+        // The same files give the same bytes: no time of writing in the gzip header.
+        archive_write_set_options(a.get(), "gzip:!timestamp");
     }
     // No padding to a tape block: readers of zip and gzip take the bytes as they are.
     archive_write_set_bytes_in_last_block(a.get(), 1);
@@ -126,12 +131,17 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
     archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
     archive_entry_set_filetype(folder.get(), AE_IFDIR);
     archive_entry_set_perm(folder.get(), 0755);
-    archive_entry_set_mtime(folder.get(), QDateTime::currentSecsSinceEpoch(), 0);
+    archive_entry_set_mtime(
+        folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
     if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (const auto &[name, source] : members) {
-        if (PackError error = addMember(a.get(), archivePath, topFolder + u'/' + name, source))
+        if (PackError error
+            = addMember(a.get(), archivePath, topFolder + u'/' + name, source, chunk))
             return error;
+        if (out.error() != QFileDevice::NoError)
+            break;
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
@@ -141,12 +151,12 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members)
+    const QList<ArchiveMember> &members, qint64 folderTime)
 {
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
-    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members))
+    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members, folderTime))
         return error;
     if (!out.commit())
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
@@ -159,9 +169,9 @@ PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
     QFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
-    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members))
+    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members, -1))
         return error;
-    if (!out.flush())
+    if (!out.flush() || out.error() != QFileDevice::NoError)
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
     return {};
 }

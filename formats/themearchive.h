@@ -20,9 +20,10 @@ struct ArchiveLimits
 using ArchiveMember = std::pair<QString, QString>;
 
 // Writes an archive of kind holding topFolder/ and the members below it. The archive
-// replaces archivePath only once complete.
+// replaces archivePath only once complete. The folder takes folderTime (seconds since the
+// epoch), or the time of writing when none is given.
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members);
+    const QList<ArchiveMember> &members, qint64 folderTime = -1);
 
 // The same into a new file at archivePath, unsynced: for a staging folder, whose files are
 // synced at once.

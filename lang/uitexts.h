@@ -44,6 +44,23 @@ enum class UiText {
     ImportPackTitle,
     PictureMissing,
     TooManyLoaded, // "%1": how many entries were not loaded
+    BundleCommand,
+    BundleFilter, // "%1" the kind of archive, "%2" its pattern
+    BundleRefused, // the pack's problems follow, one a line
+    BundleFailed, // "%1" the error number; the reason follows
+    BundleDone, // "%1" the archive's file name
+    ArchiveFilter, // "%1" the patterns of the archives Open unpacks
+    UnpackFailed, // "%1" the error number; the reason follows
+    SaveSheet,
+    SheetPictureFilter,
+    SheetPageFilter,
+    SheetFailed, // "%1" the error number; the reason follows
+    SheetCount, // "%1" the number of smileys shown
+    SheetHidden,
+    SheetPicture,
+    SheetCodes,
+    SheetPastedCode,
+    SheetLanguage, // the HTML page's language code
     // The preview
     PreviewTitle, // "%1" the pack's file name
     PreviewButton,

@@ -40,6 +40,9 @@ public:
     virtual std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder)
         = 0;
+    // A folder to put files in, existing or to be made, proposed as given; nullopt when
+    // cancelled.
+    virtual std::optional<QString> showFolder(QWidget *parent, const QString &proposed) = 0;
 
 protected:
     Look takeNextLook() { return std::exchange(m_next, Look {}); }

@@ -75,3 +75,20 @@ std::optional<QStringList> QtFileDialog::showOpenMany(
     m_lastFolder = QFileInfo(files.constFirst()).absolutePath();
     return files;
 }
+
+std::optional<QString> QtFileDialog::showFolder(QWidget *parent, const QString &proposed)
+{
+    // A save dialog, so that a folder not made yet can be named; it is made by the caller.
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QFileInfo info(proposed);
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}

@@ -12,6 +12,7 @@ public:
         QWidget *parent, const QStringList &filters, const QString &startFolder) override;
     std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder) override;
+    std::optional<QString> showFolder(QWidget *parent, const QString &proposed) override;
 
 private:
     std::optional<Choice> run(

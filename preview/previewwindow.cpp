@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
@@ -45,6 +46,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     , m_texts(texts)
     , m_pictures(new PictureCache(this))
     , m_button(new QLabel(this))
+    , m_saveSheet(new QPushButton(this))
     , m_grid(new PickerGrid(m_pictures, this))
     , m_message(new QLineEdit(this))
     , m_strict(new QCheckBox(m_texts.text(UiText::StrictCodes), this))
@@ -54,6 +56,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
 {
     setObjectName(u"frm_Preview"_s);
     m_button->setObjectName(u"img_Button"_s);
+    m_saveSheet->setObjectName(u"cmd_SaveSheet"_s);
     m_grid->setObjectName(u"pic_Picker"_s);
     m_message->setObjectName(u"txt_Message"_s);
     m_message->setMaxLength(MaxMessageLength);
@@ -79,6 +82,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     buttonRow->addWidget(captionFor(m_texts.text(UiText::PreviewButton), this));
     buttonRow->addWidget(m_button);
     buttonRow->addStretch();
+    buttonRow->addWidget(m_saveSheet);
     layout->addLayout(buttonRow);
     layout->addWidget(m_grid, 0, Qt::AlignLeft);
     QLabel *messageCaption = captionFor(m_texts.text(UiText::PreviewMessage), this);
@@ -103,12 +107,18 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     layout->addWidget(m_conflictList, 2);
 
     connect(m_grid, &PickerGrid::entryClicked, this, &PreviewWindow::entryChosen);
+    connect(m_saveSheet, &QPushButton::clicked, this, &PreviewWindow::sheetWanted);
     connect(m_rendered, &MessageView::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_conflictList, &ConflictList::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_message, &QLineEdit::textChanged, this, &PreviewWindow::renderMessage);
     connect(m_strict, &QCheckBox::toggled, this, &PreviewWindow::renderMessage);
     connect(m_pictures, &PictureCache::frameChanged, this, &PreviewWindow::buttonFrameChanged);
     resize(480, 600);
+}
+
+void PreviewWindow::setSheetCaption(const QString &caption)
+{
+    m_saveSheet->setText(caption);
 }
 
 bool PreviewWindow::deferred()

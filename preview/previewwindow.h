@@ -16,6 +16,7 @@ class PictureCache;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 struct SmilePack;
 
 // The pack as chat will show it: the picker, a message typed to try the codes, and the code
@@ -46,10 +47,14 @@ public:
     void showBeside(QWidget *main, int boxesLeft);
     // False while a worker indexes the codes: the message shows as text, the conflicts follow.
     bool codesReady() const { return m_codes.has_value(); }
+    // The caption of the button that asks for a contact sheet of the pack.
+    void setSheetCaption(const QString &caption);
 
 signals:
     // The user picked entry (a cell, a picture of the message, a conflict line).
     void entryChosen(int entry);
+    // The user asked to save the pack's smileys as a picture.
+    void sheetWanted();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,6 +76,7 @@ private:
     const UiTexts m_texts;
     PictureCache *const m_pictures;
     QLabel *const m_button;
+    QPushButton *const m_saveSheet;
     PickerGrid *const m_grid;
     QLineEdit *const m_message;
     QCheckBox *const m_strict;

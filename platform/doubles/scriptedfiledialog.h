@@ -46,7 +46,18 @@ public:
         return next(true, filters, startFolder);
     }
 
+    // The next folder dialog answers this (a null string: a cancel); none scripted, it takes
+    // what it proposes.
+    void answerFolder(const QString &folder) { m_folders.append(folder); }
+    std::optional<QString> showFolder(QWidget *, const QString &proposed) override
+    {
+        proposedFolders.append(proposed);
+        const QString folder = m_folders.isEmpty() ? proposed : m_folders.takeFirst();
+        return folder.isNull() ? std::nullopt : std::optional<QString>(folder);
+    }
+
     QList<Shown> shown;
+    QStringList proposedFolders;
 
 private:
     std::optional<Choice> next(bool save, const QStringList &filters, const QString &startFolder)
@@ -62,4 +73,5 @@ private:
 
     QList<std::pair<QString, int>> m_answers;
     QList<QStringList> m_manyAnswers;
+    QStringList m_folders;
 };

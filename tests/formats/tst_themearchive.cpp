@@ -1,69 +1,13 @@
+#include "archivemaking.h"
 #include "formatstestdata.h"
 #include "themeimport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <archive.h>
-#include <archive_entry.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One entry of a hand-made archive; hostile ones are made the way an attacker would.
-struct Member
-{
-    QByteArray path;
-    QByteArray data;
-    int type;
-    QByteArray link; // symbolic link target, or hard link source with hardlink set
-    bool hardlink;
-};
-
-Member file(const QByteArray &path, const QByteArray &data)
-{
-    return { path, data, AE_IFREG, {}, false };
-}
-
-Member linkTo(const QByteArray &path, const QByteArray &target)
-{
-    return { path, {}, AE_IFLNK, target, false };
-}
-
-Member hardLinkTo(const QByteArray &path, const QByteArray &target)
-{
-    return { path, {}, AE_IFREG, target, true };
-}
-
-bool makeArchive(const QString &path, bool zip, const QList<Member> &members)
-{
-    archive *a = archive_write_new();
-    if (zip) {
-        archive_write_set_format_zip(a);
-    } else {
-        archive_write_set_format_pax_restricted(a);
-        archive_write_add_filter_gzip(a);
-    }
-    bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
-    for (const Member &m : members) {
-        archive_entry *e = archive_entry_new();
-        archive_entry_set_pathname(e, m.path.constData());
-        archive_entry_set_filetype(e, m.type);
-        archive_entry_set_perm(e, 0644);
-        if (m.hardlink)
-            archive_entry_set_hardlink(e, m.link.constData());
-        else if (m.type == AE_IFLNK)
-            archive_entry_set_symlink(e, m.link.constData());
-        archive_entry_set_size(e, m.type == AE_IFREG && !m.hardlink ? m.data.size() : 0);
-        ok = ok && archive_write_header(a, e) == ARCHIVE_OK;
-        if (m.type == AE_IFREG && !m.hardlink)
-            ok = ok && archive_write_data(a, m.data.constData(), m.data.size()) == m.data.size();
-        archive_entry_free(e);
-    }
-    ok = ok && archive_write_close(a) == ARCHIVE_OK;
-    archive_write_free(a);
-    return ok;
-}
 
 const QByteArray Index = "<messaging-emoticon-map><emoticon file=\"smile.png\"><string>:)</string>"
                          "</emoticon></messaging-emoticon-map>";

@@ -1,0 +1,106 @@
+#include "sharecommands.h"
+
+#include "commandsupport.h"
+#include "contactsheet.h"
+#include "packbundle.h"
+#include "packreader.h"
+#include "packunpack.h"
+#include "smilepack.h"
+#include "textout.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+using namespace CommandSupport;
+
+namespace {
+
+int failWith(QTextStream &err, const PackError &error)
+{
+    return fail(err, u"%1 (error %2)"_s.arg(errorText(error)).arg(error.number));
+}
+
+int bundle(const QString &packPath, const QString &outPath, QTextStream &err)
+{
+    const BundleResult result = bundlePack(packPath, outPath);
+    if (!result.problems.isEmpty()) {
+        for (const QString &problem : result.problems)
+            err << escapeControls(problem) << '\n';
+        return fail(
+            err, u"%1: not bundled, %2 problem(s)"_s.arg(packPath).arg(result.problems.size()));
+    }
+    return result.error ? failWith(err, result.error) : ExitCode::Success;
+}
+
+int unpack(const QString &archivePath, const QString &dir, const std::optional<QString> &packName,
+    QTextStream &out, QTextStream &err)
+{
+    const UnpackResult result = unpackPack(archivePath, dir, packName.value_or(QString()));
+    if (result.error && !result.packs.isEmpty())
+        return fail(err,
+            u"%1; --pack NAME picks one (error %2)"_s.arg(result.error.description)
+                .arg(result.error.number));
+    if (result.error)
+        return failWith(err, result.error);
+    out << escapeControls(result.packFile) << '\n';
+    return ExitCode::Success;
+}
+
+int sheet(const QString &packPath, const QString &outPath, bool hidden, QTextStream &err)
+{
+    if (!isSheetName(outPath))
+        return usage(err, u"sheet writes OUT.png or OUT.html"_s);
+    SmilePack pack;
+    LoadResult loaded;
+    if (!readPack(packPath, pack, loaded, err))
+        return ExitCode::Failure;
+    warnLeftOut(err, packPath, loaded);
+    SheetOptions options;
+    options.withHidden = hidden;
+    if (PackError error = writeSheet(pack, outPath, options))
+        return failWith(err, error);
+    return ExitCode::Success;
+}
+
+} // namespace
+
+bool isShareCommand(const QString &command)
+{
+    return command == u"bundle" || command == u"unpack" || command == u"sheet";
+}
+
+bool wantsSheet(int argc, char *argv[])
+{
+    // The command is the first argument that is neither an option nor an option's value.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            return std::strcmp(argv[i], "sheet") == 0;
+        for (const char *withValue : { "-o", "--output", "--format", "--pack" }) {
+            if (std::strcmp(argv[i], withValue) == 0)
+                ++i;
+        }
+    }
+    return false;
+}
+
+int runShareCommand(const QString &command, const QStringList &arguments,
+    const std::optional<QString> &output, const FormatOptions &options, QTextStream &out,
+    QTextStream &err)
+{
+    if (options.format || options.archive)
+        return usage(err, u"--format and --archive are for export only"_s);
+    const QString what = command == u"unpack" ? u"ARCHIVE"_s : u"PACK"_s;
+    if (arguments.size() != 1)
+        return usage(err, u"%1 takes one %2"_s.arg(command, what));
+    if (!output || output->isEmpty() || *output == u"-")
+        return usage(err,
+            u"%1 needs -o %2"_s.arg(command,
+                command == u"bundle"      ? u"OUT.zip or OUT.tar.gz"_s
+                    : command == u"sheet" ? u"OUT.png or OUT.html"_s
+                                          : u"DIR"_s));
+    if (command == u"bundle")
+        return bundle(arguments.first(), *output, err);
+    if (command == u"unpack")
+        return unpack(arguments.first(), *output, options.pack, out, err);
+    return sheet(arguments.first(), *output, options.hidden, err);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editorcontext.h"
+
+#include <QStringList>
+
+class FileCommands;
+
+// Sharing a pack through the same code as the command-line tool: one archive of it to
+// publish, an archive unpacked and opened, a contact sheet of its smileys.
+class PublishCommands
+{
+public:
+    PublishCommands(const EditorContext &context, FileCommands &files);
+
+    // Saves first when there are unsaved edits (the unsaved-changes question), then packs what
+    // is on disk into the archive the save dialog names; the pack's problems in one box.
+    void bundlePack();
+    // The unsaved-changes question, then unpackAndOpen.
+    void openArchive(const QString &archive);
+    // The folder to unpack into (proposed: one named after the archive, beside it), then the
+    // pack opens as Open opens one.
+    void unpackAndOpen(const QString &archive);
+    // The open pack, unsaved edits included, as a picture or a page the save dialog names.
+    void saveSheet();
+
+private:
+    void showLines(const QString &leadIn, const QStringList &lines, bool failure);
+
+    EditorContext m_context;
+    FileCommands &m_files;
+};

@@ -1,0 +1,82 @@
+#include "contactsheet.h"
+
+#include "filebytes.h"
+#include "staging.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PackError naming(const QString &path, PackError error)
+{
+    if (error)
+        error.description = path + u": "_s + error.description;
+    return error;
+}
+
+bool isPageName(const QString &outPath)
+{
+    return outPath.endsWith(u".html"_s, Qt::CaseInsensitive)
+        || outPath.endsWith(u".htm"_s, Qt::CaseInsensitive);
+}
+
+// "OUT-N.png" beside OUT.png, N counted from 1.
+QString imageName(const QString &outPath, qsizetype index)
+{
+    return QFileInfo(outPath).completeBaseName() + u'-' + QString::number(index + 1) + u".png"_s;
+}
+
+PackError writeImages(const QString &outPath, const QList<QByteArray> &images, QStringList *written)
+{
+    const QString folder = QFileInfo(outPath).absolutePath();
+    StagingFolder staging(folder);
+    if (staging.error())
+        return staging.error();
+    QStringList names;
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        names.append(imageName(outPath, i));
+        const QString staged = QDir(staging.path()).filePath(names.last());
+        if (PackError error = naming(staged, writeWholeFile(staged, images[i])))
+            return error;
+    }
+    if (PackError error = staging.moveIntoPlace(names, folder, StagingFolder::Taken::ReplaceFile))
+        return error;
+    if (written) {
+        for (const QString &name : names)
+            written->append(QDir(folder).filePath(name));
+    }
+    return {};
+}
+
+} // namespace
+
+bool isSheetName(const QString &outPath)
+{
+    return isPageName(outPath) || outPath.endsWith(u".png"_s, Qt::CaseInsensitive);
+}
+
+PackError writeSheet(const SmilePack &pack, const QString &outPath, const SheetOptions &options,
+    QStringList *written)
+{
+    const QFileInfo out(outPath);
+    if (out.isDir())
+        return { ErrorNumber::FileAccess, outPath + u": is a folder"_s };
+    if (!QFileInfo(out.absolutePath()).isDir())
+        return { ErrorNumber::PathNotFound, out.absolutePath() + u": folder not found"_s };
+    if (isPageName(outPath)) {
+        if (PackError error = naming(outPath, writeWholeFile(outPath, sheetPage(pack, options))))
+            return error;
+    } else {
+        const QList<QByteArray> images = sheetImages(pack, options);
+        if (images.size() > 1)
+            return writeImages(outPath, images, written);
+        if (PackError error = naming(outPath, writeWholeFile(outPath, images.constFirst())))
+            return error;
+    }
+    if (written)
+        written->append(outPath);
+    return {};
+}

@@ -1,0 +1,109 @@
+#include "packunpack.h"
+
+#include "staging.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+UnpackResult failed(int number, const QString &message)
+{
+    return { { number, message }, {}, {} };
+}
+
+// The packs of an unpacked archive, relative to its root: at the top, or in its one folder.
+QStringList packsIn(const QString &root)
+{
+    const QDir top(root);
+    const QStringList filter { u"*.asl"_s };
+    const QDir::Filters files = QDir::Files | QDir::Hidden;
+    QStringList found = top.entryList(filter, files, QDir::Name | QDir::IgnoreCase);
+    const QStringList folders = top.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (found.isEmpty() && folders.size() == 1) {
+        for (const QString &name :
+            QDir(top.filePath(folders.first())).entryList(filter, files, QDir::Name))
+            found.append(folders.first() + u'/' + name);
+    }
+    return found;
+}
+
+QString picked(const QStringList &packs, const QString &packName)
+{
+    for (const QString &pack : packs) {
+        if (pack == packName || QFileInfo(pack).fileName() == packName)
+            return pack;
+    }
+    return {};
+}
+
+} // namespace
+
+bool isPackArchiveName(const QString &fileName)
+{
+    for (const QLatin1StringView ending : { ".zip"_L1, ".tar.gz"_L1, ".tgz"_L1 }) {
+        if (fileName.endsWith(ending, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QString &packName,
+    const ArchiveLimits &limits)
+{
+    const QFileInfo archive(archivePath);
+    if (!archive.exists())
+        return failed(ErrorNumber::FileNotFound, archivePath + u": file not found"_s);
+    // A FIFO or a device would block the reader or feed it without end.
+    if (!archive.isFile())
+        return failed(ErrorNumber::FileAccess, archivePath + u": not a regular file"_s);
+
+    const QFileInfo target(QDir(dir).absolutePath());
+    bool madeTarget = false;
+    if (!target.exists() && !target.isSymLink()) {
+        if (!QFileInfo(target.absolutePath()).isDir())
+            return failed(
+                ErrorNumber::PathNotFound, target.absolutePath() + u": folder not found"_s);
+        if (!QDir().mkdir(target.filePath()))
+            return failed(ErrorNumber::FileAccess, dir + u": cannot make the folder"_s);
+        madeTarget = true;
+    } else if (!target.isDir()) {
+        return failed(ErrorNumber::FileAccess, dir + u": not a folder"_s);
+    }
+
+    UnpackResult result;
+    {
+        StagingFolder staging(target.filePath());
+        if (staging.error()) {
+            result.error = staging.error();
+        } else if (PackError error = extractThemeArchive(archivePath, staging.path(), limits)) {
+            result.error = error;
+        } else {
+            const QStringList packs = packsIn(staging.path());
+            QString pack = packs.size() == 1 ? packs.first() : picked(packs, packName);
+            if (!packName.isEmpty() && picked(packs, packName).isEmpty())
+                result.error = { ErrorNumber::FileNotFound,
+                    archive.fileName() + u": holds no pack \"%1\""_s.arg(packName) };
+            else if (packs.isEmpty())
+                result.error = { ErrorNumber::FileNotFound,
+                    archive.fileName()
+                        + u": holds no pack (.asl at its top or in one top folder)"_s };
+            else if (pack.isEmpty()) {
+                result.error = { ErrorNumber::FileAccess,
+                    archive.fileName() + u": holds several packs (%1)"_s.arg(packs.join(u", "_s)) };
+                result.packs = packs;
+            } else
+                result.error = staging.moveIntoPlace(QDir(staging.path())
+                                                         .entryList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::NoDotAndDotDot | QDir::System),
+                    target.filePath());
+            if (!result.error)
+                result.packFile = QDir(target.filePath()).filePath(pack);
+        }
+    }
+    if (result.error && madeTarget)
+        QDir().rmdir(target.filePath());
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "packerror.h"
+#include "themearchive.h"
+
+#include <QString>
+#include <QStringList>
+
+struct UnpackResult
+{
+    PackError error;
+    QString packFile; // the unpacked pack, in the target folder
+    QStringList packs; // when the archive holds several and none was picked: their names
+};
+
+// Unpacks an archive holding one pack (a .asl at its top or in its one top folder) into dir,
+// made when missing (its parent must exist), on theme import's rules: no absolute path, no
+// "..", no links or special files, the limits held; staged beside the target and moved in at
+// once, so that a refusal or failure leaves dir as it was. Of several packs, packName (a file
+// name or a path in the archive) picks one.
+UnpackResult unpackPack(const QString &archivePath, const QString &dir,
+    const QString &packName = {}, const ArchiveLimits &limits = {});
+
+// Whether the name ends like an archive unpackPack reads.
+bool isPackArchiveName(const QString &fileName);

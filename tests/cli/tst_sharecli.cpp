@@ -1,0 +1,417 @@
+// grinwright-pack bundle, unpack and sheet, through the executable.
+#include "archivemaking.h"
+#include "sharefixture.h"
+#include "toolrun.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dumpOf(const QString &pack)
+{
+    const ToolRun run = runTool({ u"dump"_s, pack });
+    return run.exitCode == 0 ? QString::fromUtf8(run.out) : u"<dump failed>"_s;
+}
+
+qsizetype pixelsOf(const QImage &image, QColor colour)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
+    }
+    return count;
+}
+
+QImage imageAt(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestShareCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bundleHoldsThePackAndItsPicturesAlone_data();
+    void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleOfAPackNamedByItsEndingAloneHasAFolder();
+    void bundleRefusesAPackThatIsNotComplete();
+    void bundleRefusesWhatItCannotReadOrWrite_data();
+    void bundleRefusesWhatItCannotReadOrWrite();
+    void unpackedBundleReadsAsTheOriginal_data();
+    void unpackedBundleReadsAsTheOriginal();
+    void unpackNeedsExactlyOnePack();
+    void unpackNeverReplacesAndClearsWhatAKilledRunLeft();
+    void sheetDrawsTheVisibleEntries();
+    void sheetFollowsThePickersColumns();
+    void largePackTakesSeveralImages();
+    void htmlSheetIsSelfContainedAndEscaped();
+    void sheetRefusesABadOutput();
+    void aDiskThatFillsLeavesNothing_data();
+    void aDiskThatFillsLeavesNothing();
+};
+
+void TestShareCli::bundleHoldsThePackAndItsPicturesAlone_data()
+{
+    QTest::addColumn<QString>("archiveName");
+    QTest::newRow("zip") << u"Faces.zip"_s;
+    QTest::newRow("tar.gz") << u"Faces.tar.gz"_s;
+}
+
+void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
+{
+    QFETCH(QString, archiveName);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QByteArray packBytes = readFile(pack.pack());
+    const QString out = pack.path(archiveName);
+    const ToolRun run = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+
+    const QMap<QString, QByteArray> entries = readArchive(out);
+    QCOMPARE(entries.keys(), pack.members());
+    for (const QString &name : pack.members()) {
+        if (!name.endsWith(u'/'))
+            QCOMPARE(entries.value(name), readFile(pack.path(name)));
+    }
+    QCOMPARE(readFile(pack.pack()), packBytes);
+
+    // The same pack gives the same bytes, later too.
+    const QString again = pack.path(u"again-"_s + archiveName);
+    QTest::qSleep(1100);
+    QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, again }).exitCode, 0);
+    QCOMPARE(readFile(again), readFile(out));
+}
+
+void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u".asl"_s), "Name = \"P\"\r\n"));
+    const QString out = dir.filePath(u"p.zip"_s);
+    QCOMPARE(runTool({ u"bundle"_s, dir.filePath(u".asl"_s), u"-o"_s, out }).exitCode, 0);
+    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/.asl"_s }));
+}
+
+void TestShareCli::bundleRefusesAPackThatIsNotComplete()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.path(u"outside.png"_s), solidPng(Qt::gray)));
+    QCOMPARE(::mkfifo(QFile::encodeName(pack.file(u"img/fifo.png"_s)).constData(), 0600), 0);
+    QVERIFY(QFile::link(pack.path(u"outside.png"_s), pack.file(u"img/out.png"_s)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n" + "Smiley = \""
+            + pack.path(u"outside.png"_s).toUtf8() + "\", 0, \":b\", \":b\"\r\n"
+            + "Smiley = \"..\\outside.png\", 0, \":c\", \":c\"\r\n"
+            + "Smiley = \"img\\fifo.png\", 0, \":d\", \":d\"\r\n"
+            + "Smiley* = \"img\\out.png\", 0, \":e\", \":e\"\r\n"));
+    const QString out = pack.path(u"Faces.zip"_s);
+    const ToolRun run = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 30000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    const QString at = pack.pack() + u':';
+    QCOMPARE(lines.mid(0, 5),
+        QStringList({ at + u"11: picture not found: img\\gone.png"_s,
+            at + u"12: picture outside the pack's folder: "_s + pack.path(u"outside.png"_s),
+            at + u"13: picture outside the pack's folder: ..\\outside.png"_s,
+            at + u"14: picture is not a regular file: img\\fifo.png"_s,
+            at + u"15: picture outside the pack's folder: img\\out.png"_s }));
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(!QFileInfo::exists(out));
+
+    // check reports by the same rule; a pack on one's own disk may name pictures anywhere.
+    const ToolRun check = runTool({ u"check"_s, pack.pack() }, {}, 30000);
+    QCOMPARE(check.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(check.out).split(u'\n', Qt::SkipEmptyParts).filter(u": picture "_s),
+        QStringList({ lines[0], lines[3] }));
+}
+
+void TestShareCli::bundleRefusesWhatItCannotReadOrWrite_data()
+{
+    QTest::addColumn<QString>("packName"); // relative to the fixture's root; %P its pack
+    QTest::addColumn<QString>("outName");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a pack that is missing") << u"Faces/none.asl"_s << u"o.zip"_s << u"(error 53)"_s;
+    QTest::newRow("a pack that is a FIFO") << u"fifo.asl"_s << u"o.zip"_s << u"regular file"_s;
+    QTest::newRow("OUT a folder") << u"%P"_s << u"Faces"_s << u"is a folder"_s;
+    QTest::newRow("OUT a FIFO") << u"%P"_s << u"fifo.asl"_s << u"not a regular file"_s;
+    QTest::newRow("OUT a link to a device") << u"%P"_s << u"null.zip"_s << u"not a regular file"_s;
+    QTest::newRow("OUT in a missing folder") << u"%P"_s << u"none/o.zip"_s << u"folder not found"_s;
+}
+
+void TestShareCli::bundleRefusesWhatItCannotReadOrWrite()
+{
+    QFETCH(QString, packName);
+    QFETCH(QString, outName);
+    QFETCH(QString, reason);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QCOMPARE(::mkfifo(QFile::encodeName(pack.path(u"fifo.asl"_s)).constData(), 0600), 0);
+    QVERIFY(QFile::link(u"/dev/null"_s, pack.path(u"null.zip"_s)));
+    const QString packPath = packName == u"%P" ? pack.pack() : pack.path(packName);
+
+    const ToolRun run = runTool({ u"bundle"_s, packPath, u"-o"_s, pack.path(outName) }, {}, 30000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(QFileInfo(pack.path(u"fifo.asl"_s)).isSymLink()
+        || !QFileInfo(pack.path(u"fifo.asl"_s)).isFile());
+    QVERIFY(QFileInfo(pack.path(u"null.zip"_s)).isSymLink());
+    QVERIFY(!QFileInfo::exists(pack.path(u"o.zip"_s)));
+}
+
+void TestShareCli::unpackedBundleReadsAsTheOriginal_data()
+{
+    bundleHoldsThePackAndItsPicturesAlone_data();
+}
+
+void TestShareCli::unpackedBundleReadsAsTheOriginal()
+{
+    QFETCH(QString, archiveName);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(archiveName);
+    QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, archive }).exitCode, 0);
+
+    const QString into = pack.path(u"installed"_s); // made by unpack
+    const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, into });
+    QCOMPARE(run.exitCode, 0);
+    const QString unpacked = into + u"/Faces/Faces.asl"_s;
+    QCOMPARE(QString::fromUtf8(run.out), unpacked + u'\n');
+    QCOMPARE(readFile(unpacked), readFile(pack.pack()));
+    QCOMPARE(dumpOf(unpacked), dumpOf(pack.pack()));
+    QCOMPARE(QDir(into).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"Faces"_s });
+    for (const QString &name : pack.members()) {
+        if (!name.endsWith(u'/'))
+            QCOMPARE(readFile(into + u'/' + name), readFile(pack.path(name)));
+    }
+    // What the editor finds in an unpacked pack: every picture, nothing missing.
+    const ToolRun check = runTool({ u"check"_s, unpacked });
+    QVERIFY2(!check.out.contains("picture not found"), check.out.constData());
+}
+
+void TestShareCli::unpackNeedsExactlyOnePack()
+{
+    QTemporaryDir dir;
+    const QString several = dir.filePath(u"several.zip"_s);
+    QVERIFY(makeArchive(several, true,
+        { file("a.asl", "Name = \"A\"\r\n"), file("b.asl", "Name = \"B\"\r\n"),
+            file("img/x.png", "x") }));
+    ToolRun run = runTool({ u"unpack"_s, several, u"-o"_s, dir.filePath(u"one"_s) });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("several packs (a.asl, b.asl)") && run.err.contains("--pack NAME"),
+        run.err.constData());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"one"_s)));
+
+    run = runTool(
+        { u"unpack"_s, several, u"-o"_s, dir.filePath(u"one"_s), u"--pack"_s, u"b.asl"_s });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, dir.filePath(u"one/b.asl\n"_s).toUtf8());
+    QCOMPARE(readFile(dir.filePath(u"one/img/x.png"_s)), QByteArray("x"));
+
+    run = runTool(
+        { u"unpack"_s, several, u"-o"_s, dir.filePath(u"two"_s), u"--pack"_s, u"c.asl"_s });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("holds no pack \"c.asl\""), run.err.constData());
+
+    const QString none = dir.filePath(u"none.tar.gz"_s);
+    QVERIFY(makeArchive(none, false, { file("t/emoticons.xml", "<x/>"), file("t/a.png", "a") }));
+    run = runTool({ u"unpack"_s, none, u"-o"_s, dir.filePath(u"three"_s) });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("holds no pack"), run.err.constData());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"three"_s)));
+}
+
+void TestShareCli::unpackNeverReplacesAndClearsWhatAKilledRunLeft()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(u"Faces.zip"_s);
+    QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, archive }).exitCode, 0);
+    const QString into = pack.path(u"into"_s);
+    QVERIFY(writeFile(into + u"/Faces/Faces.asl"_s, "mine"));
+    // A staging folder of a run that no longer runs (no process has so large a number).
+    const QString left = into + u"/.grinwright-staging-2147483600-abcdef"_s;
+    QVERIFY(writeFile(left + u"/Faces/Faces.asl"_s, "half"));
+
+    const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, into });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("already exists"), run.err.constData());
+    QCOMPARE(readFile(into + u"/Faces/Faces.asl"_s), QByteArray("mine"));
+    QCOMPARE(QDir(into).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"Faces"_s });
+}
+
+void TestShareCli::sheetDrawsTheVisibleEntries()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString out = pack.path(u"sheet.png"_s);
+    ToolRun run = runTool({ u"sheet"_s, pack.pack(), u"-o"_s, out });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QImage image = imageAt(out);
+    QVERIFY(!image.isNull());
+    // At the pack's SelectionSize, as it is: smile twice, sad once, the hidden wink not.
+    QCOMPARE(pixelsOf(image, Qt::red), 2 * 24 * 24);
+    QCOMPARE(pixelsOf(image, Qt::blue), 24 * 24);
+    QCOMPARE(pixelsOf(image, Qt::green), 0);
+
+    run = runTool({ u"sheet"_s, pack.pack(), u"-o"_s, out, u"--hidden"_s });
+    QCOMPARE(run.exitCode, 0);
+    image = imageAt(out);
+    QCOMPARE(pixelsOf(image, Qt::green), 24 * 24);
+    QCOMPARE(pixelsOf(image, Qt::red), 2 * 24 * 24);
+}
+
+void TestShareCli::sheetFollowsThePickersColumns()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"a.png"_s), solidPng(Qt::red, QSize(40, 40))));
+    QByteArray entries = "SelectionSize = 20,20\r\n";
+    for (int i = 0; i < 8; ++i)
+        entries += "Smiley = \"a.png\", 0, \":" + QByteArray::number(i)
+            + "\", \":" + QByteArray::number(i) + "\"\r\n";
+    QVERIFY(writeFile(dir.filePath(u"two.asl"_s), "WindowSize = 2, 4\r\n" + entries));
+    QVERIFY(writeFile(dir.filePath(u"eight.asl"_s), entries));
+    for (const QString &name : { u"two"_s, u"eight"_s })
+        QCOMPARE(runTool({ u"sheet"_s, dir.filePath(name + u".asl"_s), u"-o"_s,
+                             dir.filePath(name + u".png"_s) })
+                     .exitCode,
+            0);
+    const QImage two = imageAt(dir.filePath(u"two.png"_s));
+    const QImage eight = imageAt(dir.filePath(u"eight.png"_s));
+    // Scaled into the cell: 20 by 20 of each 40 by 40 picture.
+    QCOMPARE(pixelsOf(two, Qt::red), 8 * 20 * 20);
+    QCOMPARE(pixelsOf(eight, Qt::red), 8 * 20 * 20);
+    // Four rows of two against one row of eight.
+    QVERIFY2(two.height() > eight.height() && two.width() < eight.width(),
+        qPrintable(u"%1x%2 against %3x%4"_s.arg(two.width())
+                       .arg(two.height())
+                       .arg(eight.width())
+                       .arg(eight.height())));
+}
+
+void TestShareCli::largePackTakesSeveralImages()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"a.png"_s), solidPng(Qt::red, QSize(4, 4))));
+    QByteArray bytes = "SelectionSize = 4,4\r\n";
+    for (int i = 0; i < 1025; ++i)
+        bytes += "Smiley = \"a.png\", 0, \":" + QByteArray::number(i)
+            + "\", \":" + QByteArray::number(i) + "\"\r\n";
+    QVERIFY(writeFile(dir.filePath(u"big.asl"_s), bytes));
+    const ToolRun run
+        = runTool({ u"sheet"_s, dir.filePath(u"big.asl"_s), u"-o"_s, dir.filePath(u"big.png"_s) });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"big.png"_s)));
+    QCOMPARE(pixelsOf(imageAt(dir.filePath(u"big-1.png"_s)), Qt::red), 1024 * 16);
+    QCOMPARE(pixelsOf(imageAt(dir.filePath(u"big-2.png"_s)), Qt::red), 16);
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"big-3.png"_s)));
+    // Nothing of the staging stays behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ u"a.png"_s, u"big-1.png"_s, u"big-2.png"_s, u"big.asl"_s }));
+}
+
+void TestShareCli::htmlSheetIsSelfContainedAndEscaped()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack())
+            + "Smiley = \"img\\smile.png\", 0, \"<b>x</b> &amp; \x01\", \"\\\"'<i>\"\r\n"));
+    const QString out = pack.path(u"sheet.html"_s);
+    const ToolRun run = runTool({ u"sheet"_s, pack.pack(), u"-o"_s, out, u"--hidden"_s });
+    QCOMPARE(run.exitCode, 0);
+    const QString page = QString::fromUtf8(readFile(out));
+    QVERIFY(page.startsWith(u"<!DOCTYPE html>\n<html lang=\"en\">"_s));
+    QVERIFY(page.contains(u"<meta charset=\"utf-8\">"_s));
+    QVERIFY(page.contains(u"<title>Faces &lt;&amp;&gt;</title>"_s));
+    QVERIFY(page.contains(u"<h1>Faces &lt;&amp;&gt; — Ann — 2.0 — 6 smileys</h1>"_s));
+    QVERIFY(page.contains(u"<code>&lt;b&gt;x&lt;/b&gt;</code> <code>&amp;amp;</code> "
+                          "<code>\uFFFD</code>"_s));
+    QVERIFY(!page.contains(u"<b>"_s) && !page.contains(u"<i>"_s) && !page.contains(QChar(1)));
+    // Every picture is in the page itself, the very bytes of its file.
+    QVERIFY(!page.contains(u"src=\"img"_s));
+    const QString smile = u"data:image/png;base64,"_s
+        + QString::fromLatin1(readFile(pack.file(u"img/smile.png"_s)).toBase64());
+    QCOMPARE(page.count(smile), 3);
+    QCOMPARE(page.count(u"<tr class=\"hidden\">"_s), 1);
+    QCOMPARE(page.count(u"<tr"_s), 7); // the heading and six entries
+}
+
+void TestShareCli::sheetRefusesABadOutput()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString fifo = pack.path(u"fifo.png"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(pack.path(u"folder.png"_s)));
+    for (const QString &out : { fifo, pack.path(u"folder.png"_s), pack.path(u"sheet.gif"_s),
+             pack.path(u"none/sheet.png"_s) }) {
+        const ToolRun run = runTool({ u"sheet"_s, pack.pack(), u"-o"_s, out }, {}, 30000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+    QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo(fifo).exists());
+}
+
+void TestShareCli::aDiskThatFillsLeavesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %P the pack, %A its archive, %O the output folder
+    QTest::addColumn<int>("blocks"); // of 512 bytes: writes past them fail
+    QTest::newRow("bundle") << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%O/p.zip"_s } << 128;
+    QTest::newRow("unpack") << QStringList { u"unpack"_s, u"%A"_s, u"-o"_s, u"%O/p"_s } << 128;
+    QTest::newRow("sheet") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%O/p.png"_s } << 2;
+}
+
+void TestShareCli::aDiskThatFillsLeavesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, blocks);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray noise(200000, Qt::Uninitialized);
+    QRandomGenerator(22).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QVERIFY(writeFile(pack.file(u"img/big.png"_s), noise));
+    QVERIFY(writeFile(
+        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\big.png\", 0, \":B\", \":B\"\r\n"));
+    const QString archive = pack.path(u"p.zip"_s);
+    QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, archive }).exitCode, 0);
+    const QString out = pack.path(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    arguments.replaceInStrings(u"%P"_s, pack.pack())
+        .replaceInStrings(u"%A"_s, archive)
+        .replaceInStrings(u"%O"_s, out);
+
+    // A file size limit fails writes past it as a full disk does.
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(u"/bin/sh"_s,
+        QStringList { u"-c"_s, u"trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\""_s.arg(blocks),
+            QStringLiteral(GRINWRIGHT_PACK_EXE) }
+            + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(err.count('\n'), 1);
+    QCOMPARE(
+        QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestShareCli)
+#include "tst_sharecli.moc"

@@ -1,0 +1,90 @@
+#pragma once
+
+// Hand-made archives, hostile ones made the way an attacker would, and archives read back.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <archive.h>
+#include <archive_entry.h>
+
+struct Member
+{
+    QByteArray path;
+    QByteArray data;
+    int type;
+    QByteArray link; // symbolic link target, or hard link source with hardlink set
+    bool hardlink;
+};
+
+inline Member file(const QByteArray &path, const QByteArray &data)
+{
+    return { path, data, AE_IFREG, {}, false };
+}
+
+inline Member linkTo(const QByteArray &path, const QByteArray &target)
+{
+    return { path, {}, AE_IFLNK, target, false };
+}
+
+inline Member hardLinkTo(const QByteArray &path, const QByteArray &target)
+{
+    return { path, {}, AE_IFREG, target, true };
+}
+
+inline bool makeArchive(const QString &path, bool zip, const QList<Member> &members)
+{
+    archive *a = archive_write_new();
+    if (zip) {
+        archive_write_set_format_zip(a);
+    } else {
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+    }
+    bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &m : members) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.path.constData());
+        archive_entry_set_filetype(e, m.type);
+        archive_entry_set_perm(e, 0644);
+        if (m.hardlink)
+            archive_entry_set_hardlink(e, m.link.constData());
+        else if (m.type == AE_IFLNK)
+            archive_entry_set_symlink(e, m.link.constData());
+        archive_entry_set_size(e, m.type == AE_IFREG && !m.hardlink ? m.data.size() : 0);
+        ok = ok && archive_write_header(a, e) == ARCHIVE_OK;
+        if (m.type == AE_IFREG && !m.hardlink)
+            ok = ok && archive_write_data(a, m.data.constData(), m.data.size()) == m.data.size();
+        archive_entry_free(e);
+    }
+    ok = ok && archive_write_close(a) == ARCHIVE_OK;
+    archive_write_free(a);
+    return ok;
+}
+
+// Every entry of an archive by its name, with its bytes; folders end in "/" and hold nothing.
+// Empty when the archive does not read to its end.
+inline QMap<QString, QByteArray> readArchive(const QString &path)
+{
+    QMap<QString, QByteArray> entries;
+    archive *a = archive_read_new();
+    archive_read_support_format_all(a);
+    archive_read_support_filter_all(a);
+    bool ok
+        = archive_read_open_filename(a, QFile::encodeName(path).constData(), 1 << 16) == ARCHIVE_OK;
+    archive_entry *e = nullptr;
+    int status = ARCHIVE_OK;
+    while (ok && (status = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+        QByteArray data;
+        char buffer[1 << 14];
+        la_ssize_t n = 0;
+        while ((n = archive_read_data(a, buffer, sizeof buffer)) > 0)
+            data.append(buffer, n);
+        ok = n == 0;
+        entries.insert(QString::fromUtf8(archive_entry_pathname_utf8(e)), data);
+    }
+    ok = ok && status == ARCHIVE_EOF;
+    archive_read_free(a);
+    return ok ? entries : QMap<QString, QByteArray> {};
+}
