@@ -127,6 +127,16 @@ int renamePath(const QString &from, const QString &to)
     return ::rename(name(from).constData(), name(to).constData()) == 0 ? 0 : errno;
 }
 
+// A rename that never replaces: what appeared at to meanwhile stays.
+int renameToNew(const QString &from, const QString &to)
+{
+    return ::renameat2(
+               AT_FDCWD, name(from).constData(), AT_FDCWD, name(to).constData(), RENAME_NOREPLACE)
+            == 0
+        ? 0
+        : errno;
+}
+
 // One sync for everything written on the file system that holds folder.
 int syncFileSystem(const QString &folder)
 {
@@ -330,9 +340,9 @@ PackError Staging::makeFolder(const QString &name)
     return {};
 }
 
-void Staging::plan(const QString &name, const QString &target)
+void Staging::plan(const QString &name, const QString &target, Taken taken)
 {
-    m_moves.append({ name, target, {} });
+    m_moves.append({ name, target, {}, taken });
 }
 
 PackError Staging::writeJournal()
@@ -352,6 +362,8 @@ PackError Staging::place()
         Move &move = m_moves[i];
         if (!posix::exists(move.target))
             continue;
+        if (move.taken == Taken::Refuse)
+            return { ErrorNumber::FileAccess, move.target + u": already exists"_s };
         // Only a regular file is ever replaced: never what a link points to, a FIFO or a folder.
         if (!posix::isPlainFile(move.target))
             return { ErrorNumber::FileAccess, move.target + u": not a regular file"_s };
@@ -367,8 +379,11 @@ PackError Staging::place()
         int error = 0;
         if (!move.keptAside.isEmpty())
             error = posix::renamePath(move.target, filePath(move.keptAside));
-        if (!error)
-            error = posix::renamePath(filePath(move.name), move.target);
+        if (!error) {
+            error = move.taken == Taken::Refuse
+                ? posix::renameToNew(filePath(move.name), move.target)
+                : posix::renamePath(filePath(move.name), move.target);
+        }
         if (error) {
             if (!move.keptAside.isEmpty())
                 posix::renamePath(filePath(move.keptAside), move.target);

@@ -38,9 +38,13 @@ public:
     // Makes the folder name and those above it.
     PackError makeFolder(const QString &name);
 
+    // What a target that already exists means to a move.
+    enum class Taken { ReplaceFile, Refuse };
+
     // Adds a move of the staged file or folder name to target. An existing target must be a
-    // regular file (not a link); it is replaced, and put back should the placing fail.
-    void plan(const QString &name, const QString &target);
+    // regular file (not a link); it is replaced, and put back should the placing fail. With
+    // Refuse, anything at the target, also what appears there meanwhile, refuses the placing.
+    void plan(const QString &name, const QString &target, Taken taken = Taken::ReplaceFile);
     // Syncs everything staged once, then makes the planned moves in their order. On failure
     // the moves made are undone and nothing of the plan is left in place.
     PackError place();
@@ -53,6 +57,7 @@ private:
         QString name;
         QString target;
         QString keptAside; // where the replaced target waits; empty when there was none
+        Taken taken = Taken::ReplaceFile;
     };
     PackError writeJournal();
     void undo(qsizetype moved);

@@ -32,17 +32,17 @@ QString imageName(const QString &outPath, qsizetype index)
 PackError writeImages(const QString &outPath, const QList<QByteArray> &images, QStringList *written)
 {
     const QString folder = QFileInfo(outPath).absolutePath();
-    StagingFolder staging(folder);
+    Staging staging(folder, u"sheet");
     if (staging.error())
         return staging.error();
     QStringList names;
     for (qsizetype i = 0; i < images.size(); ++i) {
         names.append(imageName(outPath, i));
-        const QString staged = QDir(staging.path()).filePath(names.last());
-        if (PackError error = naming(staged, writeWholeFile(staged, images[i])))
+        if (PackError error = staging.write(names.last(), images[i]))
             return error;
+        staging.plan(names.last(), QDir(folder).filePath(names.last()));
     }
-    if (PackError error = staging.moveIntoPlace(names, folder, StagingFolder::Taken::ReplaceFile))
+    if (PackError error = staging.place())
         return error;
     if (written) {
         for (const QString &name : names)

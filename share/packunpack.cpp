@@ -75,13 +75,17 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
 
     UnpackResult result;
     {
-        StagingFolder staging(target.filePath());
+        // Unpacked below the staging folder, apart from its own files.
+        Staging staging(target.filePath(), u"unpack");
+        const QString files = staging.filePath(u"files"_s);
         if (staging.error()) {
             result.error = staging.error();
-        } else if (PackError error = extractThemeArchive(archivePath, staging.path(), limits)) {
+        } else if (PackError error = staging.makeFolder(u"files"_s)) {
+            result.error = error;
+        } else if (PackError error = extractThemeArchive(archivePath, files, limits)) {
             result.error = error;
         } else {
-            const QStringList packs = packsIn(staging.path());
+            const QStringList packs = packsIn(files);
             QString pack = packs.size() == 1 ? packs.first() : picked(packs, packName);
             if (!packName.isEmpty() && picked(packs, packName).isEmpty())
                 result.error = { ErrorNumber::FileNotFound,
@@ -94,11 +98,14 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
                 result.error = { ErrorNumber::FileAccess,
                     archive.fileName() + u": holds several packs (%1)"_s.arg(packs.join(u", "_s)) };
                 result.packs = packs;
-            } else
-                result.error = staging.moveIntoPlace(QDir(staging.path())
-                                                         .entryList(QDir::AllEntries | QDir::Hidden
-                                                             | QDir::NoDotAndDotDot | QDir::System),
-                    target.filePath());
+            } else {
+                const QStringList names = QDir(files).entryList(
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+                for (const QString &name : names)
+                    staging.plan(u"files/"_s + name, QDir(target.filePath()).filePath(name),
+                        Staging::Taken::Refuse);
+                result.error = staging.place();
+            }
             if (!result.error)
                 result.packFile = QDir(target.filePath()).filePath(pack);
         }

@@ -243,9 +243,10 @@ void TestShareCli::unpackNeverReplacesAndClearsWhatAKilledRunLeft()
     QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, archive }).exitCode, 0);
     const QString into = pack.path(u"into"_s);
     QVERIFY(writeFile(into + u"/Faces/Faces.asl"_s, "mine"));
-    // A staging folder of a run that no longer runs (no process has so large a number).
-    const QString left = into + u"/.grinwright-staging-2147483600-abcdef"_s;
-    QVERIFY(writeFile(left + u"/Faces/Faces.asl"_s, "half"));
+    // A staging folder of a run that was killed: its lock held by nobody.
+    const QString left = into + u"/.grinwright-unpack-abcdef"_s;
+    QVERIFY(writeFile(left + u"/lock"_s, ""));
+    QVERIFY(writeFile(left + u"/files/Faces/Faces.asl"_s, "half"));
 
     const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, into });
     QCOMPARE(run.exitCode, 2);
