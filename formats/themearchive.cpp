@@ -1,5 +1,7 @@
 #include "themearchive.h"
 
+#include "systemfiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,16 +74,16 @@ PackError addMember(archive *a, const QString &archivePath, const QString &name,
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
     // One look at the open file for its size and time.
-    struct stat info;
-    if (::fstat(file.handle(), &info) != 0)
+    qint64 size = 0, modified = 0;
+    if (!SystemFiles::sizeAndTime(file, size, modified))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
-    archive_entry_set_size(entry.get(), info.st_size);
-    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
+    archive_entry_set_size(entry.get(), size);
+    archive_entry_set_mtime(entry.get(), time_t(modified), 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
     // Exactly the size the header gives: a file that changed meanwhile cannot make the
     // member disagree with it.
-    for (qint64 left = info.st_size; left > 0;) {
+    for (qint64 left = size; left > 0;) {
         const qint64 n = file.read(chunk.data(), qMin(left, qint64(chunk.size())));
         if (n <= 0)
             return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);

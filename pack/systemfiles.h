@@ -24,5 +24,33 @@ bool openStandardOutput(QFile &file);
 bool openStandardError(QFile &file);
 // The owner the files this process makes get, as QFileInfo::ownerId() gives it.
 uint processOwner();
+// An open file's size and time of change (seconds since the epoch), in one look.
+bool sizeAndTime(QFileDevice &file, qint64 &size, qint64 &modified);
+
+// For folders where many files are made before they go into place at once. Calls that fail
+// return the system's error code (errno), or -1 / an empty name / false.
+QString errorText(int error);
+// A new folder only this user may enter: pattern with its trailing "XXXXXX" made unique.
+QString makeUniqueFolder(const QString &pattern);
+// A lock that dies with its owner: made at fresh, held, then renamed to lock, so that a lock
+// file under its own name always had an owner. The lock's handle, or -1.
+int takeLock(const QString &fresh, const QString &lock);
+// True, holding the lock in fd, when nobody holds lock any more.
+bool lockOwnerGone(const QString &lock, int &fd);
+// True when folder's lock never got its name and nobody holds fresh (or folder is empty).
+bool unlockedFresh(const QString &folder, const QString &fresh);
+void releaseLock(int fd);
+// Names looked at without following a link.
+bool existsNoFollow(const QString &path);
+bool isPlainFile(const QString &path);
+bool isFolderNoFollow(const QString &path);
+int renamePath(const QString &from, const QString &to);
+// A rename that never replaces what stands at to, also what appeared there meanwhile.
+int renameToNew(const QString &from, const QString &to);
+// One sync for everything written on the file system that holds folder.
+int syncFileSystem(const QString &folder);
+// A rename is on the disk once its folder is.
+void syncFolder(const QString &folder);
+bool sameDevice(const QString &a, const QString &b);
 
 } // namespace SystemFiles

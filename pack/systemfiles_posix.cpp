@@ -1,9 +1,13 @@
 #include "systemfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +95,152 @@ bool openStandardError(QFile &file)
 uint processOwner()
 {
     return ::geteuid();
+}
+
+// Staging: a lock that dies with its owner, a file system synced as a whole, names looked at
+// without following a link.
+
+namespace {
+
+QByteArray name(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString makeUniqueFolder(const QString &pattern)
+{
+    QByteArray bytes = name(pattern);
+    return ::mkdtemp(bytes.data()) ? QFile::decodeName(bytes) : QString();
+}
+
+int takeLock(const QString &fresh, const QString &lock)
+{
+    const int fd = ::open(name(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0
+        || ::rename(name(fresh).constData(), name(lock).constData()) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool lockOwnerGone(const QString &lock, int &fd)
+{
+    fd = ::open(name(lock).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    ::close(fd);
+    fd = -1;
+    return false;
+}
+
+bool unlockedFresh(const QString &folder, const QString &fresh)
+{
+    const int fd = ::open(name(fresh).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return QDir(folder).isEmpty(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return gone;
+}
+
+void releaseLock(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool existsNoFollow(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(name(path).constData(), &info) == 0;
+}
+
+bool isPlainFile(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(name(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolderNoFollow(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(name(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int renamePath(const QString &from, const QString &to)
+{
+    return ::rename(name(from).constData(), name(to).constData()) == 0 ? 0 : errno;
+}
+
+int renameToNew(const QString &from, const QString &to)
+{
+    return ::renameat2(
+               AT_FDCWD, name(from).constData(), AT_FDCWD, name(to).constData(), RENAME_NOREPLACE)
+            == 0
+        ? 0
+        : errno;
+}
+
+int syncFileSystem(const QString &folder)
+{
+    const int fd = ::open(name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+bool sameDevice(const QString &a, const QString &b)
+{
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return ::stat(name(a).constData(), &first) == 0 && ::stat(name(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool sizeAndTime(QFileDevice &file, qint64 &size, qint64 &modified)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(file.handle(), &info) != 0)
+        return false;
+    size = info.st_size;
+    modified = info.st_mtime;
+    return true;
 }
 
 } // namespace SystemFiles
