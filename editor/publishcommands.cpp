@@ -1,5 +1,7 @@
 #include "publishcommands.h"
 
+#include "linesbox.h"
+
 #include "contactsheet.h"
 #include "filecommands.h"
 #include "messagebox.h"
@@ -54,12 +56,6 @@ PublishCommands::PublishCommands(const EditorContext &context, FileCommands &fil
     , m_files(files)
 { }
 
-void PublishCommands::showLines(const QString &leadIn, const QStringList &lines, bool failure)
-{
-    m_context.desktop.messageBox->show(m_context.window, leadIn + u"\n\n"_s + lines.join(u'\n'),
-        failure ? MessageBox::Icon::None : MessageBox::Icon::Information);
-}
-
 void PublishCommands::bundlePack()
 {
     if (!m_files.maySetPackAside())
@@ -79,9 +75,9 @@ void PublishCommands::bundlePack()
         choice->filter == 1 ? u".tar.gz"_s : u".zip"_s, { u".zip"_s, u".tar.gz"_s, u".tgz"_s });
     const BundleResult result = ::bundlePack(packFile, archive);
     if (!result.problems.isEmpty())
-        showLines(texts.text(UiText::BundleRefused), result.problems, true);
+        showLines(m_context, texts.text(UiText::BundleRefused), result.problems, true);
     else if (result.error)
-        showLines(texts.text(UiText::BundleFailed).arg(result.error.number),
+        showLines(m_context, texts.text(UiText::BundleFailed).arg(result.error.number),
             { result.error.description }, true);
     else
         m_context.desktop.messageBox->show(m_context.window,
@@ -102,7 +98,7 @@ void PublishCommands::unpackAndOpen(const QString &archive)
         return;
     const UnpackResult result = unpackPack(archive, *folder);
     if (result.error) {
-        showLines(m_context.texts.text(UiText::UnpackFailed).arg(result.error.number),
+        showLines(m_context, m_context.texts.text(UiText::UnpackFailed).arg(result.error.number),
             { result.error.description }, true);
         return;
     }
@@ -123,5 +119,6 @@ void PublishCommands::saveSheet()
     SheetOptions options;
     options.texts = sheetTexts(texts);
     if (const PackError error = writeSheet(m_context.pack, out, options))
-        showLines(texts.text(UiText::SheetFailed).arg(error.number), { error.description }, true);
+        showLines(m_context, texts.text(UiText::SheetFailed).arg(error.number),
+            { error.description }, true);
 }

@@ -25,8 +25,6 @@ public:
     void saveSheet();
 
 private:
-    void showLines(const QString &leadIn, const QStringList &lines, bool failure);
-
     EditorContext m_context;
     FileCommands &m_files;
 };

@@ -1,5 +1,7 @@
 #include "themecommands.h"
 
+#include "linesbox.h"
+
 #include "filecommands.h"
 #include "messagebox.h"
 #include "smilepack.h"
@@ -91,12 +93,6 @@ ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
     , m_files(files)
 { }
 
-void ThemeCommands::showLines(const QString &leadIn, const QStringList &lines, bool failure)
-{
-    m_context.desktop.messageBox->show(m_context.window, leadIn + u"\n\n"_s + lines.join(u'\n'),
-        failure ? MessageBox::Icon::None : MessageBox::Icon::Information);
-}
-
 void ThemeCommands::exportTheme()
 {
     const UiTexts &texts = m_context.texts;
@@ -119,12 +115,12 @@ void ThemeCommands::exportTheme()
     const ExportResult result = exportPack(
         m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
     if (result.error) {
-        showLines(texts.text(UiText::ExportFailed).arg(result.error.number),
+        showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
             { result.error.description }, true);
         return;
     }
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ExportLost).arg(format.programName()),
+        showLines(m_context, texts.text(UiText::ExportLost).arg(format.programName()),
             warningLines(texts, result.warnings), false);
 }
 
@@ -145,12 +141,13 @@ void ThemeCommands::importTheme()
         return;
     const ImportResult result = ::importTheme(theme->fileName, pack->fileName);
     if (result.error) {
-        showLines(texts.text(UiText::ImportFailed).arg(result.error.number),
+        showLines(m_context, texts.text(UiText::ImportFailed).arg(result.error.number),
             { result.error.description }, true);
         return;
     }
     // Read back as Open reads it, so the new pack is edited and saved like any other.
     m_files.loadPackFile(pack->fileName);
     if (!result.warnings.isEmpty())
-        showLines(texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
+        showLines(
+            m_context, texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
 }

@@ -21,8 +21,6 @@ public:
     void importTheme();
 
 private:
-    void showLines(const QString &leadIn, const QStringList &lines, bool failure);
-
     EditorContext m_context;
     FileCommands &m_files;
 };
