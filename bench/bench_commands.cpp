@@ -10,6 +10,7 @@
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
+#include "themewarning.h"
 #include "unusedpictures.h"
 
 #include <QCoreApplication>
@@ -135,7 +136,7 @@ void importManyCodes(benchmark::State &state)
     theme.entries.append({ u"smile.gif"_s, {}, false });
     for (int i = 0; i < codes; ++i)
         theme.entries[0].codes.append(u":c%1:"_s.arg(i));
-    QStringList warnings;
+    QList<ThemeWarning> warnings;
     QFile index(folder + u"/emoticons.xml"_s);
     QFile picture(folder + u"/smile.gif"_s);
     if (!index.open(QIODevice::WriteOnly)
@@ -184,7 +185,7 @@ void readTheme(benchmark::State &state, const ThemeFormat *format)
     theme.name = p.pack.Name;
     for (const SmileItem &item : p.pack.Items)
         theme.entries.append({ item.Path.section(u'\\', 1), item.Smiles.split(u' '), false });
-    QStringList warnings;
+    QList<ThemeWarning> warnings;
     const QByteArray index = format->write(theme, warnings);
     qsizetype entries = 0;
     for (auto _ : state) {
@@ -243,7 +244,7 @@ void unused(benchmark::State &state)
     pack.Count = qint16(pack.Items.size());
     qsizetype found = 0;
     for (auto _ : state)
-        found = findUnusedPictures(pack).files.size();
+        found = findUnusedPictures(pack, themeIndexFiles()).files.size();
     if (found != p.pack.Count - pack.Count)
         state.SkipWithError("unused did not see the pictures no entry names");
 }
