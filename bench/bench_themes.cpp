@@ -1,6 +1,7 @@
 // Export and import of the largest pack's theme against copying the same files: QFile::copy
 // into a folder, and libarchive alone writing them into a package.
 #include "packfixtures.h"
+#include "themearchive.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
@@ -175,6 +176,26 @@ void archiveBaseline(benchmark::State &state)
     }
 }
 
+// The package alone, written as export writes it into its staging folder (unsynced; the
+// whole is synced once with the folder).
+void exportPackage(benchmark::State &state)
+{
+    const QString theme = exportedTheme(u"kde"_s);
+    QList<ArchiveMember> members;
+    for (const QString &file : filesBelow(theme))
+        members.append({ QFileInfo(file).fileName(), file });
+    for (auto _ : state) {
+        const QString dir = freshFolder();
+        QDir().mkpath(dir);
+        if (const PackError error
+            = writeThemeArchiveFile(dir + u"/theme.zip"_s, ArchiveKind::Zip, u"theme"_s, members)) {
+            state.SkipWithError(qPrintable(error.description));
+            break;
+        }
+        dropFolder(state, dir);
+    }
+}
+
 void add(const std::string &name, std::function<void(benchmark::State &)> run)
 {
     benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State &s) { run(s); })
@@ -198,6 +219,7 @@ void registerAll()
     add("Copy_unsynced/largest", [](benchmark::State &s) { copyBaseline(s, u"kde"_s, plainCopy); });
     add("ExportArchive/kde", [](benchmark::State &s) { exportTheme(s, u"kde"_s, true); });
     add("ExportArchive_baseline/kde", archiveBaseline);
+    add("ExportPackage/kde", exportPackage);
 }
 
 } // namespace

@@ -49,7 +49,9 @@ constexpr auto Figures = std::to_array<Figure>({
     { "import_adium_largest", "Import/adium", "Copy_baseline/largest", 3.0 },
     { "import_psi_largest", "Import/psi", "Copy_baseline/largest", 3.0 },
     { "import_instantbird_largest", "Import/instantbird", "Copy_baseline/largest", 3.0 },
-    { "export_archive_largest", "ExportArchive/kde", "ExportArchive_baseline/kde", 1.5 },
+    // What --archive writes beside the folder, through the export's own writer, against
+    // libarchive writing the same files into a package alone.
+    { "export_archive_largest", "ExportPackage/kde", "ExportArchive_baseline/kde", 1.5 },
     { "bundle_largest", "Bundle/largest", "Bundle_baseline/largest", 1.5 },
     { "unpack_largest", "Unpack/largest", "Unpack_baseline/largest", 1.5 },
 });
@@ -122,8 +124,8 @@ constexpr auto Floors = std::to_array<Aside>({
         "the same window over the 48 entries in view" },
     { "export_kde_largest", "Copy_unsynced/largest", "Copy_baseline/largest",
         "copying the same files without QFile::copy's sync of each" },
-    { "export_archive_largest", "Export/kde", "ExportArchive_baseline/kde",
-        "the theme folder without its package" },
+    { "export_archive_largest", "ExportArchive/kde", "ExportArchive_baseline/kde",
+        "the whole export, folder and package, staged and synced once," },
 });
 
 // How long a step takes to its end where the figure stops at what the user sees first.
