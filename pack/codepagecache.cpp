@@ -37,7 +37,7 @@ bool isSurrogate(char16_t c)
 
 struct DecodedBytes
 {
-    std::array<char16_t, 128> chars {}; // of bytes 0x80 .. 0xFF
+    std::array<char16_t, 256> chars {}; // ASCII as it is, the rest as ICU decodes it
     bool oneEach = true;
 };
 
@@ -45,6 +45,8 @@ const DecodedBytes &decodedBytes()
 {
     static const DecodedBytes table = [] {
         DecodedBytes made;
+        for (int b = 0; b < 0x80; ++b)
+            made.chars[b] = char16_t(b);
         QStringDecoder decoder(Cp1251);
         for (int b = 0x80; b < 0x100; ++b) {
             const char byte = char(b);
@@ -52,7 +54,7 @@ const DecodedBytes &decodedBytes()
             if (text.size() != 1)
                 made.oneEach = false;
             else
-                made.chars[b - 0x80] = text.at(0).unicode();
+                made.chars[b] = text.at(0).unicode();
         }
         return made;
     }();
@@ -129,7 +131,7 @@ bool decodeCp1251Cached(QByteArrayView bytes, char16_t *out)
         }
 #endif
         for (const qsizetype stop = qMin(size, i + 16); i < stop; ++i)
-            out[i] = in[i] < 0x80 ? char16_t(in[i]) : table.chars[in[i] - 0x80];
+            out[i] = table.chars[in[i]];
     }
     return true;
 }

@@ -20,6 +20,8 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void moreThanMaxCount();
+    void fieldsOutliveThePack_data();
+    void fieldsOutliveThePack();
 };
 
 namespace {
@@ -269,6 +271,50 @@ void TestPackReader::moreThanMaxCount()
     QCOMPARE(pack.Items.last().Path, u"32767.gif"_s);
     QCOMPARE(result.rows.last().label(), u"Smile № 32767 - p32767"_s);
     QCOMPARE(pack.Name, u"after the last entry"_s);
+}
+
+// The fields share the file's text and count on it in batches: whatever keeps a field, the
+// text must live exactly as long (the sanitizer build sees a block freed early or never).
+void TestPackReader::fieldsOutliveThePack_data()
+{
+    QTest::addColumn<QString>("kept");
+    for (const char *kept : { "the list", "one entry", "the rows", "nothing" })
+        QTest::newRow(kept) << QString::fromLatin1(kept);
+}
+
+void TestPackReader::fieldsOutliveThePack()
+{
+    QFETCH(QString, kept);
+    // More entries than one batch of counts.
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += u"Smiley = \"s%1.gif\", 12, \":ж%1: :)\", \":ж%1:\"\r\n"_s.arg(i);
+
+    SmilePack pack;
+    LoadResult result = readPackText(text, pack);
+    QList<SmileItem> list;
+    SmileItem entry;
+    QList<EntryRow> rows;
+    if (kept == u"the list")
+        list = pack.Items;
+    else if (kept == u"one entry")
+        entry = pack.Items.at(4999);
+    else if (kept == u"the rows")
+        rows = result.rows;
+    result = {};
+    readPackText(u"Smiley = \"other.gif\", 0, \":)\", \":)\""_s, pack);
+    pack.source.reset();
+    pack.EraseItems();
+
+    if (kept == u"the list") {
+        QCOMPARE(list.size(), 5000);
+        QCOMPARE(list.at(4999).Smiles, u":ж4999: :)"_s);
+    } else if (kept == u"one entry") {
+        QCOMPARE(entry.Path, u"s4999.gif"_s);
+        QCOMPARE(entry.PasteSmile, u":ж4999:"_s);
+    } else if (kept == u"the rows") {
+        QCOMPARE(rows.at(4999).label(), u"Smile № 5000 - :ж4999:"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackReader)
