@@ -1,5 +1,7 @@
 #include "filebytes.h"
+#include "linesplitter.h"
 #include "packreader.h"
+#include "packsource.h"
 #include "packtestdata.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void moreThanMaxCount();
+    void lineTable_data();
+    void lineTable();
     void fieldsOutliveThePack_data();
     void fieldsOutliveThePack();
 };
@@ -271,6 +275,48 @@ void TestPackReader::moreThanMaxCount()
     QCOMPARE(pack.Items.last().Path, u"32767.gif"_s);
     QCOMPARE(result.rows.last().label(), u"Smile № 32767 - p32767"_s);
     QCOMPARE(pack.Name, u"after the last entry"_s);
+}
+
+// The source's lines, found in the bytes or in the text, must be the lines LineSplitter finds
+// in the text, and together the bytes after the mark, wherever a line end falls among the
+// characters taken at once.
+void TestPackReader::lineTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    for (int at : { 14, 15, 16, 17, 31 }) {
+        const QByteArray before(at, 'a');
+        QTest::addRow("lone CR at %d", at) << (before + "\r\xCC" + QByteArray(20, 'b') + "\rc");
+        QTest::addRow("CR LF at %d", at) << (before + "\r\n" + QByteArray(20, 'b') + "\n\r");
+        QTest::addRow("utf-8, LF at %d", at) << (before + "\n\xD0\x96\r\r\n");
+    }
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only a CR") << QByteArray("\r");
+    QTest::newRow("CR LF at the end") << QByteArray("a\xCC\r\n");
+    QTest::newRow("LF CR") << QByteArray("\n\r\xCC");
+    QTest::newRow("utf-16le, half a unit at the end") << QByteArray("\xFF\xFE"
+                                                                    "a\0\r\0\n\0\r\0b\0\n",
+        13);
+    QTest::newRow("utf-16be, a lone CR") << QByteArray("\xFE\xFF\0a\0\r\0b", 8);
+}
+
+void TestPackReader::lineTable()
+{
+    QFETCH(QByteArray, bytes);
+    const auto source = makePackSource(bytes);
+    LineSplitter splitter(source->text);
+    QStringView expected;
+    QByteArray joined = byteOrderMark(source->encoding).toByteArray();
+    for (qsizetype i = 0; i < source->lines.size(); ++i) {
+        QVERIFY(splitter.next(expected));
+        QCOMPARE(source->lineText(int(i)), expected);
+        const SourceLine &line = source->lines.at(i);
+        QVERIFY(line.begin <= line.end && line.end <= line.next);
+        QCOMPARE(line.begin, joined.size());
+        joined += bytes.sliced(line.begin, line.next - line.begin);
+    }
+    QVERIFY(!splitter.next(expected));
+    QCOMPARE(joined, bytes);
 }
 
 // The fields share the file's text and count on it in batches: whatever keeps a field, the
