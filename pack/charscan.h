@@ -55,3 +55,25 @@ inline int findAll(const char16_t *data, qsizetype size, char16_t c, qsizetype *
     }
     return found;
 }
+
+// findEither over bytes, sixteen at a time.
+inline qsizetype findEitherByte(const char *data, qsizetype from, qsizetype size, char a, char b)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i hits
+            = _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == a || data[i] == b)
+            return i;
+    }
+    return size;
+}

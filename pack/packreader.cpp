@@ -53,7 +53,7 @@ bool continuesWord(QChar c)
 // Every `drop` removed, then spaces trimmed at both ends: the same as trimming spaces and
 // `drop` together at the ends and removing `drop` from what is left. `keep` makes the string
 // of a piece that needs no removal.
-template<typename Keep> QString droppedAndTrimmed(QStringView text, char16_t drop, Keep keep)
+template<typename Keep> QString droppedAndTrimmed(QStringView text, char16_t drop, Keep &&keep)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -144,7 +144,7 @@ bool GetButtonStr(QStringView line, QString &ButtonSmiley)
 namespace {
 
 // The fields of an entry line, each string made by `keep` from its piece of the line.
-template<typename Keep> int readEntryFields(QStringView sData, SmileItem &item, Keep keep)
+template<typename Keep> int readEntryFields(QStringView sData, SmileItem &item, Keep &&keep)
 {
     std::array<qsizetype, 6> q {};
     const int found = findAll(sData.utf16(), sData.size(), Quote, q.data(), int(q.size()));
@@ -196,9 +196,7 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
     pack.encoding = source->encoding;
 
     const QString &text = source->text;
-    const auto shared = [&text](QStringView piece) {
-        return sharedText(text, piece);
-    };
+    SharedPieces shared(text);
     // An entry line takes at least seven characters with its line end; growing the tables
     // step by step would move every entry read so far again and again.
     const qsizetype entryBound = qMin(qsizetype(SmilePack::MaxCount), (text.size() + 1) / 7);
@@ -222,7 +220,7 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
             readEntryFields(line, item, shared);
             item.Hidden = isHiddenEntryLine(line);
             item.sourceLine = i;
-            result.rows.append({ pack.Count, item.PasteSmile });
+            result.rows.append({ pack.Count, shared.copy(item.PasteSmile) });
         } else if (isHeaderKind(kind)) {
             const HeaderField field = headerFieldOf(kind);
             if (field == HeaderField::ButtonSmiley) {

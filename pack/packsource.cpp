@@ -1,5 +1,6 @@
 #include "packsource.h"
 
+#include "charscan.h"
 #include "linesplitter.h"
 
 #include <QStringDecoder>
@@ -52,6 +53,29 @@ QList<ByteLine> byteLines(QByteArrayView bytes, qsizetype start, int unit, bool 
             lines.append({ size, size, size });
             return lines;
         }
+    }
+}
+
+// The lines where every byte is one character, found in the bytes: half the memory of the
+// text, sixteen at a time. The same rules as LineSplitter.
+void singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
+{
+    const qsizetype size = bytes.size();
+    const char *const data = bytes.data();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const qsizetype end = findEitherByte(data, pos, size, '\n', '\r');
+        if (end == size) {
+            lines.append({ pos, size, size, pos, size });
+            return;
+        }
+        qsizetype next = end + 1;
+        if (data[end] == '\r' && next < size && data[next] == '\n')
+            ++next;
+        lines.append({ pos, end, next, pos, end });
+        pos = next;
+        if (pos == size)
+            lines.append({ size, size, size, size, size });
     }
 }
 
@@ -113,7 +137,9 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
     // text offsets; otherwise (UTF-8) the bytes are scanned on their own and the lines paired.
     const bool oneUnitEach = encoding != PackEncoding::Utf8 && encoding != PackEncoding::Utf8Bom
         && source->text.size() * unit == source->bytes.size() - markSize;
-    if (oneUnitEach) {
+    if (oneUnitEach && unit == 1 && markSize == 0) {
+        singleByteLines(source->bytes, lines);
+    } else if (oneUnitEach) {
         const auto byteAt = [&](qsizetype textAt) {
             return markSize + textAt * unit;
         };

@@ -1,11 +1,13 @@
 #include "packwriter.h"
 
+#include "codepagecache.h"
 #include "filebytes.h"
 #include "sourcewriter.h"
 #include "writerform.h"
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -82,7 +84,7 @@ private:
     Sink m_sink;
 };
 
-void writeText(const SmilePack &pack, qsizetype entries, TextChunks &text)
+template<typename Sink> void writeText(const SmilePack &pack, qsizetype entries, Sink &text)
 {
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
@@ -100,12 +102,78 @@ void writeText(const SmilePack &pack, qsizetype entries, TextChunks &text)
 
 constexpr qsizetype ChunkSize = 32 * 1024;
 
+// Windows-1251 made straight into the bytes, one byte per character: no text is made first,
+// which costs more than the bytes themselves. Gives up at a character that must go to ICU.
+class Cp1251Bytes
+{
+public:
+    explicit Cp1251Bytes(qsizetype size)
+        : m_bytes(size, Qt::Uninitialized)
+    { }
+
+    void put(QStringView piece)
+    {
+        if (!m_whole)
+            return;
+        room(piece.size());
+        char *const out = m_bytes.data() + m_used;
+        m_used += piece.size();
+        // Most pieces of a line are a few ASCII characters: not worth a call.
+        if (piece.size() < 8) {
+            qsizetype i = 0;
+            for (; i < piece.size() && piece[i].unicode() < 0x80; ++i)
+                out[i] = char(piece[i].unicode());
+            if (i == piece.size())
+                return;
+        }
+        m_whole = encodeCp1251Cached(piece, out, m_fits);
+    }
+
+    void put(QLatin1StringView piece)
+    {
+        room(piece.size());
+        std::memcpy(m_bytes.data() + m_used, piece.data(), piece.size());
+        m_used += piece.size();
+    }
+
+    void flush() { }
+
+    // Empty when a character had to go to ICU.
+    std::optional<QByteArray> take(bool *fits)
+    {
+        if (!m_whole)
+            return std::nullopt;
+        if (fits)
+            *fits = m_fits;
+        m_bytes.truncate(m_used);
+        return std::move(m_bytes);
+    }
+
+private:
+    void room(qsizetype more)
+    {
+        if (m_used + more > m_bytes.size())
+            m_bytes.resize(2 * (m_used + more));
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+    bool m_whole = true;
+    bool m_fits = true;
+};
+
 QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
 {
     const qsizetype entries = entriesToWrite(pack);
+    const qsizetype size = textSize(pack, entries);
+    if (encoding == PackEncoding::Windows1251) {
+        Cp1251Bytes direct(size);
+        writeText(pack, entries, direct);
+        if (auto bytes = direct.take(fits))
+            return std::move(*bytes);
+    }
     PackTextEncoder encoder(encoding);
     QByteArray bytes;
-    const qsizetype size = textSize(pack, entries);
     bytes.reserve(encoding == PackEncoding::Windows1251 ? size : 2 * size + 4);
     TextChunks text(
         qMin(size, ChunkSize) + 1, [&](QStringView chunk) { encoder.append(chunk, bytes); });

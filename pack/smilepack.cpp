@@ -1,5 +1,7 @@
 #include "smilepack.h"
 
+#include "sharedtext.h"
+
 using namespace Qt::StringLiterals;
 
 void SmilePack::ResetItems()
@@ -20,6 +22,14 @@ PackError SmilePack::DelSmile(qint32 index)
 
 void SmilePack::EraseItems()
 {
+    // The fields read from the file share its text: their counts go back at once.
+    if (source && Items.isDetached()) {
+        SharedPiecesRelease release(source->text);
+        for (SmileItem &item : Items) {
+            for (int f = 0; f < EntryFieldCount; ++f)
+                release.release(item.field(EntryField(f)));
+        }
+    }
     Items = {};
 }
 

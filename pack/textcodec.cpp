@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include "codepagecache.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
@@ -28,14 +30,6 @@ std::optional<Mark> markOf(QByteArrayView bytes)
             return mark;
     }
     return std::nullopt;
-}
-
-bool isAscii(QStringView text)
-{
-    char16_t all = 0;
-    for (const char16_t *c = text.utf16(), *end = c + text.size(); c != end; ++c)
-        all |= *c;
-    return all < 0x80;
 }
 
 qsizetype firstNonAscii(QByteArrayView bytes)
@@ -120,7 +114,9 @@ QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected)
         } else {
             // ICU's table gives every byte a character (0x98, undefined in the code page,
             // becomes U+0098), and the encoder maps each of them back to the same byte.
-            text = QStringDecoder(Cp1251).decode(bytes);
+            text = QString(bytes.size(), Qt::Uninitialized);
+            if (!decodeCp1251Cached(bytes, reinterpret_cast<char16_t *>(text.data())))
+                text = QStringDecoder(Cp1251).decode(bytes);
         }
     }
     if (detected)
@@ -191,21 +187,20 @@ void PackTextEncoder::append(QStringView piece, QByteArray &bytes)
 {
     if (!m_encoder.isValid())
         return;
-    if (m_encoding == PackEncoding::Windows1251 && isAscii(piece)) {
-        // The same bytes as the code page gives them, far quicker.
-        const qsizetype at = bytes.size();
-        bytes.resize(at + piece.size());
-        char *out = bytes.data() + at;
-        for (const QChar c : piece)
-            *out++ = char(c.unicode());
-        return;
-    }
     const qsizetype at = bytes.size();
+    // While ICU holds the first half of a surrogate pair, what follows must go to ICU too.
+    if (m_encoding == PackEncoding::Windows1251 && !m_icuHoldsHalf) {
+        bytes.resize(at + piece.size());
+        if (encodeCp1251Cached(piece, bytes.data() + at, m_fits))
+            return;
+        bytes.truncate(at);
+    }
     // Room for the byte order mark too, which the first piece brings.
     constexpr qsizetype MarkRoom = 4;
     bytes.resize(at + m_encoder.requiredSpace(piece.size()) + MarkRoom);
     char *end = m_encoder.appendToBuffer(bytes.data() + at, piece);
     bytes.truncate(end - bytes.constData());
+    m_icuHoldsHalf = !piece.isEmpty() && QChar::isHighSurrogate(piece.back().unicode());
     // ICU writes byte 0x1A for each character that Windows-1251 lacks and marks it with
     // hasError(), which is set only once the bytes have been made.
     if (m_encoder.hasError())

@@ -52,6 +52,7 @@ private:
     // longer reports missing characters through hasError().
     QStringEncoder m_encoder;
     bool m_fits;
+    bool m_icuHoldsHalf = false;
 };
 
 // "windows-1251", "utf-8", "utf-8-bom", "utf-16le-bom", "utf-16be-bom"

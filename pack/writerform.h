@@ -9,10 +9,13 @@
 // put(QStringView) and put(QLatin1StringView).
 namespace WriterForm {
 constexpr QStringView Quote = u"\"";
-constexpr QStringView Separator = u", ";
 constexpr QStringView EntryKey = u"Smiley = \"";
 constexpr QStringView HiddenEntryKey = u"Smiley* = \"";
 constexpr QStringView Equals = u" = ";
+// The pieces between an entry's fields, each put at once.
+constexpr QStringView AfterPath = u"\", ";
+constexpr QStringView AfterValue = u", \"";
+constexpr QStringView AfterSmiles = u"\", \"";
 } // namespace WriterForm
 
 // One line in the writer's form, without its line end, into any sink with put().
@@ -33,15 +36,11 @@ template<typename Sink> void putEntryLine(Sink &text, const SmileItem &item)
 {
     text.put(item.Hidden ? WriterForm::HiddenEntryKey : WriterForm::EntryKey);
     text.put(item.Path);
-    text.put(WriterForm::Quote);
-    text.put(WriterForm::Separator);
+    text.put(WriterForm::AfterPath);
     text.put(item.Value);
-    text.put(WriterForm::Separator);
-    text.put(WriterForm::Quote);
+    text.put(WriterForm::AfterValue);
     text.put(item.Smiles);
-    text.put(WriterForm::Quote);
-    text.put(WriterForm::Separator);
-    text.put(WriterForm::Quote);
+    text.put(WriterForm::AfterSmiles);
     text.put(item.PasteSmile);
     text.put(WriterForm::Quote);
 }

@@ -1,5 +1,7 @@
 #include "filebytes.h"
+#include "linesplitter.h"
 #include "packreader.h"
+#include "packsource.h"
 #include "packtestdata.h"
 
 #include <QDir>
@@ -20,6 +22,10 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void moreThanMaxCount();
+    void lineTable_data();
+    void lineTable();
+    void fieldsOutliveThePack_data();
+    void fieldsOutliveThePack();
 };
 
 namespace {
@@ -269,6 +275,92 @@ void TestPackReader::moreThanMaxCount()
     QCOMPARE(pack.Items.last().Path, u"32767.gif"_s);
     QCOMPARE(result.rows.last().label(), u"Smile № 32767 - p32767"_s);
     QCOMPARE(pack.Name, u"after the last entry"_s);
+}
+
+// The source's lines, found in the bytes or in the text, must be the lines LineSplitter finds
+// in the text, and together the bytes after the mark, wherever a line end falls among the
+// characters taken at once.
+void TestPackReader::lineTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    for (int at : { 14, 15, 16, 17, 31 }) {
+        const QByteArray before(at, 'a');
+        QTest::addRow("lone CR at %d", at) << (before + "\r\xCC" + QByteArray(20, 'b') + "\rc");
+        QTest::addRow("CR LF at %d", at) << (before + "\r\n" + QByteArray(20, 'b') + "\n\r");
+        QTest::addRow("utf-8, LF at %d", at) << (before + "\n\xD0\x96\r\r\n");
+    }
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only a CR") << QByteArray("\r");
+    QTest::newRow("CR LF at the end") << QByteArray("a\xCC\r\n");
+    QTest::newRow("LF CR") << QByteArray("\n\r\xCC");
+    QTest::newRow("utf-16le, half a unit at the end") << QByteArray("\xFF\xFE"
+                                                                    "a\0\r\0\n\0\r\0b\0\n",
+        13);
+    QTest::newRow("utf-16be, a lone CR") << QByteArray("\xFE\xFF\0a\0\r\0b", 8);
+}
+
+void TestPackReader::lineTable()
+{
+    QFETCH(QByteArray, bytes);
+    const auto source = makePackSource(bytes);
+    LineSplitter splitter(source->text);
+    QStringView expected;
+    QByteArray joined = byteOrderMark(source->encoding).toByteArray();
+    for (qsizetype i = 0; i < source->lines.size(); ++i) {
+        QVERIFY(splitter.next(expected));
+        QCOMPARE(source->lineText(int(i)), expected);
+        const SourceLine &line = source->lines.at(i);
+        QVERIFY(line.begin <= line.end && line.end <= line.next);
+        QCOMPARE(line.begin, joined.size());
+        joined += bytes.sliced(line.begin, line.next - line.begin);
+    }
+    QVERIFY(!splitter.next(expected));
+    QCOMPARE(joined, bytes);
+}
+
+// The fields share the file's text and count on it in batches: whatever keeps a field, the
+// text must live exactly as long (the sanitizer build sees a block freed early or never).
+void TestPackReader::fieldsOutliveThePack_data()
+{
+    QTest::addColumn<QString>("kept");
+    for (const char *kept : { "the list", "one entry", "the rows", "nothing" })
+        QTest::newRow(kept) << QString::fromLatin1(kept);
+}
+
+void TestPackReader::fieldsOutliveThePack()
+{
+    QFETCH(QString, kept);
+    // More entries than one batch of counts.
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += u"Smiley = \"s%1.gif\", 12, \":ж%1: :)\", \":ж%1:\"\r\n"_s.arg(i);
+
+    SmilePack pack;
+    LoadResult result = readPackText(text, pack);
+    QList<SmileItem> list;
+    SmileItem entry;
+    QList<EntryRow> rows;
+    if (kept == u"the list")
+        list = pack.Items;
+    else if (kept == u"one entry")
+        entry = pack.Items.at(4999);
+    else if (kept == u"the rows")
+        rows = result.rows;
+    result = {};
+    readPackText(u"Smiley = \"other.gif\", 0, \":)\", \":)\""_s, pack);
+    pack.source.reset();
+    pack.EraseItems();
+
+    if (kept == u"the list") {
+        QCOMPARE(list.size(), 5000);
+        QCOMPARE(list.at(4999).Smiles, u":ж4999: :)"_s);
+    } else if (kept == u"one entry") {
+        QCOMPARE(entry.Path, u"s4999.gif"_s);
+        QCOMPARE(entry.PasteSmile, u":ж4999:"_s);
+    } else if (kept == u"the rows") {
+        QCOMPARE(rows.at(4999).label(), u"Smile № 5000 - :ж4999:"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackReader)

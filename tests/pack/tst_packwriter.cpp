@@ -5,6 +5,7 @@
 #include "textcodec.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -21,6 +22,8 @@ private slots:
     void bytes();
     void encodingFallback_data();
     void encodingFallback();
+    void writesWhatIcuWrites_data();
+    void writesWhatIcuWrites();
     void roundTrip_data();
     void roundTrip();
     void saveOverLongerFile();
@@ -202,6 +205,61 @@ void TestPackWriter::encodingFallback()
     PackEncoding detected = PackEncoding::Windows1251;
     QCOMPARE(decodePackBytes(bytes, &detected), packText(pack));
     QCOMPARE(int(detected), written);
+}
+
+// A new pack's bytes are made without its text where they can be: they must be the bytes ICU
+// makes of the text, in every encoding, and a character the quick path leaves to ICU anywhere
+// in the pack must not cost any byte.
+void TestPackWriter::writesWhatIcuWrites_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("odd"); // put into one field of a pack of Cyrillic and ASCII
+    QTest::addColumn<QByteArray>("icuName");
+
+    const QString pair = u"\U0001F600"_s;
+    const QString lowHalf = QString(QChar(0xDE00));
+    const auto encodings = {
+        std::pair { PackEncoding::Windows1251, QByteArray("windows-1251") },
+        std::pair { PackEncoding::Utf8, QByteArray("UTF-8") },
+        std::pair { PackEncoding::Utf8Bom, QByteArray("UTF-8") },
+        std::pair { PackEncoding::Utf16LeBom, QByteArray("UTF-16LE") },
+        std::pair { PackEncoding::Utf16BeBom, QByteArray("UTF-16BE") },
+    };
+    for (const auto &[encoding, icuName] : encodings) {
+        const char *name = encodingName(encoding).data();
+        QTest::addRow("%s, plain", name) << int(encoding) << u"смех"_s << icuName;
+        QTest::addRow("%s, a pair", name) << int(encoding) << pair << icuName;
+        QTest::addRow("%s, a lone low half", name) << int(encoding) << lowHalf << icuName;
+    }
+}
+
+void TestPackWriter::writesWhatIcuWrites()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, odd);
+    QFETCH(QByteArray, icuName);
+
+    SmilePack pack = bigPack(40);
+    pack.encoding = PackEncoding(encoding);
+    for (qsizetype i = 0; i < pack.Items.size(); ++i) {
+        // Cyrillic at every place of the eight characters the quick path takes at once.
+        pack.Items[i].Smiles = QString(i % 9, u':') + u"жук "_s + QString(i % 8, u'b');
+        pack.Items[i].PasteSmile = u"Ё"_s.repeated(i % 3);
+    }
+    pack.Items[17].Path = u"faces\\"_s + odd + u".gif"_s;
+    PackEncoding written = PackEncoding::Windows1251;
+    const QByteArray bytes = packBytes(pack, &written);
+
+    // ICU puts 0x1A for what Windows-1251 lacks: such a pack goes to UTF-8 with a mark.
+    const bool lacking = pack.encoding == PackEncoding::Windows1251
+        && QByteArray(QStringEncoder("windows-1251").encode(packText(pack))).contains('\x1A');
+    QCOMPARE(written, lacking ? PackEncoding::Utf8Bom : pack.encoding);
+    if (lacking)
+        icuName = "UTF-8";
+    QStringEncoder icu(icuName.constData(),
+        byteOrderMark(written).isEmpty() ? QStringConverter::Flag::Default
+                                         : QStringConverter::Flag::WriteBom);
+    QCOMPARE(bytes, QByteArray(icu.encode(packText(pack))));
 }
 
 void TestPackWriter::roundTrip_data()

@@ -1,6 +1,8 @@
 #include "packtestdata.h"
 #include "textcodec.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 class TestTextCodec : public QObject
@@ -13,6 +15,10 @@ private slots:
     void encode_data();
     void encode();
     void everyCp1251ByteSurvives();
+    void cp1251AsIcuDecodes_data();
+    void cp1251AsIcuDecodes();
+    void cp1251AsIcuEncodes_data();
+    void cp1251AsIcuEncodes();
     void names();
 };
 
@@ -111,6 +117,75 @@ void TestTextCodec::everyCp1251ByteSurvives()
     bool fits = false;
     QCOMPARE(encodePackText(text, PackEncoding::Windows1251, &fits), all);
     QVERIFY(fits);
+}
+
+// The reader's quick path for Windows-1251 must give what ICU gives in one call, wherever a
+// non-ASCII byte falls among the sixteen taken at once.
+void TestTextCodec::cp1251AsIcuDecodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // 0xFF is never UTF-8: every row reads as Windows-1251.
+    for (int at : { 0, 7, 8, 15, 16, 17, 31, 32 })
+        QTest::addRow("0xCC at %d", at)
+            << (QByteArray(at, 'a') + "\xCC" + QByteArray(20, 'b') + "\xFF");
+    QByteArray every;
+    for (int byte = 0x80; byte < 0x100; ++byte)
+        every += QByteArray(byte % 19, ' ') + char(byte);
+    QTest::newRow("every high byte among ascii") << every;
+    QTest::newRow("a lone CR and LF at block ends")
+        << (QByteArray(15, 'a') + "\r" + QByteArray(15, 'b') + "\n\xFF\r");
+}
+
+void TestTextCodec::cp1251AsIcuDecodes()
+{
+    QFETCH(QByteArray, bytes);
+    PackEncoding detected = PackEncoding::Utf8;
+    QCOMPARE(decodePackBytes(bytes, &detected), QStringDecoder("windows-1251").decode(bytes));
+    QCOMPARE(detected, PackEncoding::Windows1251);
+}
+
+// The writer's quick path for Windows-1251 must give ICU's bytes and ICU's verdict, whole or
+// in pieces cut at `cut`.
+void TestTextCodec::cp1251AsIcuEncodes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cut");
+
+    for (int at : { 0, 7, 8, 9, 15, 16 })
+        QTest::addRow("cyrillic at %d", at)
+            << (QString(at, u'a') + u"ж"_s + QString(9, u'b')) << at;
+    QString every;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+        if (!QChar::isSurrogate(c))
+            every += QString(int(c % 11), u'x') + QChar(char16_t(c));
+    }
+    QTest::newRow("every character of the plane") << every << int(every.size() / 2);
+    QTest::newRow("a pair") << (QString(8, u'a') + u"\U0001F600z"_s) << 3;
+    QTest::newRow("a pair cut in two") << (QString(8, u'a') + u"\U0001F600z"_s) << 9;
+    QTest::newRow("a high half ends a piece, ascii follows")
+        << (u"a"_s + QChar(0xD83D) + QString(9, u'b') + u"ж"_s) << 2;
+    QTest::newRow("a lone low half") << (u"ab"_s + QChar(0xDE00) + u"жa"_s) << 1;
+    QTest::newRow("missing, then fitting") << u"äжa"_s << 1;
+}
+
+void TestTextCodec::cp1251AsIcuEncodes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cut);
+
+    QStringEncoder icu("windows-1251");
+    const QByteArray expected = icu.encode(text);
+    bool fits = true;
+    QCOMPARE(encodePackText(text, PackEncoding::Windows1251, &fits), expected);
+    QCOMPARE(fits, !icu.hasError());
+
+    PackTextEncoder pieces(PackEncoding::Windows1251);
+    QByteArray bytes;
+    pieces.append(QStringView(text).first(cut), bytes);
+    pieces.append(QStringView(text).sliced(cut), bytes);
+    QCOMPARE(bytes, expected);
+    QCOMPARE(pieces.fits(), !icu.hasError());
 }
 
 void TestTextCodec::names()
