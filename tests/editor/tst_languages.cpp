@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The two filters the pack's and the picture's dialogs are specified with, in every language.
-const QStringList SpecifiedFilters = { u"Файл смайла (*.asl)"_s, u"Файл картини (*.gif)"_s };
+// The two filters the pack's and the picture's dialogs keep, in every language.
+const QStringList FixedFilters = { u"Файл смайла (*.asl)"_s, u"Файл картини (*.gif)"_s };
 
 // A pack whose every feature has something to say: a missing picture, conflicts, a hidden
 // entry, pictures nobody names, and losses in an export.
@@ -103,7 +103,7 @@ QStringList everythingShown(const QString &langFile)
     for (const ScriptedFileDialog::Shown &shown : editor.dialog.shown) {
         texts.append(shown.look.title);
         for (const QString &filter : shown.filters) {
-            if (!SpecifiedFilters.contains(filter))
+            if (!FixedFilters.contains(filter))
                 texts.append(filter);
         }
     }
