@@ -4,7 +4,12 @@
 #include <QStringList>
 
 struct EditorContext;
+struct PackError;
+class UiTexts;
 
 // One box of a lead-in and the lines under it: what a command lost, or why it failed.
 void showLines(
     const EditorContext &context, const QString &leadIn, const QStringList &lines, bool failure);
+// Why a command failed, in the interface's words for its error number (the English ones are
+// the tool's own, which name the file).
+QStringList failureLines(const UiTexts &texts, const PackError &error);

@@ -49,6 +49,25 @@ SheetTexts sheetTexts(const UiTexts &texts)
         texts.text(UiText::SheetPastedCode), texts.text(UiText::SheetLanguage) };
 }
 
+// The pack's problems in the interface's words, one a line.
+QStringList problemLines(const UiTexts &texts, const BundleResult &result)
+{
+    QStringList lines;
+    for (const BundleResult::Fault &fault : result.faults) {
+        UiText text = UiText::ProblemMissing;
+        if (fault.fault == PictureFault::NotRegularFile)
+            text = UiText::ProblemNotRegularFile;
+        else if (fault.fault == PictureFault::OutsideFolder)
+            text = UiText::ProblemOutside;
+        lines.append(texts.text(text).arg(QString::number(fault.line), fault.path));
+    }
+    if (result.leftOut > 0)
+        lines.append(
+            texts.text(UiText::ProblemLeftOut)
+                .arg(QString::number(result.leftOut), QString::number(SmilePack::MaxCount)));
+    return lines;
+}
+
 } // namespace
 
 PublishCommands::PublishCommands(const EditorContext &context, FileCommands &files)
@@ -75,10 +94,10 @@ void PublishCommands::bundlePack()
         choice->filter == 1 ? u".tar.gz"_s : u".zip"_s, { u".zip"_s, u".tar.gz"_s, u".tgz"_s });
     const BundleResult result = ::bundlePack(packFile, archive);
     if (!result.problems.isEmpty())
-        showLines(m_context, texts.text(UiText::BundleRefused), result.problems, true);
+        showLines(m_context, texts.text(UiText::BundleRefused), problemLines(texts, result), true);
     else if (result.error)
         showLines(m_context, texts.text(UiText::BundleFailed).arg(result.error.number),
-            { result.error.description }, true);
+            failureLines(m_context.texts, result.error), true);
     else
         m_context.desktop.messageBox->show(m_context.window,
             texts.text(UiText::BundleDone).arg(archive), MessageBox::Icon::Information);
@@ -99,7 +118,7 @@ void PublishCommands::unpackAndOpen(const QString &archive)
     const UnpackResult result = unpackPack(archive, *folder);
     if (result.error) {
         showLines(m_context, m_context.texts.text(UiText::UnpackFailed).arg(result.error.number),
-            { result.error.description }, true);
+            failureLines(m_context.texts, result.error), true);
         return;
     }
     m_files.loadPackFile(result.packFile);
@@ -120,5 +139,5 @@ void PublishCommands::saveSheet()
     options.texts = sheetTexts(texts);
     if (const PackError error = writeSheet(m_context.pack, out, options))
         showLines(m_context, texts.text(UiText::SheetFailed).arg(error.number),
-            { error.description }, true);
+            failureLines(m_context.texts, error), true);
 }

@@ -116,7 +116,7 @@ void ThemeCommands::exportTheme()
         m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
-            { result.error.description }, true);
+            failureLines(m_context.texts, result.error), true);
         return;
     }
     if (!result.warnings.isEmpty())
@@ -142,7 +142,7 @@ void ThemeCommands::importTheme()
     const ImportResult result = ::importTheme(theme->fileName, pack->fileName);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ImportFailed).arg(result.error.number),
-            { result.error.description }, true);
+            failureLines(m_context.texts, result.error), true);
         return;
     }
     // Read back as Open reads it, so the new pack is edited and saved like any other.

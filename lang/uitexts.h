@@ -61,6 +61,19 @@ enum class UiText {
     SheetCodes,
     SheetPastedCode,
     SheetLanguage, // the HTML page's language code
+    // Why a command over files failed, by its error number; "%1" the tool's own words for it.
+    ReasonTooLarge,
+    ReasonFileNotFound,
+    ReasonDiskFull,
+    ReasonPermission,
+    ReasonFileAccess,
+    ReasonFolderNotFound,
+    ReasonOther,
+    // What keeps a pack from being published: "%1" its line, "%2" the picture's path.
+    ProblemMissing,
+    ProblemNotRegularFile,
+    ProblemOutside,
+    ProblemLeftOut, // "%1" how many entry lines, "%2" the cap
     // The preview
     PreviewTitle, // "%1" the pack's file name
     PreviewButton,

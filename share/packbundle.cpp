@@ -68,6 +68,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
         if (picture.fault == PictureFault::NoName)
             continue;
         if (picture.fault != PictureFault::None) {
+            result.faults.append({ item.sourceLine + 1, picture.fault, item.Path });
             result.problems.append(u"%1:%2: %3"_s.arg(packPath)
                                        .arg(item.sourceLine + 1)
                                        .arg(pictureFaultText(picture.fault, item.Path)));
@@ -80,6 +81,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
         }
     }
     // Entries the editor does not hold name pictures that could not be checked.
+    result.leftOut = loaded.leftOut;
     if (loaded.leftOut > 0)
         result.problems.append(
             u"%1: %2 entry lines past the %3 a pack holds are not read"_s.arg(packPath)

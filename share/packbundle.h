@@ -1,6 +1,9 @@
 #pragma once
 
 #include "packerror.h"
+#include "picturefault.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -9,8 +12,19 @@
 // from being published as it is (nothing written either), one "PACK:LINE: message" each.
 struct BundleResult
 {
+    // One picture that keeps the pack from being published: its entry's line, counted from 1.
+    struct Fault
+    {
+        int line = 0;
+        PictureFault fault = PictureFault::None;
+        QString path;
+    };
+
     PackError error;
     QStringList problems;
+    // The same problems as values, for a window to say in its own words.
+    QList<Fault> faults;
+    qsizetype leftOut = 0; // entry lines past the cap, whose pictures went unchecked
 
     bool failed() const { return error.isError() || !problems.isEmpty(); }
 };

@@ -88,10 +88,11 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
     editor.openFile(pack.pack());
     const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
     QCOMPARE(editor.messages.shown.size(), 1);
+    // In the interface's words, not the tool's.
     QCOMPARE(shown,
-        u"Пакет не упакован. Что в нём нужно исправить:\n\n"_s + pack.pack()
-            + u":11: picture not found: img\\gone.png\n"_s + pack.pack()
-            + u":12: picture outside the pack's folder: ..\\x.png"_s);
+        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
+        "строка 11: картинки нет: img\\gone.png\n"
+        "строка 12: картинка вне папки пакета: ..\\x.png"_s);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
@@ -154,7 +155,7 @@ void TestPublish::archiveThatIsRefusedChangesNothing()
     editor.window->openPackFile(archive);
     QCOMPARE(editor.messages.shown.size(), 1);
     QVERIFY2(editor.messages.shown.constFirst().text.startsWith(
-                 u"Распаковать не удалось, ошибка 75:\n\nbad.zip: entry"_s),
+                 u"Распаковать не удалось, ошибка 75:\n\nфайл не подходит"_s),
         qPrintable(editor.messages.shown.constFirst().text));
     QCOMPARE(editor.window->pack().PackFile, pack.pack());
     QCOMPARE(editor.rows(), rows);

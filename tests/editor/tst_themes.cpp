@@ -2,6 +2,7 @@
 #include "editorfixture.h"
 #include "themeexport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
@@ -70,6 +71,7 @@ private slots:
     void importOpensANewPack();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
+    void failureReasonInEnglishIsTheTools();
 };
 
 void TestThemes::exportShowsWhatTheFormatLost_data()
@@ -327,6 +329,23 @@ void TestThemes::failedImportChangesNothing_data()
         << u"t/theme.js"_s << QByteArray("{\"smileys\":[]}") << u"gone/p.asl"_s << 76;
 }
 
+void TestThemes::failureReasonInEnglishIsTheTools()
+{
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    QVERIFY(writeFile(dir.filePath(u"t/theme.js"_s), "{\"smileys\":[]}"));
+    Editor editor(u"" ENGLISH_LANG_INI ""_s);
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    editor.dialog.answer(dir.filePath(u"t/theme.js"_s));
+    editor.dialog.answer(dir.filePath(u"gone/p.asl"_s));
+    editor.choose(u"mnu_F_I"_s);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    const QString text = editor.messages.shown.first().text;
+    // The tool's own words, which name the folder.
+    QVERIFY2(text.section(u'\n', 2).endsWith(u"gone: folder not found"_s), qPrintable(text));
+}
+
 void TestThemes::failedImportChangesNothing()
 {
     QFETCH(QString, source);
@@ -359,6 +378,9 @@ void TestThemes::failedImportChangesNothing()
     const QString text = editor.messages.shown.first().text;
     QVERIFY2(text.startsWith(u"Импорт не удался, ошибка %1:\n\n"_s.arg(number)), qPrintable(text));
     QVERIFY2(text.count(u'\n') == 2 && !text.endsWith(u'\n'), qPrintable(text));
+    // Why, in the interface's words: no English phrase under the Russian lead-in.
+    static const QRegularExpression english(u"[A-Za-z]+ [A-Za-z]+"_s);
+    QVERIFY2(!text.section(u'\n', 2).contains(english), qPrintable(text));
 
     // The pack that was open stays open, its unsaved edit and its history with it; nothing
     // is written where the new pack would have gone.
