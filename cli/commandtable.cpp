@@ -13,8 +13,8 @@ using namespace CommandSupport;
 
 namespace {
 
-using Takes = CommandSpec::Takes;
-constexpr int Any = CommandSpec::Any;
+using Takes = Command::Takes;
+constexpr int Any = Command::Any;
 
 // The pack itself, unless -o names another file.
 QString outputOf(const CommandCall &call)
@@ -22,7 +22,7 @@ QString outputOf(const CommandCall &call)
     return call.output.value_or(call.arguments.first());
 }
 
-const QList<CommandSpec> Table = {
+const QList<Command> Table = {
     { "dump"_L1, "PACK"_L1, "print PACK as JSON"_L1, 1, 1, "dump takes one PACK"_L1, Takes::Nothing,
         [](const CommandCall &c) {
             return dumpPack(c.arguments[0], c.out, c.err);
@@ -90,22 +90,19 @@ const QList<CommandSpec> Table = {
         "pack PACK and every picture it names into one\narchive that installs as it is"_L1, 1, 1,
         "bundle takes one PACK"_L1, Takes::Output,
         [](const CommandCall &c) {
-            return runShareCommand(
-                u"bundle"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+            return bundleCommand(c.arguments[0], c.output, c.err);
         } },
     { "unpack"_L1, "ARCHIVE -o DIR [--pack NAME]"_L1,
         "unpack an archive holding a pack into DIR and\nprint the pack's path"_L1, 1, 1,
         "unpack takes one ARCHIVE"_L1, Takes::Output | Takes::Pack,
         [](const CommandCall &c) {
-            return runShareCommand(
-                u"unpack"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+            return unpackCommand(c.arguments[0], c.output, c.formatOptions.pack, c.out, c.err);
         } },
     { "sheet"_L1, "PACK -o OUT.png|OUT.html [--hidden]"_L1,
         "draw the pack's smileys as a picture or a page"_L1, 1, 1, "sheet takes one PACK"_L1,
         Takes::Output | Takes::Hidden,
         [](const CommandCall &c) {
-            return runShareCommand(
-                u"sheet"_s, c.arguments, c.output, c.formatOptions, c.out, c.err);
+            return sheetCommand(c.arguments[0], c.output, c.formatOptions.hidden, c.err);
         } },
 };
 
@@ -113,9 +110,9 @@ const QList<CommandSpec> Table = {
 QString namesTaking(int what)
 {
     QStringList names;
-    for (const CommandSpec &spec : Table) {
-        if (spec.takes & what)
-            names.append(spec.name);
+    for (const Command &command : Table) {
+        if (command.takes & what)
+            names.append(command.name);
     }
     QString last = names.takeLast();
     return names.isEmpty() ? last : names.join(u", "_s) + u" and "_s + last;
@@ -123,7 +120,7 @@ QString namesTaking(int what)
 
 } // namespace
 
-const QList<CommandSpec> &commandTable()
+const QList<Command> &commandTable()
 {
     return Table;
 }
@@ -133,9 +130,9 @@ QString commandsHelp()
     // Two columns: a short call on the line of its summary, a long one on a line of its own.
     constexpr qsizetype Column = 24;
     QString text = u"Commands:\n"_s;
-    for (const CommandSpec &spec : Table) {
-        QString call = u"  "_s + spec.name + u' ' + spec.synopsis;
-        const QStringList lines = QString(spec.summary).split(u'\n');
+    for (const Command &command : Table) {
+        QString call = u"  "_s + command.name + u' ' + command.synopsis;
+        const QStringList lines = QString(command.summary).split(u'\n');
         if (call.size() < Column - 1)
             text += call.leftJustified(Column) + lines.first() + u'\n';
         else
@@ -150,26 +147,26 @@ int runCommand(const QString &command, const CommandCall &call)
 {
     if (command.isEmpty())
         return usage(call.err, u"no command given"_s);
-    const auto spec = std::find_if(
-        Table.begin(), Table.end(), [&](const CommandSpec &row) { return row.name == command; });
-    if (spec == Table.end())
+    const auto row = std::find_if(
+        Table.begin(), Table.end(), [&](const Command &entry) { return entry.name == command; });
+    if (row == Table.end())
         return usage(call.err, u"unknown command \"%1\""_s.arg(command));
-    if (call.strict && !(spec->takes & Takes::Strict))
+    if (call.strict && !(row->takes & Takes::Strict))
         return usage(call.err, u"--strict is for %1 only"_s.arg(namesTaking(Takes::Strict)));
     const FormatOptions &format = call.formatOptions;
     // import takes them only to refuse them in its own words.
-    if ((format.format || format.archive) && !(spec->takes & Takes::Format))
+    if ((format.format || format.archive) && !(row->takes & Takes::Format))
         return usage(call.err, u"--format and --archive are for export only"_s);
-    if (format.pack && !(spec->takes & Takes::Pack))
+    if (format.pack && !(row->takes & Takes::Pack))
         return usage(call.err, u"--pack is for %1 only"_s.arg(namesTaking(Takes::Pack)));
-    if (format.hidden && !(spec->takes & Takes::Hidden))
+    if (format.hidden && !(row->takes & Takes::Hidden))
         return usage(call.err, u"--hidden is for %1 only"_s.arg(namesTaking(Takes::Hidden)));
-    if (call.output && !(spec->takes & Takes::Output))
+    if (call.output && !(row->takes & Takes::Output))
         return usage(call.err, u"-o is for %1 only"_s.arg(namesTaking(Takes::Output)));
-    if (call.output && call.output->isEmpty() && !(spec->takes & Takes::Format))
+    if (call.output && call.output->isEmpty() && !(row->takes & Takes::Format))
         return usage(call.err, u"-o needs a file name"_s);
     const qsizetype count = call.arguments.size();
-    if (count < spec->minArguments || (spec->maxArguments != Any && count > spec->maxArguments))
-        return usage(call.err, spec->arityError);
-    return spec->run(call);
+    if (count < row->minArguments || (row->maxArguments != Any && count > row->maxArguments))
+        return usage(call.err, row->arityError);
+    return row->run(call);
 }

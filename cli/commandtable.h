@@ -22,7 +22,7 @@ struct CommandCall
 
 // One command of grinwright-pack: the one place its name, its arguments, the options it takes
 // and its help live. --help and the checks of the command line are made from these rows.
-struct CommandSpec
+struct Command
 {
     enum Takes { Nothing = 0, Output = 1, Format = 2, Strict = 4, Pack = 8, Hidden = 16 };
     static constexpr int Any = -1;
@@ -37,7 +37,7 @@ struct CommandSpec
     int (*run)(const CommandCall &call);
 };
 
-const QList<CommandSpec> &commandTable();
+const QList<Command> &commandTable();
 // The "Commands:" part of --help, one row after the other.
 QString commandsHelp();
 // Checks the call against the row of command and runs it.

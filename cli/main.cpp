@@ -132,8 +132,8 @@ int main(int argc, char *argv[])
         QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked."));
     parser.addOption(hidden);
     QStringList names;
-    for (const CommandSpec &spec : commandTable())
-        names.append(spec.name);
+    for (const Command &command : commandTable())
+        names.append(command.name);
     parser.addPositionalArgument(QStringLiteral("command"), names.join(u", "_s) + u'.');
     parser.addPositionalArgument(
         QStringLiteral("args"), QStringLiteral("Its arguments."), QStringLiteral("[args...]"));

@@ -15,6 +15,12 @@ using namespace CommandSupport;
 
 namespace {
 
+// These write files only: no standard output, and never an empty name.
+bool givenOutput(const std::optional<QString> &output)
+{
+    return output && !output->isEmpty() && *output != u"-";
+}
+
 int failWith(QTextStream &err, const PackError &error)
 {
     return fail(err, u"%1 (error %2)"_s.arg(errorText(error)).arg(error.number));
@@ -64,11 +70,6 @@ int sheet(const QString &packPath, const QString &outPath, bool hidden, QTextStr
 
 } // namespace
 
-bool isShareCommand(const QString &command)
-{
-    return command == u"bundle" || command == u"unpack" || command == u"sheet";
-}
-
 bool wantsSheet(int argc, char *argv[])
 {
     // The command is the first argument that is neither an option nor an option's value.
@@ -83,24 +84,25 @@ bool wantsSheet(int argc, char *argv[])
     return false;
 }
 
-int runShareCommand(const QString &command, const QStringList &arguments,
-    const std::optional<QString> &output, const FormatOptions &options, QTextStream &out,
-    QTextStream &err)
+int bundleCommand(const QString &packPath, const std::optional<QString> &output, QTextStream &err)
 {
-    if (options.format || options.archive)
-        return usage(err, u"--format and --archive are for export only"_s);
-    const QString what = command == u"unpack" ? u"ARCHIVE"_s : u"PACK"_s;
-    if (arguments.size() != 1)
-        return usage(err, u"%1 takes one %2"_s.arg(command, what));
-    if (!output || output->isEmpty() || *output == u"-")
-        return usage(err,
-            u"%1 needs -o %2"_s.arg(command,
-                command == u"bundle"      ? u"OUT.zip or OUT.tar.gz"_s
-                    : command == u"sheet" ? u"OUT.png or OUT.html"_s
-                                          : u"DIR"_s));
-    if (command == u"bundle")
-        return bundle(arguments.first(), *output, err);
-    if (command == u"unpack")
-        return unpack(arguments.first(), *output, options.pack, out, err);
-    return sheet(arguments.first(), *output, options.hidden, err);
+    if (!givenOutput(output))
+        return usage(err, u"bundle needs -o OUT.zip or OUT.tar.gz"_s);
+    return bundle(packPath, *output, err);
+}
+
+int unpackCommand(const QString &archivePath, const std::optional<QString> &output,
+    const std::optional<QString> &packName, QTextStream &out, QTextStream &err)
+{
+    if (!givenOutput(output))
+        return usage(err, u"unpack needs -o DIR"_s);
+    return unpack(archivePath, *output, packName, out, err);
+}
+
+int sheetCommand(
+    const QString &packPath, const std::optional<QString> &output, bool hidden, QTextStream &err)
+{
+    if (!givenOutput(output))
+        return usage(err, u"sheet needs -o OUT.png or OUT.html"_s);
+    return sheet(packPath, *output, hidden, err);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "formatcommands.h"
-
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
 
-// bundle PACK -o OUT.zip|OUT.tar.gz, unpack ARCHIVE -o DIR [--pack NAME],
-// sheet PACK -o OUT.png|OUT.html [--hidden].
-bool isShareCommand(const QString &command);
 // Whether the command line asks for a sheet, which draws and so needs a (headless) Gui.
 bool wantsSheet(int argc, char *argv[]);
 
-int runShareCommand(const QString &command, const QStringList &arguments,
-    const std::optional<QString> &output, const FormatOptions &options, QTextStream &out,
-    QTextStream &err);
+// bundle PACK -o OUT.zip|OUT.tar.gz
+int bundleCommand(const QString &packPath, const std::optional<QString> &output, QTextStream &err);
+// unpack ARCHIVE -o DIR [--pack NAME]: the unpacked pack's path on out.
+int unpackCommand(const QString &archivePath, const std::optional<QString> &output,
+    const std::optional<QString> &packName, QTextStream &out, QTextStream &err);
+// sheet PACK -o OUT.png|OUT.html [--hidden]
+int sheetCommand(
+    const QString &packPath, const std::optional<QString> &output, bool hidden, QTextStream &err);
