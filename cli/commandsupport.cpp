@@ -44,16 +44,6 @@ int fail(QTextStream &err, const QString &path, const PackError &error)
     return fail(err, u"%1: %2 (error %3)"_s.arg(name, errorText(error)).arg(error.number));
 }
 
-SmilePack packFor(const QString &path)
-{
-    const QFileInfo info(path);
-    SmilePack pack;
-    pack.PackFile = path;
-    pack.PackDir = info.absolutePath() + u'/';
-    pack.PackTitle = info.fileName();
-    return pack;
-}
-
 PackError savePackTo(const SmilePack &pack, QTextStream &out)
 {
     if (pack.PackFile == StandardOutputName)

@@ -23,8 +23,6 @@ namespace CommandSupport {
 int fail(QTextStream &err, const QString &message);
 int fail(QTextStream &err, const QString &path, const PackError &error);
 int usage(QTextStream &err, const QString &message);
-// A fresh document for the file at path, with the names the editor's Open would give it.
-SmilePack packFor(const QString &path);
 // SavePack, or the same bytes to standard output for a PackFile of "-".
 PackError savePackTo(const SmilePack &pack, QTextStream &out);
 // Reads the pack at path into a fresh pack (packFor); false, the error said on err, when it

@@ -33,11 +33,7 @@ void warn(QTextStream &err, const QStringList &warnings)
 int exportCommand(
     const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err)
 {
-    const QFileInfo info(packPath);
-    SmilePack pack;
-    pack.PackFile = packPath;
-    pack.PackDir = info.absolutePath() + u'/';
-    pack.PackTitle = info.fileName();
+    SmilePack pack = packFor(packPath);
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err,

@@ -49,10 +49,7 @@ const ThemeFormat *formatOfIndex(const QString &fileName)
 
 QString indexFileNames()
 {
-    QStringList names;
-    for (const ThemeFormat *format : themeFormats())
-        names.append(format->indexFile());
-    return names.join(u", "_s);
+    return themeIndexFiles().join(u", "_s);
 }
 
 QString archiveBaseName(const QString &path)

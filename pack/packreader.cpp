@@ -4,6 +4,7 @@
 #include "filebytes.h"
 #include "sharedtext.h"
 
+#include <QFileInfo>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -260,4 +261,14 @@ LoadResult LoadPack(SmilePack &pack)
         return result;
     }
     return readPackBytes(std::move(bytes), pack);
+}
+
+SmilePack packFor(const QString &path)
+{
+    const QFileInfo info(path);
+    SmilePack pack;
+    pack.PackFile = path;
+    pack.PackDir = info.absolutePath() + u'/';
+    pack.PackTitle = info.fileName();
+    return pack;
 }

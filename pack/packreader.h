@@ -62,3 +62,5 @@ LoadResult readPackText(QStringView text, SmilePack &pack);
 bool isHiddenEntryLine(QStringView line);
 // Reads pack.PackFile. When the file cannot be read, returns its error and changes nothing.
 LoadResult LoadPack(SmilePack &pack);
+// A fresh document for the file at path, with the names the editor's Open would give it.
+SmilePack packFor(const QString &path);

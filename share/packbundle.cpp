@@ -42,10 +42,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
 {
     BundleResult result;
     const QFileInfo packInfo(packPath);
-    SmilePack pack;
-    pack.PackFile = packPath;
-    pack.PackDir = packInfo.absolutePath() + u'/';
-    pack.PackTitle = packInfo.fileName();
+    SmilePack pack = packFor(packPath);
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error) {
         result.error = loaded.error;
