@@ -39,14 +39,24 @@ inline int findAll(const char16_t *data, qsizetype size, char16_t c, qsizetype *
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i want = _mm_set1_epi16(short(c));
-    for (; i + 8 <= size && found < max; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        // Two mask bits per character; keep one of each pair.
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, want))) & 0x5555u;
-        while (mask && found < max) {
-            out[found++] = i + __builtin_ctz(mask) / 2;
-            mask &= mask - 1;
-        }
+    // One bit per character of the sixteen from `at` on.
+    const auto hitsAt = [&](qsizetype at) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + 8));
+        return unsigned(_mm_movemask_epi8(
+            _mm_packs_epi16(_mm_cmpeq_epi16(low, want), _mm_cmpeq_epi16(high, want))));
+    };
+    const auto take = [&](unsigned mask, qsizetype base) {
+        for (; mask && found < max; mask &= mask - 1)
+            out[found++] = base + __builtin_ctz(mask);
+    };
+    if (size >= 16) {
+        for (; i + 16 <= size && found < max; i += 16)
+            take(hitsAt(i), i);
+        // The rest as the last sixteen characters, without those already seen.
+        if (i < size && found < max)
+            take(hitsAt(size - 16) >> (i - (size - 16)), i);
+        return found;
     }
 #endif
     for (; i < size && found < max; ++i) {
@@ -76,4 +86,38 @@ inline qsizetype findEitherByte(const char *data, qsizetype from, qsizetype size
             return i;
     }
     return size;
+}
+
+// How many line ends data[0, size) holds: CR LF, a lone LF and a lone CR each count once.
+// Sixteen bytes at a time: one call for a whole file rather than a memchr per line.
+inline qsizetype countLineEnds(const char *data, qsizetype size)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    // Each byte lane counts its ends (a compare gives -1 per hit) for at most 255 steps and is
+    // then summed up: there is no population count in the base instruction set. The second
+    // load, one byte on, tells a CR followed by an LF.
+    while (i + 17 <= size) {
+        __m128i lanes = zero;
+        for (int steps = 0; steps < 255 && i + 17 <= size; ++steps, i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            const __m128i after
+                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 1));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf),
+                _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(chunk, cr)));
+            lanes = _mm_sub_epi8(lanes, ends);
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            ++count;
+    }
+    return count;
 }

@@ -119,15 +119,17 @@ bool decodeCp1251Cached(QByteArrayView bytes, char16_t *out)
 #if defined(__SSE2__)
         if (i + 16 <= size) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-            if (_mm_movemask_epi8(chunk) == 0) {
-                const __m128i zero = _mm_setzero_si128();
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
-                _mm_storeu_si128(
-                    reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
-                i += 16;
-                continue;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+            // Widened as ASCII; the few bytes from 0x80 on are then looked up.
+            for (unsigned high = unsigned(_mm_movemask_epi8(chunk)); high; high &= high - 1) {
+                const int at = __builtin_ctz(high);
+                out[i + at] = table.chars[in[i + at]];
             }
+            i += 16;
+            continue;
         }
 #endif
         for (const qsizetype stop = qMin(size, i + 16); i < stop; ++i)

@@ -19,15 +19,16 @@ struct KeyWord
     LineKind kind;
 };
 
-// In the order the rules are tried.
+// No key word is the start of another, so at most one matches a line and their order only
+// decides how soon: entries first, which most lines are.
 constexpr std::array<KeyWord, 7> KeyWords { {
+    { QLatin1StringView("smiley"), LineKind::Smiley },
     { QLatin1StringView("name"), LineKind::Name },
     { QLatin1StringView("author"), LineKind::Author },
     { QLatin1StringView("date"), LineKind::Date },
     { QLatin1StringView("version"), LineKind::Version },
     { QLatin1StringView("selectionsize"), LineKind::SelectionSize },
     { QLatin1StringView("buttonsmiley"), LineKind::ButtonSmiley },
-    { QLatin1StringView("smiley"), LineKind::Smiley },
 } };
 
 // The key words are ASCII, and so is their letter case: a lookalike such as the Kelvin
@@ -88,17 +89,6 @@ QStringView withoutDotSlashPrefix(QStringView path)
 }
 
 } // namespace
-
-QStringView trimSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 LineKind classifyLine(QStringView line)
 {
@@ -221,7 +211,9 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
             readEntryFields(line, item, shared);
             item.Hidden = isHiddenEntryLine(line);
             item.sourceLine = i;
-            result.rows.append({ pack.Count, shared.copy(item.PasteSmile) });
+            // Made from the piece again, not copied from the field just stored: the copy's wide
+            // load would wait for those stores.
+            result.rows.append({ pack.Count, shared(QStringView(item.PasteSmile)) });
         } else if (isHeaderKind(kind)) {
             const HeaderField field = headerFieldOf(kind);
             if (field == HeaderField::ButtonSmiley) {
@@ -244,6 +236,10 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
 
 LoadResult readPackBytes(QByteArray bytes, SmilePack &pack)
 {
+    // The pack read before goes first, so that the new one's tables take its memory rather
+    // than fresh pages beside it.
+    pack.EraseItems();
+    pack.source.reset();
     return readSource(makePackSource(std::move(bytes)), pack);
 }
 

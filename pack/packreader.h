@@ -22,8 +22,19 @@ enum class LineKind {
 
 LineKind classifyLine(QStringView line);
 
-// Spaces (character 32) removed at both ends; tabs and everything else stay.
-QStringView trimSpaces(QStringView text);
+// Spaces (character 32) removed at both ends; tabs and everything else stay. Inline: the
+// reader trims three fields of every entry.
+inline QStringView trimSpaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 inline bool isHeaderKind(LineKind kind)
 {
     return kind <= LineKind::ButtonSmiley;

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -56,48 +57,65 @@ QList<ByteLine> byteLines(QByteArrayView bytes, qsizetype start, int unit, bool 
     }
 }
 
+// How many lines end in CR LF, in LF and in CR, in the order of LineEnds.
+using LineEndCounts = std::array<qsizetype, 3>;
+constexpr QStringView LineEnds[] = { u"\r\n", u"\n", u"\r" };
+
 // The lines where every byte is one character, found in the bytes: half the memory of the
-// text, sixteen at a time. The same rules as LineSplitter.
-void singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
+// text, sixteen at a time. The same rules as LineSplitter: one line more than line ends.
+// Counts the kinds of line end on the way.
+LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
 {
+    LineEndCounts ends {};
     const qsizetype size = bytes.size();
     const char *const data = bytes.data();
+    if (size == 0)
+        return ends;
+    // Counted first and filled through a pointer: QList's append checks its room every line.
+    lines.resize(countLineEnds(data, size) + 1);
+    SourceLine *out = lines.data();
+    qsizetype filled = 0;
+    const auto put = [&](const SourceLine &line) {
+        if (Q_UNLIKELY(filled == lines.size())) { // never, while the count is right
+            Q_ASSERT(false);
+            lines.resize(2 * filled);
+            out = lines.data();
+        }
+        out[filled++] = line;
+    };
     qsizetype pos = 0;
     while (pos < size) {
         const qsizetype end = findEitherByte(data, pos, size, '\n', '\r');
         if (end == size) {
-            lines.append({ pos, size, size, pos, size });
-            return;
+            put({ pos, size, size, pos, size });
+            break;
         }
         qsizetype next = end + 1;
         if (data[end] == '\r' && next < size && data[next] == '\n')
             ++next;
-        lines.append({ pos, end, next, pos, end });
+        ++ends[data[end] == '\n' ? 1 : next - end == 2 ? 0 : 2];
+        put({ pos, end, next, pos, end });
         pos = next;
         if (pos == size)
-            lines.append({ size, size, size, size, size });
+            put({ size, size, size, size, size });
     }
+    Q_ASSERT(filled == lines.size());
+    lines.resize(filled);
+    return ends;
 }
 
-// Bytes 0A: one per line in most packs (a UTF-16 file may have a few more), found by memchr,
-// which is far quicker than a count over the text.
+// Bytes 0A: one per line in most packs (a UTF-16 file may have a few more).
 qsizetype lineFeeds(QByteArrayView bytes)
 {
     qsizetype count = 0;
-    if (bytes.isEmpty())
-        return count; // memchr must not see the null data of an empty array
-    const char *at = bytes.data();
-    const char *const end = at + bytes.size();
-    while ((at = static_cast<const char *>(std::memchr(at, '\n', end - at)))) {
-        ++count;
-        ++at;
-    }
+    for (char c : bytes)
+        count += c == '\n';
     return count;
 }
 
-QByteArray mostUsedLineEnd(const PackSource &source)
+LineEndCounts lineEndsOf(const PackSource &source)
 {
-    std::array<int, 3> counts {}; // CR LF, LF, CR
+    LineEndCounts counts {};
     const int unit = codeUnitBytes(source.encoding);
     for (const SourceLine &line : source.lines) {
         const qsizetype length = (line.next - line.end) / unit;
@@ -106,14 +124,18 @@ QByteArray mostUsedLineEnd(const PackSource &source)
         else if (length == 1)
             ++counts[source.text.at(line.textEnd) == u'\n' ? 1 : 2];
     }
-    const QStringView ends[] = { u"\r\n", u"\n", u"\r" };
+    return counts;
+}
+
+QByteArray mostUsedLineEnd(const LineEndCounts &counts, PackEncoding encoding)
+{
     int most = 0;
     for (int i = 1; i < 3; ++i) {
         if (counts[i] > counts[most])
             most = i;
     }
     QByteArray bytes;
-    appendEncoded(ends[most], source.encoding, bytes, nullptr);
+    appendEncoded(LineEnds[most], encoding, bytes, nullptr);
     return bytes;
 }
 
@@ -129,7 +151,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
     const int unit = codeUnitBytes(encoding);
 
     QList<SourceLine> &lines = source->lines;
-    lines.reserve(lineFeeds(source->bytes) + 1);
+    std::optional<LineEndCounts> ends; // counted on the way where the lines are found in bytes
     LineSplitter splitter(source->text);
     QStringView line;
     const QChar *const text = source->text.constData();
@@ -138,8 +160,9 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
     const bool oneUnitEach = encoding != PackEncoding::Utf8 && encoding != PackEncoding::Utf8Bom
         && source->text.size() * unit == source->bytes.size() - markSize;
     if (oneUnitEach && unit == 1 && markSize == 0) {
-        singleByteLines(source->bytes, lines);
+        ends = singleByteLines(source->bytes, lines);
     } else if (oneUnitEach) {
+        lines.reserve(lineFeeds(source->bytes) + 1);
         const auto byteAt = [&](qsizetype textAt) {
             return markSize + textAt * unit;
         };
@@ -180,6 +203,6 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
             source->text = std::move(rebuilt);
         }
     }
-    source->lineEnd = mostUsedLineEnd(*source);
+    source->lineEnd = mostUsedLineEnd(ends ? *ends : lineEndsOf(*source), encoding);
     return source;
 }

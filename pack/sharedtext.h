@@ -48,14 +48,6 @@ public:
         return adopted(part);
     }
 
-    // A copy of a string, sharing without an atomic count when it is a piece of whole.
-    QString copy(const QString &text)
-    {
-        if (!m_block || blockOf(text) != m_block)
-            return text;
-        return adopted(text);
-    }
-
 private:
     using Block = QTypedArrayData<char16_t>;
 

@@ -16,10 +16,11 @@ struct SmileItem
     // Written as "Smiley*": the chat programs keep the entry but leave it out of their picker.
     bool Hidden = false;
 
-    // Where the entry came from: its line in the pack's source, -1 for a new entry; changed
-    // once an edit went through SmilePack, so that only such lines are written anew.
-    int sourceLine = -1;
+    // Where the entry came from: changed once an edit went through SmilePack, so that only
+    // such lines are written anew; its line in the pack's source, -1 for a new entry. The
+    // flags stand together: the largest pack's table is 8 bytes an entry smaller.
     bool changed = false;
+    int sourceLine = -1;
 
     QString &field(EntryField f)
     {

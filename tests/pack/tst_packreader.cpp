@@ -152,6 +152,11 @@ void TestPackReader::lines_data()
            u"SelectionSize = 1,1\r\nButtonSmiley = \"b\"\r\n\r\n\r\n"_s
         << QStringList { "n", "a", "d", "v", "1,1", "b" } << "111111" << none << none;
     QTest::newRow("empty file") << QString() << kept << "000000" << none << none;
+    // The quotes are found sixteen characters at a time, the rest of a line as its last
+    // sixteen: quotes at 15, 16, 31, 32 and the last character of a line of 38.
+    QTest::newRow("quotes where the characters taken at once meet")
+        << u"Smiley         \"\", 7,          \"\", \"x\"\r\n"_s << kept << "000000"
+        << QStringList { "|7||x" } << QStringList { u"Smile № 1 - x"_s };
 }
 
 void TestPackReader::lines()
@@ -290,6 +295,9 @@ void TestPackReader::lineTable_data()
         QTest::addRow("CR LF at %d", at) << (before + "\r\n" + QByteArray(20, 'b') + "\n\r");
         QTest::addRow("utf-8, LF at %d", at) << (before + "\n\xD0\x96\r\r\n");
     }
+    // Line ends are counted per byte lane and summed every 255 steps of sixteen bytes.
+    QTest::newRow("many lines of every end")
+        << (QByteArray(5000, '\n') + QByteArray("x\r\ny\rz\n").repeated(1000));
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("only a CR") << QByteArray("\r");
     QTest::newRow("CR LF at the end") << QByteArray("a\xCC\r\n");
