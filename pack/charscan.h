@@ -105,8 +105,7 @@ inline qsizetype countLineEnds(const char *data, qsizetype size)
         __m128i lanes = zero;
         for (int steps = 0; steps < 255 && i + 17 <= size; ++steps, i += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-            const __m128i after
-                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 1));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 1));
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf),
                 _mm_andnot_si128(_mm_cmpeq_epi8(after, lf), _mm_cmpeq_epi8(chunk, cr)));
             lanes = _mm_sub_epi8(lanes, ends);
@@ -120,4 +119,48 @@ inline qsizetype countLineEnds(const char *data, qsizetype size)
             ++count;
     }
     return count;
+}
+
+// Copies the characters of in[0, size) to out as bytes, as far as they are ASCII; returns how
+// many it copied (size when all are), at least up to the first character from 0x80 on. Most
+// pieces of a pack's lines are ASCII all through.
+inline qsizetype copyAsciiPrefix(const char16_t *in, qsizetype size, char *out)
+{
+#if defined(__SSE2__)
+    if (size >= 8) {
+        const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+        // Copies eight at `at` when they are ASCII.
+        const auto eight = [&](qsizetype at) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+            const __m128i ascii
+                = _mm_cmpeq_epi16(_mm_and_si128(chunk, highBits), _mm_setzero_si128());
+            if (_mm_movemask_epi8(ascii) != 0xFFFF)
+                return false;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_packus_epi16(chunk, chunk));
+            return true;
+        };
+        qsizetype i = 0;
+        for (; i + 8 <= size; i += 8) {
+            if (!eight(i))
+                return i;
+        }
+        // The rest as the last eight, over some already copied: no loop of one at a time,
+        // whose end a short piece's length makes hard to foresee.
+        if (i < size && eight(size - 8))
+            i = size;
+        return i;
+    }
+#endif
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= in[i];
+    if (all < 0x80) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(in[i]);
+        return size;
+    }
+    qsizetype i = 0;
+    for (; in[i] < 0x80; ++i)
+        out[i] = char(in[i]);
+    return i;
 }

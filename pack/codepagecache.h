@@ -6,7 +6,8 @@
 // Windows-1251 as ICU converts it, asked once per character and kept. The code page maps each
 // character on its own, so a text's bytes are its characters' bytes in turn: the same bytes as
 // one ICU call gives, without ICU's cost per character, which is more than writing the file.
-// ASCII is the same byte in both directions and is copied eight or sixteen at a time.
+// ASCII is the same byte in both directions and is copied eight or sixteen at a time; so are
+// the Cyrillic letters the code page holds in order, once ICU has confirmed their bytes.
 
 // Writes the bytes of text to out (room for text.size() bytes). Returns false, out partly
 // written, for a text that must go to ICU whole: a surrogate (a pair is one character to ICU),

@@ -1,5 +1,6 @@
 #include "packwriter.h"
 
+#include "charscan.h"
 #include "codepagecache.h"
 #include "filebytes.h"
 #include "sourcewriter.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr QStringView LineEnd = u"\r\n";
+constexpr QLatin1StringView LineEnd("\r\n");
 
 // Entries written: 0 .. Count-1, and never past the end of the table.
 qsizetype entriesToWrite(const SmilePack &pack)
@@ -64,8 +65,13 @@ public:
 
     void put(QLatin1StringView piece)
     {
-        for (const char c : piece) {
-            m_buffer[m_used++] = QLatin1Char(c);
+        QChar *const buffer = m_buffer.data();
+        while (!piece.isEmpty()) {
+            const qsizetype n = qMin(piece.size(), m_buffer.size() - m_used);
+            for (qsizetype i = 0; i < n; ++i)
+                buffer[m_used + i] = QLatin1Char(piece[i]);
+            m_used += n;
+            piece = piece.sliced(n);
             if (m_used == m_buffer.size())
                 flush();
         }
@@ -93,8 +99,17 @@ template<typename Sink> void writeText(const SmilePack &pack, qsizetype entries,
     }
     text.put(LineEnd);
     text.put(LineEnd);
+    // Each field of an entry made in the editor is a block of its own somewhere on the heap:
+    // asked for a few entries ahead, its characters are there by the time they are written.
+    constexpr qsizetype Ahead = 8;
+    const SmileItem *const items = pack.Items.constData();
     for (qsizetype i = 0; i < entries; ++i) {
-        putEntryLine(text, pack.Items.at(i));
+        if (i + Ahead < entries) {
+            const SmileItem &later = items[i + Ahead];
+            for (int f = 0; f < EntryFieldCount; ++f)
+                __builtin_prefetch(later.field(EntryField(f)).constData());
+        }
+        putEntryLine(text, items[i]);
         text.put(LineEnd);
     }
     text.flush();
@@ -109,31 +124,28 @@ class Cp1251Bytes
 public:
     explicit Cp1251Bytes(qsizetype size)
         : m_bytes(size, Qt::Uninitialized)
+        , m_at(m_bytes.data())
+        , m_end(m_at + m_bytes.size())
     { }
 
     void put(QStringView piece)
     {
         if (!m_whole)
             return;
-        room(piece.size());
-        char *const out = m_bytes.data() + m_used;
-        m_used += piece.size();
-        // Most pieces of a line are a few ASCII characters: not worth a call.
-        if (piece.size() < 8) {
-            qsizetype i = 0;
-            for (; i < piece.size() && piece[i].unicode() < 0x80; ++i)
-                out[i] = char(piece[i].unicode());
-            if (i == piece.size())
-                return;
-        }
-        m_whole = encodeCp1251Cached(piece, out, m_fits);
+        const qsizetype size = piece.size();
+        char *const out = room(size);
+        m_at = out + size;
+        // Most pieces are ASCII through and through: copied here, without a call.
+        const qsizetype ascii = copyAsciiPrefix(piece.utf16(), size, out);
+        if (ascii < size)
+            m_whole = encodeCp1251Cached(piece.sliced(ascii), out + ascii, m_fits);
     }
 
     void put(QLatin1StringView piece)
     {
-        room(piece.size());
-        std::memcpy(m_bytes.data() + m_used, piece.data(), piece.size());
-        m_used += piece.size();
+        char *const out = room(piece.size());
+        std::memcpy(out, piece.data(), piece.size());
+        m_at = out + piece.size();
     }
 
     void flush() { }
@@ -145,19 +157,27 @@ public:
             return std::nullopt;
         if (fits)
             *fits = m_fits;
-        m_bytes.truncate(m_used);
+        m_bytes.truncate(m_at - m_bytes.constData());
         return std::move(m_bytes);
     }
 
 private:
-    void room(qsizetype more)
+    // Where the next `more` bytes go.
+    char *room(qsizetype more)
     {
-        if (m_used + more > m_bytes.size())
-            m_bytes.resize(2 * (m_used + more));
+        if (Q_UNLIKELY(m_end - m_at < more)) {
+            const qsizetype used = m_at - m_bytes.constData();
+            m_bytes.resize(2 * (used + more));
+            m_at = m_bytes.data() + used;
+            m_end = m_bytes.data() + m_bytes.size();
+        }
+        return m_at;
     }
 
     QByteArray m_bytes;
-    qsizetype m_used = 0;
+    // The bytes' own memory, not asked of m_bytes again at every piece.
+    char *m_at;
+    char *m_end;
     bool m_whole = true;
     bool m_fits = true;
 };

@@ -7,15 +7,16 @@
 
 // The writer's form of a line, without its line end, put piece by piece into any sink with
 // put(QStringView) and put(QLatin1StringView).
+// The form's own pieces are ASCII: a sink writing bytes copies them as they are.
 namespace WriterForm {
-constexpr QStringView Quote = u"\"";
-constexpr QStringView EntryKey = u"Smiley = \"";
-constexpr QStringView HiddenEntryKey = u"Smiley* = \"";
-constexpr QStringView Equals = u" = ";
+constexpr QLatin1StringView Quote("\"");
+constexpr QLatin1StringView EntryKey("Smiley = \"");
+constexpr QLatin1StringView HiddenEntryKey("Smiley* = \"");
+constexpr QLatin1StringView Equals(" = ");
 // The pieces between an entry's fields, each put at once.
-constexpr QStringView AfterPath = u"\", ";
-constexpr QStringView AfterValue = u", \"";
-constexpr QStringView AfterSmiles = u"\", \"";
+constexpr QLatin1StringView AfterPath("\", ");
+constexpr QLatin1StringView AfterValue(", \"");
+constexpr QLatin1StringView AfterSmiles("\", \"");
 } // namespace WriterForm
 
 // One line in the writer's form, without its line end, into any sink with put().

@@ -1,4 +1,5 @@
 #include "packtestdata.h"
+#include "packwriter.h"
 #include "textcodec.h"
 
 #include <QStringDecoder>
@@ -155,6 +156,13 @@ void TestTextCodec::cp1251AsIcuEncodes_data()
     for (int at : { 0, 7, 8, 9, 15, 16 })
         QTest::addRow("cyrillic at %d", at)
             << (QString(at, u'a') + u"ж"_s + QString(9, u'b')) << at;
+    // Pieces shorter than the eight characters taken at once, and the last of a piece taken
+    // as its last eight.
+    for (int at : { 0, 4, 6 })
+        QTest::addRow("short, cyrillic at %d", at)
+            << (QString(at, u'a') + u"ё"_s + QString(6 - at, u'b')) << 1;
+    QTest::newRow("ascii, then cyrillic among the last eight")
+        << (QString(10, u'a') + u"Я"_s + QString(2, u'b')) << 0;
     QString every;
     for (char32_t c = 0x80; c < 0x10000; ++c) {
         if (!QChar::isSurrogate(c))
@@ -186,6 +194,20 @@ void TestTextCodec::cp1251AsIcuEncodes()
     pieces.append(QStringView(text).sliced(cut), bytes);
     QCOMPARE(bytes, expected);
     QCOMPARE(pieces.fits(), !icu.hasError());
+
+    // A new pack's bytes are made without a text first, field by field: the same bytes, or
+    // UTF-8 when the code page lacks a character.
+    SmilePack pack;
+    pack.Items = { SmileItem { u"a.gif"_s, u"0"_s, text, text } };
+    pack.Count = 1;
+    PackEncoding written = PackEncoding::Windows1251;
+    const QByteArray packed = packBytes(pack, &written);
+    if (icu.hasError()) {
+        QCOMPARE(written, PackEncoding::Utf8Bom);
+    } else {
+        QCOMPARE(written, PackEncoding::Windows1251);
+        QVERIFY(packed.endsWith("\"" + expected + "\", \"" + expected + "\"\r\n"));
+    }
 }
 
 void TestTextCodec::names()
