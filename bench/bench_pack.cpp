@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -151,17 +150,6 @@ void savePack(benchmark::State &state, int which)
         state.SkipWithError("SavePack wrote other bytes than the fixture");
 }
 
-// SavePack's first step on its own: the new pack's bytes made, nothing written.
-void saveBytes(benchmark::State &state, int which)
-{
-    const Fixture &f = fixture(which);
-    qsizetype size = 0;
-    for (auto _ : state)
-        size = packBytes(f.pack).size();
-    if (size != QFileInfo(f.fileName).size())
-        state.SkipWithError("the bytes are not the fixture's");
-}
-
 // The same bytes written through QSaveFile, as any save that keeps the old file must (the
 // baseline of the saves of a pack read from a file, too).
 void saveBaseline(benchmark::State &state, int which)
@@ -241,7 +229,7 @@ void saveReadBaseline(benchmark::State &state, int which, bool edited)
 void registerAll()
 {
     using Run = std::function<void(benchmark::State &, int)>;
-    const std::array<std::pair<const char *, Run>, 14> kinds { {
+    const std::array<std::pair<const char *, Run>, 13> kinds { {
         { "LoadPack", loadPack },
         { "LoadPack_baseline", loadBaseline },
         { "LoadStep_read",
@@ -260,7 +248,6 @@ void registerAll()
         { "SavePack", savePack },
         { "SavePack_baseline", saveBaseline },
         { "SavePack_floor", saveFloor },
-        { "SaveStep_bytes", saveBytes },
         { "SaveUnchanged",
             [](benchmark::State &s, int w) {
                 saveRead(s, w, false);

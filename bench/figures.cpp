@@ -147,8 +147,6 @@ constexpr auto Steps = std::to_array<Aside>({
         "and the lines' kinds, the quotes of each entry line, the entry table and the labels" },
     { "load_largest", "LoadStep_teardown/largest", "LoadPack/largest",
         "(of which freeing the entries and source of the pack read before)" },
-    { "save_largest", "SaveStep_bytes/largest", "SavePack/largest", "making the bytes" },
-    { "save_largest", "SavePack/largest", "SavePack/largest", "and writing them safely" },
 });
 
 struct Results

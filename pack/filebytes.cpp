@@ -90,8 +90,28 @@ PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize)
     return {};
 }
 
-PackError writeWholeFile(const QString &path, QByteArrayView bytes)
+struct SafeFileWriter::State
 {
+    explicit State(const QString &path)
+        : path(path)
+        , file(path)
+    { }
+
+    QString path;
+    // QSaveFile replaces the target of a link and keeps the link.
+    QSaveFile file;
+};
+
+SafeFileWriter::SafeFileWriter(const QString &path)
+    : m_state(std::make_unique<State>(path))
+{ }
+
+// QSaveFile drops its temporary file when it goes uncommitted.
+SafeFileWriter::~SafeFileWriter() = default;
+
+PackError SafeFileWriter::open()
+{
+    const QString &path = m_state->path;
     if (path.isEmpty())
         return failure(ErrorNumber::FileAccess, QStringLiteral("no file name"));
     // QFileInfo follows a symbolic link: these are the facts of the file it points to.
@@ -110,9 +130,8 @@ PackError writeWholeFile(const QString &path, QByteArrayView bytes)
     if (!exists && !info.isSymLink() && !folderExists(info))
         return failure(ErrorNumber::PathNotFound, QStringLiteral("no such folder"));
 
-    // QSaveFile replaces the target of a link and keeps the link. Unbuffered, so that a
-    // failing write shows at write() with its errno.
-    QSaveFile file(path);
+    // Unbuffered, so that a failing write shows at write() with its errno.
+    QSaveFile &file = m_state->file;
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(numberForErrno(errno, ErrorNumber::PathNotFound), file.errorString());
@@ -124,11 +143,38 @@ PackError writeWholeFile(const QString &path, QByteArrayView bytes)
     // Qt 6.4 copies the old permissions including the "user" bits; set the mode exactly.
     if (exists && !file.setPermissions(modeBits(info.permissions())))
         return failure(numberForErrno(errno, ErrorNumber::FileAccess), file.errorString());
+    return {};
+}
+
+PackError SafeFileWriter::write(QByteArrayView bytes)
+{
+    QSaveFile &file = m_state->file;
     errno = 0;
     if (file.write(bytes.data(), bytes.size()) != bytes.size())
         return failure(numberForErrno(errno, ErrorNumber::FileAccess), file.errorString());
+    return {};
+}
+
+PackError SafeFileWriter::commit()
+{
+    QSaveFile &file = m_state->file;
     errno = 0;
     if (!file.commit())
         return failure(numberForErrno(errno, ErrorNumber::FileAccess), file.errorString());
     return {};
+}
+
+void SafeFileWriter::cancel()
+{
+    m_state->file.cancelWriting();
+}
+
+PackError writeWholeFile(const QString &path, QByteArrayView bytes)
+{
+    SafeFileWriter file(path);
+    if (PackError error = file.open())
+        return error;
+    if (PackError error = file.write(bytes))
+        return error;
+    return file.commit();
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 class QFile;
 
@@ -24,6 +25,28 @@ PackError openRegularFile(const QString &path, QFile &file);
 // 76 folder missing, 7 larger than maxSize (refused before reading), 75 anything else (a
 // folder, a FIFO or a device in place of the file, say).
 PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize = MaxPackFileSize);
+
+// Replaces a file with bytes handed over piece by piece, through a temporary file beside it,
+// as writeWholeFile does (the same checks, metadata and failures): a large file need not be
+// made whole in memory first. Nothing reaches the file before commit(); a writer dropped or
+// cancelled before it leaves the old file as it was.
+class SafeFileWriter
+{
+public:
+    explicit SafeFileWriter(const QString &path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter &) = delete;
+    SafeFileWriter &operator=(const SafeFileWriter &) = delete;
+
+    PackError open();
+    PackError write(QByteArrayView bytes);
+    PackError commit();
+    void cancel();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Replaces a whole file through a temporary file beside it, so that the old file survives
 // any failure byte for byte. Where path is a symbolic link, the file it points to is

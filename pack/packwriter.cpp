@@ -6,9 +6,14 @@
 #include "sourcewriter.h"
 #include "writerform.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -119,38 +124,68 @@ constexpr qsizetype ChunkSize = 32 * 1024;
 
 // Windows-1251 made straight into the bytes, one byte per character: no text is made first,
 // which costs more than the bytes themselves. Gives up at a character that must go to ICU.
+// Made whole (the bytes grow as needed), or handed to a sink a chunk at a time, which stops
+// the work by returning false; a chunk's bytes stay in the cache while they are written.
 class Cp1251Bytes
 {
 public:
-    explicit Cp1251Bytes(qsizetype size)
+    using Sink = std::function<bool(QByteArrayView)>;
+
+    explicit Cp1251Bytes(qsizetype size, Sink sink = {})
         : m_bytes(size, Qt::Uninitialized)
         , m_at(m_bytes.data())
         , m_end(m_at + m_bytes.size())
+        , m_sink(std::move(sink))
     { }
 
     void put(QStringView piece)
     {
-        if (!m_whole)
-            return;
-        const qsizetype size = piece.size();
-        char *const out = room(size);
-        m_at = out + size;
-        // Most pieces are ASCII through and through: copied here, without a call.
-        const qsizetype ascii = copyAsciiPrefix(piece.utf16(), size, out);
-        if (ascii < size)
-            m_whole = encodeCp1251Cached(piece.sliced(ascii), out + ascii, m_fits);
+        while (!stopped()) {
+            const qsizetype n = room(piece.size());
+            char *const out = m_at;
+            m_at += n;
+            // Most pieces are ASCII through and through: copied here, without a call.
+            const qsizetype ascii = copyAsciiPrefix(piece.utf16(), n, out);
+            if (ascii < n)
+                m_whole = encodeCp1251Cached(piece.sliced(ascii, n - ascii), out + ascii, m_fits);
+            if (n == piece.size())
+                return;
+            piece = piece.sliced(n);
+        }
     }
 
     void put(QLatin1StringView piece)
     {
-        char *const out = room(piece.size());
-        std::memcpy(out, piece.data(), piece.size());
-        m_at = out + piece.size();
+        // The form's own pieces are a few bytes of a size known here: no call.
+        if (Q_LIKELY(m_end - m_at >= piece.size())) {
+            std::memcpy(m_at, piece.data(), piece.size());
+            m_at += piece.size();
+            return;
+        }
+        while (!stopped()) {
+            const qsizetype n = room(piece.size());
+            std::memcpy(m_at, piece.data(), n);
+            m_at += n;
+            if (n == piece.size())
+                return;
+            piece = piece.sliced(n);
+        }
     }
 
-    void flush() { }
+    // The rest to the sink.
+    void flush()
+    {
+        if (m_sink && !stopped() && m_at != m_bytes.constData()) {
+            m_whole = m_sink(QByteArrayView(m_bytes.constData(), m_at));
+            m_at = m_bytes.data();
+        }
+    }
 
-    // Empty when a character had to go to ICU.
+    // False once a character had to go to ICU (or the sink stopped the work).
+    bool whole() const { return m_whole; }
+    bool fits() const { return m_fits; }
+
+    // Made whole: empty when a character had to go to ICU.
     std::optional<QByteArray> take(bool *fits)
     {
         if (!m_whole)
@@ -162,22 +197,31 @@ public:
     }
 
 private:
-    // Where the next `more` bytes go.
-    char *room(qsizetype more)
+    // Work handed to a sink ends at a character the code page lacks: the file goes to UTF-8.
+    bool stopped() const { return !m_whole || (m_sink && !m_fits); }
+
+    // How many of the next `more` bytes fit at m_at: all of them when made whole, else as
+    // many as a chunk holds.
+    qsizetype room(qsizetype more)
     {
-        if (Q_UNLIKELY(m_end - m_at < more)) {
-            const qsizetype used = m_at - m_bytes.constData();
-            m_bytes.resize(2 * (used + more));
-            m_at = m_bytes.data() + used;
-            m_end = m_bytes.data() + m_bytes.size();
+        if (Q_LIKELY(m_end - m_at >= more))
+            return more;
+        if (m_sink) {
+            flush();
+            return qMin(more, m_end - m_at);
         }
-        return m_at;
+        const qsizetype used = m_at - m_bytes.constData();
+        m_bytes.resize(2 * (used + more));
+        m_at = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+        return more;
     }
 
     QByteArray m_bytes;
     // The bytes' own memory, not asked of m_bytes again at every piece.
     char *m_at;
     char *m_end;
+    Sink m_sink;
     bool m_whole = true;
     bool m_fits = true;
 };
@@ -245,7 +289,126 @@ QByteArray packBytes(const SmilePack &pack, PackEncoding *written)
     return bytes;
 }
 
+namespace {
+
+// Bytes of a new pack written at a time: enough to make each write cheap, few enough to stay
+// in the cache while they are written.
+constexpr qsizetype StreamChunk = 256 * 1024;
+
+// Writes the chunks handed to it in order, on a thread of its own once there is more than
+// one, so that the next chunk is made while the last is written: making a large pack's bytes
+// costs about as much as writing them. At most Queued chunks wait; their buffers are reused.
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter(SafeFileWriter &file)
+        : m_file(file)
+    { }
+    ChunkWriter(const ChunkWriter &) = delete;
+    ChunkWriter &operator=(const ChunkWriter &) = delete;
+    ~ChunkWriter() { finish(); }
+
+    // False once a write failed: the rest is not worth making.
+    bool hand(QByteArrayView chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < Queued || m_error; });
+        if (m_error)
+            return false;
+        QByteArray buffer;
+        if (!m_spare.empty()) {
+            buffer = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        buffer.resize(chunk.size()); // keeps the room of a buffer used before
+        std::memcpy(buffer.data(), chunk.data(), chunk.size());
+        m_queue.push_back(std::move(buffer));
+        // A pack of one chunk is written without a thread, at finish().
+        if (!m_thread.joinable() && m_queue.size() > 1)
+            m_thread = std::thread([this] { run(); });
+        m_ready.notify_one();
+        return true;
+    }
+
+    // Waits until every chunk handed over is written; the first failure, if any.
+    PackError finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ready.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        else
+            run();
+        return m_error;
+    }
+
+    // What the chunks written read as, together; known after finish().
+    PackEncoding encoding() const { return m_detected.encoding(); }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_error) {
+            m_ready.wait(lock, [this] { return !m_queue.empty() || m_done; });
+            if (m_queue.empty())
+                return;
+            QByteArray chunk = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            m_detected.append(chunk);
+            PackError error = m_file.write(chunk);
+            lock.lock();
+            m_error = std::move(error);
+            m_spare.push_back(std::move(chunk));
+            m_room.notify_one();
+        }
+    }
+
+    static constexpr std::size_t Queued = 2;
+
+    SafeFileWriter &m_file;
+    PackEncodingDetector m_detected; // the writing thread's alone
+    std::mutex m_mutex;
+    std::condition_variable m_ready; // a chunk waits, or the last was handed over
+    std::condition_variable m_room; // a chunk was written
+    std::deque<QByteArray> m_queue;
+    std::vector<QByteArray> m_spare;
+    bool m_done = false;
+    PackError m_error;
+    std::thread m_thread;
+};
+
+// A new Windows-1251 pack written as its bytes are made: the file is never whole in memory.
+// Nothing when its bytes would not read back as written; the caller then writes it as
+// packBytes makes it.
+std::optional<PackError> saveMadeInChunks(const SmilePack &pack)
+{
+    SafeFileWriter file(pack.PackFile);
+    if (PackError error = file.open())
+        return error;
+    ChunkWriter writer(file);
+    Cp1251Bytes bytes(StreamChunk, [&](QByteArrayView chunk) { return writer.hand(chunk); });
+    writeText(pack, entriesToWrite(pack), bytes);
+    if (PackError failed = writer.finish())
+        return failed;
+    if (!bytes.whole() || !bytes.fits() || writer.encoding() != PackEncoding::Windows1251) {
+        file.cancel();
+        return std::nullopt;
+    }
+    return file.commit();
+}
+
+} // namespace
+
 PackError SavePack(const SmilePack &pack)
 {
+    if (!pack.source && pack.encoding == PackEncoding::Windows1251) {
+        if (std::optional<PackError> saved = saveMadeInChunks(pack))
+            return *saved;
+    }
     return writeWholeFile(pack.PackFile, packBytes(pack));
 }

@@ -91,6 +91,53 @@ PackEncoding detectPackEncoding(QByteArrayView bytes)
     return PackEncoding::Windows1251;
 }
 
+PackEncodingDetector::PackEncodingDetector()
+    : m_decoder(QStringConverter::Utf8)
+{ }
+
+void PackEncodingDetector::append(QByteArrayView piece)
+{
+    constexpr qsizetype MarkReach = 3;
+    if (m_head.size() < MarkReach)
+        m_head += piece.first(qMin(piece.size(), MarkReach - m_head.size()));
+    if (m_invalid)
+        return;
+    if (!m_nonAscii) {
+        // The bytes before the first non-ASCII one are valid UTF-8 whatever follows.
+        const qsizetype first = firstNonAscii(piece);
+        if (first < 0)
+            return;
+        m_nonAscii = true;
+        piece = piece.sliced(first);
+    }
+    m_scratch.resize(m_decoder.requiredSpace(piece.size()));
+    m_decoder.appendToBuffer(m_scratch.data(), piece);
+    if (m_decoder.hasError()) {
+        m_invalid = true;
+        return;
+    }
+    constexpr qsizetype SequenceReach = 3;
+    m_tail = (m_tail + piece.toByteArray()).right(SequenceReach);
+}
+
+PackEncoding PackEncodingDetector::encoding() const
+{
+    if (const auto mark = markOf(m_head))
+        return mark->encoding;
+    if (!m_nonAscii || m_invalid)
+        return PackEncoding::Windows1251;
+    // A sequence cut off at the end, which the decoder still holds for a next piece: its lead
+    // byte is among the last three, with fewer bytes after it than it needs.
+    for (qsizetype at = m_tail.size() - 1; at >= 0; --at) {
+        const auto byte = static_cast<uchar>(m_tail.at(at));
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte
+        const qsizetype needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return m_tail.size() - at < needs ? PackEncoding::Windows1251 : PackEncoding::Utf8;
+    }
+    return PackEncoding::Utf8;
+}
+
 QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected)
 {
     // A second mark right after the first is text, so the decoders must keep it.

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <optional>
 
@@ -23,6 +24,29 @@ QString decodePackBytes(QByteArrayView bytes, PackEncoding *detected = nullptr);
 QString decodeAs(QByteArrayView bytes, PackEncoding encoding);
 // The encoding decodePackBytes would take for bytes, without decoding all of them.
 PackEncoding detectPackEncoding(QByteArrayView bytes);
+
+// detectPackEncoding of bytes handed over piece by piece, without keeping them: a file
+// written in pieces is checked as it goes, as it would be read back.
+class PackEncodingDetector
+{
+public:
+    PackEncodingDetector();
+    PackEncodingDetector(const PackEncodingDetector &) = delete;
+    PackEncodingDetector &operator=(const PackEncodingDetector &) = delete;
+
+    void append(QByteArrayView piece);
+    // What detectPackEncoding gives for all the pieces so far, together.
+    PackEncoding encoding() const;
+
+private:
+    QByteArray m_head; // the first bytes, as far as a mark reaches
+    bool m_nonAscii = false;
+    bool m_invalid = false; // not UTF-8: no later byte can change that
+    QByteArray m_tail; // the last bytes checked, as far as a sequence reaches
+    // Strict, and carrying a sequence cut between pieces over to the next one.
+    QStringDecoder m_decoder;
+    QString m_scratch;
+};
 
 // Encodes text in the given encoding, with its byte order mark where it has one.
 // For Windows-1251, *fits is set false when a character has no byte in that code page.

@@ -27,6 +27,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void saveOverLongerFile();
+    void savedAsMade_data();
+    void savedAsMade();
     void failingSaveKeepsOldFile_data();
     void failingSaveKeepsOldFile();
     void keepsModeBits_data();
@@ -318,6 +320,55 @@ void TestPackWriter::saveOverLongerFile()
     QVERIFY(writeFile(pack.PackFile, QByteArray(5000, 'x')));
     QVERIFY(!SavePack(pack));
     QCOMPARE(readFile(pack.PackFile), exampleBytes());
+}
+
+// A new pack is saved a chunk at a time as its bytes are made: the file must hold exactly the
+// bytes made whole, also where the pack turns out to need UTF-8 after chunks were written.
+void TestPackWriter::savedAsMade_data()
+{
+    QTest::addColumn<SmilePack>("pack");
+    QTest::addColumn<int>("written");
+
+    constexpr int Cp1251 = int(PackEncoding::Windows1251);
+    constexpr int Utf8Bom = int(PackEncoding::Utf8Bom);
+    // 12,000 entries are about half a megabyte: several chunks.
+    const SmilePack big = bigPack(12000);
+    QTest::newRow("one chunk") << examplePack() << Cp1251;
+    QTest::newRow("several chunks") << big << Cp1251;
+    SmilePack missingLate = big;
+    missingLate.Items.last().PasteSmile = u"Müde"_s;
+    QTest::newRow("a character the code page lacks, after chunks were written")
+        << missingLate << Utf8Bom;
+    SmilePack pairLate = big;
+    pairLate.Items.last().Smiles = u"\U0001F600"_s;
+    QTest::newRow("a pair of surrogates, after chunks were written") << pairLate << Utf8Bom;
+    // "Рё" is D0 B8 in Windows-1251, which is UTF-8 for "и": every chunk reads as UTF-8.
+    SmilePack lookalike = big;
+    lookalike.Name = u"Рё"_s;
+    for (SmileItem &item : lookalike.Items)
+        item.Path = u"Рё.gif"_s;
+    QTest::newRow("windows-1251 that reads as utf-8 through every chunk") << lookalike << Utf8Bom;
+    SmilePack longField = examplePack();
+    longField.Items.first().Smiles = QString(300000, u'ж') + u"ё"_s;
+    QTest::newRow("a field longer than a chunk") << longField << Cp1251;
+}
+
+void TestPackWriter::savedAsMade()
+{
+    QFETCH(SmilePack, pack);
+    QFETCH(int, written);
+
+    QTemporaryDir dir;
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(!SavePack(pack));
+    PackEncoding made = PackEncoding::Windows1251;
+    const QByteArray expected = packBytes(pack, &made);
+    QCOMPARE(int(made), written);
+    const QByteArray saved = readFile(pack.PackFile);
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { u"pack.asl"_s });
 }
 
 void TestPackWriter::failingSaveKeepsOldFile_data()

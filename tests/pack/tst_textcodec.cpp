@@ -20,6 +20,8 @@ private slots:
     void cp1251AsIcuDecodes();
     void cp1251AsIcuEncodes_data();
     void cp1251AsIcuEncodes();
+    void detectedInPieces_data();
+    void detectedInPieces();
     void names();
 };
 
@@ -207,6 +209,52 @@ void TestTextCodec::cp1251AsIcuEncodes()
     } else {
         QCOMPARE(written, PackEncoding::Windows1251);
         QVERIFY(packed.endsWith("\"" + expected + "\", \"" + expected + "\"\r\n"));
+    }
+}
+
+// The check of a file written in pieces must come to detectPackEncoding's answer for the
+// whole, wherever the pieces are cut: through a sequence, through a mark, at its end.
+void TestTextCodec::detectedInPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ascii") << QByteArray("Name = \"a\"\r\n");
+    QTest::newRow("windows-1251") << QByteArray("Name = \"\xCC\xEE\xE8\"\r\n");
+    QTest::newRow("utf-8 of two, three and four bytes")
+        << QByteArray("a \xD0\x96 \xE2\x82\xAC \xF0\x9F\x98\x80 z");
+    QTest::newRow("utf-8 at the very end") << QByteArray("ab\xF0\x9F\x98\x80");
+    QTest::newRow("cut off after two of three") << QByteArray("ab\xE2\x82");
+    QTest::newRow("cut off after three of four") << QByteArray("ab\xD0\x96\xF0\x9F\x98");
+    QTest::newRow("a lead alone at the end") << QByteArray("\xD0\x96\xD0");
+    QTest::newRow("overlong") << QByteArray("a\xC0\x80"
+                                            "b");
+    QTest::newRow("a surrogate") << QByteArray("a\xED\xA0\x80"
+                                               "b");
+    QTest::newRow("past the last character") << QByteArray("a\xF4\x90\x80\x80");
+    QTest::newRow("a continuation byte alone") << QByteArray("\xD0\x96 \x96");
+    QTest::newRow("valid, then windows-1251 late")
+        << (QByteArray("\xD0\x96").repeated(40) + "\xCC\xEE");
+    QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBFName");
+    QTest::newRow("utf-16 mark") << QByteArray("\xFF\xFEN\0");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestTextCodec::detectedInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    const PackEncoding whole = detectPackEncoding(bytes);
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        for (qsizetype second = cut; second <= qMin(bytes.size(), cut + 3); ++second) {
+            PackEncodingDetector detector;
+            detector.append(QByteArrayView(bytes).first(cut));
+            detector.append(QByteArrayView(bytes).sliced(cut, second - cut));
+            detector.append(QByteArrayView(bytes).sliced(second));
+            if (detector.encoding() != whole)
+                QFAIL(qPrintable(u"cut at %1 and %2: %3, whole: %4"_s.arg(cut)
+                                     .arg(second)
+                                     .arg(encodingName(detector.encoding()))
+                                     .arg(encodingName(whole))));
+        }
     }
 }
 
