@@ -66,17 +66,15 @@ int errorNumberOf(QFileDevice::FileError error)
 PackError addMember(archive *a, const QString &archivePath, const QString &name,
     const QString &source, QByteArray &chunk)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // One look at the open file for its size and time.
+    SystemFiles::PlainFileReader file;
+    qint64 size = 0, modified = 0;
+    if (!file.open(source, size, modified))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
-    // One look at the open file for its size and time.
-    qint64 size = 0, modified = 0;
-    if (!SystemFiles::sizeAndTime(file, size, modified))
-        return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
     archive_entry_set_size(entry.get(), size);
     archive_entry_set_mtime(entry.get(), time_t(modified), 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK)

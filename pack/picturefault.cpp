@@ -27,16 +27,19 @@ PictureConfinement::PictureConfinement(const QString &packDir)
     : m_root(QFileInfo(packDir).canonicalFilePath())
 { }
 
-bool PictureConfinement::holds(const QString &file)
+bool PictureConfinement::holds(const QString &file, bool listedAsFile)
 {
-    const QFileInfo info(file);
-    if (info.isSymLink())
-        return isInside(info.canonicalFilePath(), m_root);
-    const QString folder = info.path();
+    if (!listedAsFile) {
+        const QFileInfo info(file);
+        if (info.isSymLink())
+            return isInside(info.canonicalFilePath(), m_root);
+    }
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? u"."_s : slash == 0 ? u"/"_s : file.first(slash);
     auto real = m_realFolders.find(folder);
     if (real == m_realFolders.end())
         real = m_realFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
-    return isInside(*real + u'/' + info.fileName(), m_root);
+    return isInside(*real + u'/' + file.sliced(slash + 1), m_root);
 }
 
 PictureCheck checkPicture(const QString &packDir, const QString &path,
@@ -55,7 +58,7 @@ PictureCheck checkPicture(const QString &packDir, const QString &path,
     }
     if (confinement && found.fileName.isEmpty())
         return { PictureFault::NotRegularFile, {} };
-    if (confinement && !confinement->holds(found.fileName))
+    if (confinement && !confinement->holds(found.fileName, found.listedAsFile))
         return { PictureFault::OutsideFolder, {} };
     return { PictureFault::None, found.fileName };
 }

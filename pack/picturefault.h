@@ -27,7 +27,8 @@ class PictureConfinement
 {
 public:
     explicit PictureConfinement(const QString &packDir);
-    bool holds(const QString &file);
+    // listedAsFile: a folder's listing showed the file as no link, so it is not asked again.
+    bool holds(const QString &file, bool listedAsFile = false);
 
 private:
     QString m_root;

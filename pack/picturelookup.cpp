@@ -31,10 +31,16 @@ QString matchEntry(const QString &folder, const QString &name, QDir::Filters kin
     if (name == u"." || name == u"..")
         return {};
     // The listing also names links to FIFOs and devices as files; only what the link reaches
-    // counts, so that the preview never opens a file that blocks or never ends.
-    for (const QString &entry : QDir(folder).entryList(kind | AlsoListed)) {
-        if (entry.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
+    // counts, so that the preview never opens a file that blocks or never ends. Names in
+    // other letter case are tried in the order of their characters: the folder's own order
+    // (or a sort that ignores case) would leave which of them is taken to chance.
+    QStringList alike;
+    for (const QString &entry : QDir(folder).entryList(kind | AlsoListed, QDir::Unsorted)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            alike.append(entry);
+    }
+    std::sort(alike.begin(), alike.end());
+    for (const QString &entry : std::as_const(alike)) {
         const QString candidate = QDir(folder).filePath(entry);
         if (isKind(candidate, kind))
             return candidate;
@@ -55,17 +61,26 @@ FolderListings::Listing &FolderListings::listing(const QString &folder, QDir::Fi
     auto found = cache.find(folder);
     if (found == cache.end()) {
         Listing made;
-        // The same order as the look-up without listings reads the folder in.
-        for (const QFileInfo &info : QDir(folder).entryInfoList(kind | AlsoListed))
+        // Unsorted: sorting a large folder's names costs more than reading them. Names alike
+        // but for letter case go in the order the look-up without listings tries them.
+        for (const QFileInfo &info : QDir(folder).entryInfoList(kind | AlsoListed, QDir::Unsorted))
             made.byFoldedName[info.fileName().toCaseFolded()].append(
                 { info.fileName(), info.isSymLink() });
+        for (QList<Listed> &alike : made.byFoldedName) {
+            if (alike.size() > 1)
+                std::sort(alike.begin(), alike.end(),
+                    [](const Listed &a, const Listed &b) { return a.name < b.name; });
+        }
         found = cache.insert(folder, std::move(made));
     }
     return *found;
 }
 
-QString FolderListings::match(const QString &folder, const QString &name, QDir::Filters kind)
+QString FolderListings::match(
+    const QString &folder, const QString &name, QDir::Filters kind, bool *listedAsFile)
 {
+    if (listedAsFile)
+        *listedAsFile = false;
     if (kind == QDir::Dirs) {
         // Few folders, named by many entries: each is resolved once.
         const QString key = folder + u'/' + name;
@@ -79,6 +94,8 @@ QString FolderListings::match(const QString &folder, const QString &name, QDir::
     // a link only what it reaches counts.
     auto usable = [&](const Listed &entry) {
         const QString candidate = entryPath(folder, entry.name);
+        if (!entry.symLink && listedAsFile)
+            *listedAsFile = true;
         return !entry.symLink || isKind(candidate, kind) ? candidate : QString();
     };
     for (const Listed &entry : same) {
@@ -142,11 +159,14 @@ PictureLookup resolve(const QString &name, FolderListings *listings)
     if (wantsFolder)
         return { holdsVisibleFile(current), {} };
 
-    const QString file = listings ? listings->match(current, parts.constLast(), QDir::Files)
-                                  : matchEntry(current, parts.constLast(), QDir::Files);
-    if (file.isEmpty() || QFileInfo(file).isHidden())
+    bool listedAsFile = false;
+    const QString file = listings
+        ? listings->match(current, parts.constLast(), QDir::Files, &listedAsFile)
+        : matchEntry(current, parts.constLast(), QDir::Files);
+    // Hidden, on this system, is a name that starts with a dot.
+    if (file.isEmpty() || QStringView(file).sliced(file.lastIndexOf(u'/') + 1).startsWith(u'.'))
         return {};
-    return { true, file };
+    return { true, file, listedAsFile };
 }
 
 } // namespace

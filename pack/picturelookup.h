@@ -12,6 +12,8 @@ struct PictureLookup
 {
     bool found = false;
     QString fileName; // the existing file; empty for a folder or an empty name
+    // A folder's listing showed it as a file, not a link to one: no need to ask again.
+    bool listedAsFile = false;
 };
 
 // Folders read once for many look-ups in a row (every entry of a pack): a name, in any letter
@@ -22,7 +24,10 @@ class FolderListings
 public:
     // The entry of folder named like name (the exact name first, then any letter case) that
     // is of the kind (QDir::Dirs or QDir::Files); empty when there is none.
-    QString match(const QString &folder, const QString &name, QDir::Filters kind);
+    // *listedAsFile (when given) tells whether the entry found is a file, not a link, as
+    // the listing showed it.
+    QString match(const QString &folder, const QString &name, QDir::Filters kind,
+        bool *listedAsFile = nullptr);
     // The visible files of folder whose names start with prefix in any letter case, sorted
     // by name.
     QStringList filesStartingWith(const QString &folder, const QString &prefix);
@@ -35,7 +40,7 @@ private:
     };
     struct Listing
     {
-        QHash<QString, QList<Listed>> byFoldedName; // each list in the folder's order
+        QHash<QString, QList<Listed>> byFoldedName; // each list sorted by name
         QStringList foldedSorted; // filled on first need
     };
     Listing &listing(const QString &folder, QDir::Filters kind);

@@ -17,8 +17,8 @@ struct SmileItem
     bool Hidden = false;
 
     // Where the entry came from: changed once an edit went through SmilePack, so that only
-    // such lines are written anew; its line in the pack's source, -1 for a new entry. The
-    // flags stand together: the largest pack's table is 8 bytes an entry smaller.
+    // such lines are written anew; its line in the pack's source, -1 for a new entry. The two
+    // flags stand together, so that an entry takes 104 bytes rather than 112.
     bool changed = false;
     int sourceLine = -1;
 

@@ -24,8 +24,28 @@ bool openStandardOutput(QFile &file);
 bool openStandardError(QFile &file);
 // The owner the files this process makes get, as QFileInfo::ownerId() gives it.
 uint processOwner();
-// An open file's size and time of change (seconds since the epoch), in one look.
-bool sizeAndTime(QFileDevice &file, qint64 &size, qint64 &modified);
+
+// A regular file read with the system's calls alone: opened without blocking (a FIFO put in
+// its place meanwhile is refused, not waited on), looked at once for its size and time, read,
+// closed. A QFile asks the file system about the file at open and again at its first read,
+// which costs more than reading a small picture.
+class PlainFileReader
+{
+public:
+    PlainFileReader() = default;
+    ~PlainFileReader();
+    PlainFileReader(const PlainFileReader &) = delete;
+    PlainFileReader &operator=(const PlainFileReader &) = delete;
+
+    // False, nothing open, for anything but a regular file (links followed); its size and
+    // time of change (seconds since the epoch) otherwise.
+    bool open(const QString &path, qint64 &size, qint64 &modified);
+    // Up to max bytes; 0 at the end, -1 on failure.
+    qint64 read(char *data, qint64 max);
+
+private:
+    int m_fd = -1;
+};
 
 // For folders where many files are made before they go into place at once. Calls that fail
 // return the system's error code (errno), or -1 / an empty name / false.

@@ -231,16 +231,39 @@ void syncFolder(const QString &folder)
     }
 }
 
-bool sizeAndTime(QFileDevice &file, qint64 &size, qint64 &modified)
+PlainFileReader::~PlainFileReader()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool PlainFileReader::open(const QString &path, qint64 &size, qint64 &modified)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
+        return false;
     struct stat info
     {
     };
-    if (::fstat(file.handle(), &info) != 0)
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
         return false;
+    }
     size = info.st_size;
     modified = info.st_mtime;
     return true;
+}
+
+qint64 PlainFileReader::read(char *data, qint64 max)
+{
+    while (true) {
+        const ssize_t n = ::read(m_fd, data, size_t(max));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
 
 } // namespace SystemFiles

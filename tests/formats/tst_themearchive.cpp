@@ -1,9 +1,11 @@
 #include "archivemaking.h"
 #include "formatstestdata.h"
+#include "themearchive.h"
 #include "themeimport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,7 @@ class TestThemeArchive : public QObject
 private slots:
     void hostileArchiveIsRefused_data();
     void hostileArchiveIsRefused();
+    void memberNoLongerAFile();
 };
 
 void TestThemeArchive::hostileArchiveIsRefused_data()
@@ -91,6 +94,24 @@ void TestThemeArchive::hostileArchiveIsRefused()
     for (const char *name : { "grinwright-test-escaped.txt", "grinwright-test-absolute.txt",
              "grinwright-test-through.txt" })
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + u'/' + QLatin1StringView(name)));
+}
+
+// A picture checked as a file may be something else by the time it is packed: a FIFO then
+// is refused at once, never waited on, and no package is left behind.
+void TestThemeArchive::memberNoLongerAFile()
+{
+    QTemporaryDir dir;
+    const QString smile = dir.filePath(u"smile.png"_s);
+    QFile::copy(picture("smile.png"), smile);
+    const QString fifo = dir.filePath(u"wink.png"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString archive = dir.filePath(u"t.zip"_s);
+
+    const PackError error = writeThemeArchive(archive, ArchiveKind::Zip, u"t"_s,
+        { { u"smile.png"_s, smile }, { u"wink.png"_s, fifo } });
+    QCOMPARE(error.number, ErrorNumber::FileAccess);
+    QVERIFY2(error.description.contains(u"cannot read "_s + fifo), qPrintable(error.description));
+    QVERIFY(!QFileInfo::exists(archive));
 }
 
 QTEST_GUILESS_MAIN(TestThemeArchive)

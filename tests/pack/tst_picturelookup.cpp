@@ -32,9 +32,9 @@ void TestPictureLookup::initTestCase()
     for (const QString &folder :
         { u"pack/img"_s, u"pack/Sub/Deep"_s, u"pack/dir.gif"_s, u"empty"_s })
         QVERIFY(root.mkpath(folder));
-    for (const QString &file :
-        { u"pack/img/smile.gif"_s, u"pack/img/Cool.PNG"_s, u"pack/Sub/Deep/x.gif"_s,
-            u"pack/.hidden.gif"_s, u"top.gif"_s, u"empty/.only-hidden"_s }) {
+    for (const QString &file : { u"pack/img/smile.gif"_s, u"pack/img/Cool.PNG"_s,
+             u"pack/Sub/Deep/x.gif"_s, u"pack/.hidden.gif"_s, u"top.gif"_s, u"empty/.only-hidden"_s,
+             u"pack/img/wInk.gif"_s, u"pack/img/WINK.gif"_s, u"pack/img/Wink.gif"_s }) {
         QFile picture(root.filePath(file));
         QVERIFY(picture.open(QIODevice::WriteOnly));
     }
@@ -82,6 +82,9 @@ void TestPictureLookup::lookUp_data()
     QTest::newRow("link to a FIFO, in other case")
         << pack << u"img\\pipe.GIF"_s << false << QString();
     QTest::newRow("link to a FIFO, exact") << pack << u"img\\Pipe.gif"_s << false << QString();
+    // Not whichever the folder lists first: the first by its characters, every time.
+    QTest::newRow("names alike but for case")
+        << pack << u"img\\wink.GIF"_s << true << u"pack/img/WINK.gif"_s;
 }
 
 void TestPictureLookup::lookUp()
