@@ -143,33 +143,60 @@ QStringList FolderListings::filesStartingWith(const QString &folder, const QStri
 
 namespace {
 
-// The picture of a full name with "/" between folders.
-PictureLookup resolve(const QString &name, FolderListings *listings)
+// The folder of a full name with "/" between folders, each found in any letter case; empty
+// when one is missing.
+QString resolveFolders(const QString &name, FolderListings *listings)
 {
-    const bool wantsFolder = name.endsWith(u'/');
-    QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
     QString current = name.startsWith(u'/') ? QStringLiteral("/") : QStringLiteral(".");
-    const qsizetype folders = wantsFolder ? parts.size() : parts.size() - 1;
-    for (qsizetype i = 0; i < folders; ++i) {
+    const qsizetype folders = name.endsWith(u'/') ? parts.size() : parts.size() - 1;
+    for (qsizetype i = 0; i < folders && !current.isEmpty(); ++i)
         current = listings ? listings->match(current, parts.at(i), QDir::Dirs)
                            : matchEntry(current, parts.at(i), QDir::Dirs);
-        if (current.isEmpty())
-            return {};
-    }
-    if (wantsFolder)
-        return { holdsVisibleFile(current), {} };
+    return current;
+}
 
-    bool listedAsFile = false;
-    const QString file = listings
-        ? listings->match(current, parts.constLast(), QDir::Files, &listedAsFile)
-        : matchEntry(current, parts.constLast(), QDir::Files);
-    // Hidden, on this system, is a name that starts with a dot.
+// Hidden, on this system, is a name that starts with a dot.
+PictureLookup visibleFile(const QString &file, bool listedAsFile)
+{
     if (file.isEmpty() || QStringView(file).sliced(file.lastIndexOf(u'/') + 1).startsWith(u'.'))
         return {};
     return { true, file, listedAsFile };
 }
 
+// The picture of a full name with "/" between folders.
+PictureLookup resolve(const QString &name)
+{
+    const QString folder = resolveFolders(name, nullptr);
+    if (folder.isEmpty())
+        return {};
+    if (name.endsWith(u'/'))
+        return { holdsVisibleFile(folder), {} };
+    return visibleFile(
+        matchEntry(folder, name.sliced(name.lastIndexOf(u'/') + 1), QDir::Files), false);
+}
+
 } // namespace
+
+// The same as resolve, each folder as named found once for all the pictures in it.
+PictureLookup resolveInListings(const QString &name, FolderListings &listings)
+{
+    if (name.endsWith(u'/')) {
+        const QString folder = resolveFolders(name, &listings);
+        return folder.isEmpty() ? PictureLookup {} : PictureLookup { holdsVisibleFile(folder), {} };
+    }
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString named = name.first(slash + 1);
+    auto folder = listings.m_pictureFolders.constFind(named);
+    if (folder == listings.m_pictureFolders.constEnd())
+        folder = listings.m_pictureFolders.insert(named, resolveFolders(named, &listings));
+    if (folder->isEmpty())
+        return {};
+    bool listedAsFile = false;
+    const QString file
+        = listings.match(*folder, name.sliced(slash + 1), QDir::Files, &listedAsFile);
+    return visibleFile(file, listedAsFile);
+}
 
 PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderListings *listings)
 {
@@ -182,10 +209,10 @@ PictureLookup lookUpPicture(const QString &packDir, const QString &path, FolderL
         return { true, {} };
     name.replace(u'\\', u'/');
     if (!listings)
-        return resolve(name, nullptr);
+        return resolve(name);
     // Many entries may name the same picture.
     auto known = listings->m_pictures.constFind(name);
     if (known == listings->m_pictures.constEnd())
-        known = listings->m_pictures.insert(name, resolve(name, listings));
+        known = listings->m_pictures.insert(name, resolveInListings(name, *listings));
     return *known;
 }

@@ -49,8 +49,12 @@ private:
     QHash<QString, Listing> m_files;
     QHash<QString, QString> m_matchedFolders; // folder + '/' + name -> the folder found
     QHash<QString, PictureLookup> m_pictures; // by the full name looked up
+    // A picture's folder as named (up to its last "/") -> the folder found, empty for none:
+    // the pictures of a pack mostly share a few folders.
+    QHash<QString, QString> m_pictureFolders;
 
     friend PictureLookup lookUpPicture(const QString &, const QString &, FolderListings *);
+    friend PictureLookup resolveInListings(const QString &, FolderListings &);
 };
 
 PictureLookup lookUpPicture(
