@@ -117,7 +117,8 @@ void PackEncodingDetector::append(QByteArrayView piece)
         return;
     }
     constexpr qsizetype SequenceReach = 3;
-    m_tail = (m_tail + piece.toByteArray()).right(SequenceReach);
+    m_tail = (m_tail + piece.last(qMin(piece.size(), SequenceReach)).toByteArray())
+                 .right(SequenceReach);
 }
 
 PackEncoding PackEncodingDetector::encoding() const
