@@ -104,12 +104,19 @@ LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
     return ends;
 }
 
-// Bytes 0A: one per line in most packs (a UTF-16 file may have a few more).
+// Bytes 0A: one per line in most packs (a UTF-16 file may have a few more), found by memchr,
+// which is far quicker than a count over the text.
 qsizetype lineFeeds(QByteArrayView bytes)
 {
     qsizetype count = 0;
-    for (char c : bytes)
-        count += c == '\n';
+    if (bytes.isEmpty())
+        return count; // memchr must not see the null data of an empty array
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '\n', end - at)))) {
+        ++count;
+        ++at;
+    }
     return count;
 }
 
