@@ -14,6 +14,7 @@ expected() {
     local size
     echo usr/bin/grinwright
     echo usr/bin/grinwright-pack
+    echo usr/share/doc/grinwright/copyright
     echo "usr/share/applications/$id.desktop"
     echo usr/share/grinwright/examples/Lang.ini
     for size in 16 22 24 32 48 64 128 256; do
@@ -40,6 +41,10 @@ if [ "$mode" = package ]; then
     done
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
     dpkg-deb -x "$deb" "$scratch/root"
+    # Of lintian's findings only the licence's are the package's own to answer for here.
+    command -v lintian >/dev/null || fail "lintian is not installed"
+    lintian --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 || true
+    if grep -E '^[EW]: .*copyright' "$scratch/lintian" >&2; then fail "lintian: copyright"; fi
 else
     DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
     (cd "$scratch/root" && find . -type f | sed 's|^\./||' | sort) >"$scratch/files"
