@@ -20,8 +20,9 @@ struct ArchiveLimits
 using ArchiveMember = std::pair<QString, QString>;
 
 // Writes an archive of kind holding topFolder/ and the members below it. The archive
-// replaces archivePath only once complete. The folder takes folderTime (seconds since the
-// epoch), or the time of writing when none is given.
+// replaces archivePath only once complete, and never a file it would hold (under whatever
+// name). The folder takes folderTime (seconds since the epoch), or the time of writing when
+// none is given; a zip's times are UTC, so that the bytes are the same in every time zone.
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
     const QList<ArchiveMember> &members, qint64 folderTime = -1);
 

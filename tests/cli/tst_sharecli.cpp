@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +45,11 @@ class TestShareCli : public QObject
 private slots:
     void bundleHoldsThePackAndItsPicturesAlone_data();
     void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleOfAPackNamedByItsEndingAloneHasAFolder_data();
     void bundleOfAPackNamedByItsEndingAloneHasAFolder();
+    void zipIsTheSameInEveryTimeZone();
+    void outputThatWouldLoseAFileIsRefused_data();
+    void outputThatWouldLoseAFileIsRefused();
     void bundleRefusesAPackThatIsNotComplete();
     void bundleRefusesWhatItCannotReadOrWrite_data();
     void bundleRefusesWhatItCannotReadOrWrite();
@@ -93,13 +99,124 @@ void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
     QCOMPARE(readFile(again), readFile(out));
 }
 
+void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder_data()
+{
+    QTest::addColumn<QString>("packName");
+    QTest::newRow("the ending alone") << u".asl"_s;
+    QTest::newRow("one dot before it") << u"..asl"_s;
+    QTest::newRow("dots alone, as \"..\" then the ending") << u"...asl"_s;
+}
+
 void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
 {
+    QFETCH(QString, packName);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u".asl"_s), "Name = \"P\"\r\n"));
+    const QString packFile = dir.filePath(u"in/"_s + packName);
+    QVERIFY(writeFile(packFile, "Name = \"P\"\r\n"));
     const QString out = dir.filePath(u"p.zip"_s);
-    QCOMPARE(runTool({ u"bundle"_s, dir.filePath(u".asl"_s), u"-o"_s, out }).exitCode, 0);
-    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/.asl"_s }));
+    QCOMPARE(runTool({ u"bundle"_s, packFile, u"-o"_s, out }).exitCode, 0);
+    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/"_s + packName }));
+    // And it unpacks where it was asked to, as any bundle does.
+    const ToolRun run = runTool({ u"unpack"_s, out, u"-o"_s, dir.filePath(u"into"_s) });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath(u"into/pack/"_s + packName)), readFile(packFile));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ u"in"_s, u"into"_s, u"p.zip"_s }));
+}
+
+void TestShareCli::zipIsTheSameInEveryTimeZone()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray first;
+    // POSIX zone rules need no zone data: ten hours east, five west, and UTC.
+    for (const char *zone : { "UTC0", "XYZ-10", "ABC5" }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TZ"_s, QString::fromLatin1(zone));
+        const QString out = pack.path(QString::fromLatin1(zone) + u".zip"_s);
+        const ToolRun run
+            = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 120000, environment);
+        QCOMPARE(run.exitCode, 0);
+        if (first.isEmpty())
+            first = readFile(out);
+        else
+            QVERIFY2(readFile(out) == first, zone);
+    }
+    // The first member, the top folder, carries the pack file's time as UTC in its DOS fields.
+    const QDateTime time = QFileInfo(pack.pack()).lastModified().toUTC();
+    const quint32 dos = quint32(time.date().year() - 1980) << 25
+        | quint32(time.date().month()) << 21 | quint32(time.date().day()) << 16
+        | quint32(time.time().hour()) << 11 | quint32(time.time().minute()) << 5
+        | quint32(time.time().second()) >> 1;
+    QVERIFY(first.startsWith("PK\x03\x04"));
+    QCOMPARE(qFromLittleEndian<quint32>(first.constData() + 10), dos);
+}
+
+void TestShareCli::outputThatWouldLoseAFileIsRefused_data()
+{
+    // %P the pack, %F its folder; the fixture adds victim.txt, links to it and to a folder.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString link = u"is a link"_s;
+    QTest::newRow("bundle onto a link to a file")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%F/victim.zip"_s } << link;
+    QTest::newRow("bundle onto a link to nothing")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%F/nowhere.zip"_s } << link;
+    QTest::newRow("sheet onto a link to a file")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/victim.png"_s } << link;
+    QTest::newRow("sheet page onto a link to a file")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/victim.html"_s } << link;
+    QTest::newRow("bundle onto the pack")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%P"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto the pack, spelt otherwise") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/img/../Faces.asl"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto a hard link to the pack") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/hard.zip"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto one of its pictures") << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s,
+        u"%F/img/sad.png"_s } << u"which the archive would hold"_s;
+    QTest::newRow("bundle onto a picture through a linked folder") << QStringList { u"bundle"_s,
+        u"%P"_s, u"-o"_s, u"%F/linked/sub/wink.png"_s } << u"which the archive would hold"_s;
+    QTest::newRow("bundle as a tar.gz onto a picture") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/img/smile.tar.gz"_s } << u"which the archive would hold"_s;
+    QTest::newRow("sheet onto one of its pictures") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s,
+        u"%F/img/smile.png"_s } << u"is the picture img\\smile.png of the pack"_s;
+    QTest::newRow("sheet onto a hidden entry's picture, spelt otherwise")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/linked/sub/../sub/wink.png"_s }
+        << u"is the picture img\\sub\\wink.png of the pack"_s;
+    QTest::newRow("sheet onto the pack") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s,
+        u"%F/pack.html"_s } << u"is the pack itself"_s;
+}
+
+void TestShareCli::outputThatWouldLoseAFileIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.file(u"victim.txt"_s), "mine"));
+    QVERIFY(writeFile(pack.file(u"img/smile.tar.gz"_s), solidPng(Qt::red)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"img\\smile.tar.gz\", 0, \":t\", \":t\"\r\n"));
+    for (const char *name : { "victim.zip", "victim.png", "victim.html" })
+        QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(QString::fromLatin1(name))));
+    QVERIFY(QFile::link(pack.file(u"gone.txt"_s), pack.file(u"nowhere.zip"_s)));
+    QVERIFY(QFile::link(pack.file(u"img"_s), pack.file(u"linked"_s)));
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"hard.zip"_s)).constData()),
+        0);
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"pack.html"_s)).constData()),
+        0);
+    arguments.replaceInStrings(u"%P"_s, pack.pack()).replaceInStrings(u"%F"_s, pack.folder());
+    const QMap<QString, QByteArray> before = folderState(pack.root.path());
+
+    const ToolRun run = runTool(arguments, {}, 60000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.contains(reason.toUtf8()) && run.err.contains("(error 75)"), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(folderState(pack.root.path()), before);
 }
 
 void TestShareCli::bundleRefusesAPackThatIsNotComplete()
@@ -146,7 +263,7 @@ void TestShareCli::bundleRefusesWhatItCannotReadOrWrite_data()
     QTest::newRow("a pack that is a FIFO") << u"fifo.asl"_s << u"o.zip"_s << u"regular file"_s;
     QTest::newRow("OUT a folder") << u"%P"_s << u"Faces"_s << u"is a folder"_s;
     QTest::newRow("OUT a FIFO") << u"%P"_s << u"fifo.asl"_s << u"not a regular file"_s;
-    QTest::newRow("OUT a link to a device") << u"%P"_s << u"null.zip"_s << u"not a regular file"_s;
+    QTest::newRow("OUT a link to a device") << u"%P"_s << u"null.zip"_s << u"is a link"_s;
     QTest::newRow("OUT in a missing folder") << u"%P"_s << u"none/o.zip"_s << u"folder not found"_s;
 }
 

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <ctime>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +47,9 @@ class TestPublish : public QObject
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
     void bundleOfAnIncompletePackIsOneBox();
+    void outputThatWouldLoseAFileIsOneBox_data();
+    void outputThatWouldLoseAFileIsOneBox();
+    void zipFromTheWindowIsTheSameInAnotherTimeZone();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
@@ -94,6 +99,77 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
         "строка 11: картинки нет: img\\gone.png\n"
         "строка 12: картинка вне папки пакета: ..\\x.png"_s);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
+}
+
+void TestPublish::outputThatWouldLoseAFileIsOneBox_data()
+{
+    QTest::addColumn<bool>("sheet"); // the preview's sheet, else the pack's bundle
+    QTest::addColumn<QString>("outName"); // in the pack's folder
+    QTest::addColumn<QString>("box");
+    const QString bundleBox = u"Упаковать не удалось, ошибка 75:"_s;
+    const QString sheetBox = u"Сохранить не удалось, ошибка 75:"_s;
+    QTest::newRow("bundle onto a link") << false << u"victim.zip"_s << bundleBox;
+    // The dialog's name gets an archive's ending: only files named so can be hit.
+    QTest::newRow("bundle onto a hard link to the pack") << false << u"hard.zip"_s << bundleBox;
+    QTest::newRow("bundle onto a picture") << false << u"img/smile.tar.gz"_s << bundleBox;
+    QTest::newRow("sheet onto a link") << true << u"victim.png"_s << sheetBox;
+    QTest::newRow("sheet onto a picture") << true << u"img/smile.png"_s << sheetBox;
+}
+
+void TestPublish::outputThatWouldLoseAFileIsOneBox()
+{
+    QFETCH(bool, sheet);
+    QFETCH(QString, outName);
+    QFETCH(QString, box);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.file(u"victim.txt"_s), "mine"));
+    QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(u"victim.zip"_s)));
+    QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(u"victim.png"_s)));
+    QVERIFY(writeFile(pack.file(u"img/smile.tar.gz"_s), solidPng(Qt::red)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"img\\smile.tar.gz\", 0, \":t\", \":t\"\r\n"));
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"hard.zip"_s)).constData()),
+        0);
+    const QMap<QString, QByteArray> before = folderState(pack.root.path());
+    Editor editor;
+    editor.openFile(pack.pack());
+    if (sheet) {
+        editor.window->showPreview();
+        auto *preview = editor.find<PreviewWindow>(u"frm_Preview"_s);
+        QVERIFY(preview);
+        editor.dialog.answer(pack.file(outName), 0);
+        childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s)->click();
+    } else {
+        bundleThroughWindow(editor, pack.file(outName), 0);
+    }
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(editor.messages.shown.constFirst().text.startsWith(box),
+        qPrintable(editor.messages.shown.constFirst().text));
+    QCOMPARE(folderState(pack.root.path()), before);
+}
+
+void TestPublish::zipFromTheWindowIsTheSameInAnotherTimeZone()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    Editor editor;
+    editor.openFile(pack.pack());
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "XYZ-10");
+    tzset();
+    bundleThroughWindow(editor, pack.path(u"east.zip"_s), 0);
+    qputenv("TZ", "UTC0");
+    tzset();
+    bundleThroughWindow(editor, pack.path(u"utc.zip"_s), 0);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(readArchive(pack.path(u"utc.zip"_s)).keys(), pack.members());
+    QVERIFY(readFile(pack.path(u"east.zip"_s)) == readFile(pack.path(u"utc.zip"_s)));
 }
 
 void TestPublish::archiveOpensAsOpenWould_data()
