@@ -146,7 +146,7 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
     const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime,
     const Replaced &replaced = {})
 {
-    ArchiveOutput out(file);
+    ArchiveOutput out(file, kind == ArchiveKind::Zip);
     ArchiveOutput *const zip = kind == ArchiveKind::Zip ? &out : nullptr;
     QList<qint64> times;
     WriteArchive a(archive_write_new());

@@ -41,29 +41,35 @@ void setTime(QByteArray &bytes, qsizetype at, qint64 seconds)
 
 } // namespace
 
+// Far fewer, larger writes to the file than libarchive's unblocked ones.
+constexpr qsizetype FlushSize = 64 * 1024;
+
 void ArchiveOutput::write(const char *data, qint64 length)
 {
     m_position += length;
-    if (!m_holding) {
+    if (!m_zip) {
         m_file.write(data, length);
         return;
     }
-    m_writes.append(m_held.size());
-    m_held.append(data, length);
+    if (m_holding)
+        m_writes.append(m_buffer.size());
+    m_buffer.append(data, length);
+    if (!m_holding && m_buffer.size() >= FlushSize)
+        flush();
+}
+
+void ArchiveOutput::flush()
+{
+    m_file.write(m_buffer);
+    m_buffer.resize(0);
 }
 
 void ArchiveOutput::hold()
 {
     m_holding = true;
     m_heldAt = m_position;
-}
-
-void ArchiveOutput::release()
-{
-    m_file.write(m_held);
-    m_held.clear();
+    m_heldStart = m_buffer.size();
     m_writes.clear();
-    m_holding = false;
 }
 
 bool ArchiveOutput::releaseHeader(qint64 modified)
@@ -72,10 +78,12 @@ bool ArchiveOutput::releaseHeader(qint64 modified)
     const qsizetype count = m_writes.size();
     const qsizetype at = count >= 3 ? m_writes[count - 3] : -1;
     const bool found = at >= 0 && m_writes[count - 2] - at == 30
-        && QByteArrayView(m_held).sliced(at).startsWith("PK\x03\x04");
+        && QByteArrayView(m_buffer).sliced(at).startsWith("PK\x03\x04");
     if (found)
-        setTime(m_held, at + 10, modified);
-    release();
+        setTime(m_buffer, at + 10, modified);
+    m_holding = false;
+    if (m_buffer.size() >= FlushSize)
+        flush();
     return found;
 }
 
@@ -83,18 +91,20 @@ bool ArchiveOutput::releaseDirectory(const QList<qint64> &times)
 {
     // The end record is the last write: where the directory starts, how many entries.
     constexpr qsizetype EndSize = 22;
-    bool found = m_held.size() >= EndSize
-        && QByteArrayView(m_held).sliced(m_held.size() - EndSize).startsWith("PK\x05\x06");
-    qsizetype at = found ? qsizetype(le32(m_held, m_held.size() - EndSize + 16)) - m_heldAt : -1;
-    found = found && le16(m_held, m_held.size() - EndSize + 10) == times.size() && at >= 0;
+    const qsizetype end = m_buffer.size() - EndSize;
+    bool found = end >= m_heldStart && QByteArrayView(m_buffer).sliced(end).startsWith("PK\x05\x06")
+        && le16(m_buffer, end + 10) == times.size();
+    const qint64 directory = found ? qint64(le32(m_buffer, end + 16)) - m_heldAt : -1;
+    qsizetype at = m_heldStart + qsizetype(directory);
+    found = found && directory >= 0 && at <= end;
     for (qsizetype i = 0; found && i < times.size(); ++i) {
-        found = at + 46 <= m_held.size() - EndSize
-            && QByteArrayView(m_held).sliced(at).startsWith("PK\x01\x02");
+        found = at + 46 <= end && QByteArrayView(m_buffer).sliced(at).startsWith("PK\x01\x02");
         if (!found)
             break;
-        setTime(m_held, at + 12, times[i]);
-        at += 46 + le16(m_held, at + 28) + le16(m_held, at + 30) + le16(m_held, at + 32);
+        setTime(m_buffer, at + 12, times[i]);
+        at += 46 + le16(m_buffer, at + 28) + le16(m_buffer, at + 30) + le16(m_buffer, at + 32);
     }
-    release();
+    m_holding = false;
+    flush();
     return found;
 }
