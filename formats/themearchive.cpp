@@ -194,6 +194,31 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
     return {};
 }
 
+// The entry's name as a theme holds it. The code page for names that are not UTF-8 is chosen
+// once, at the first such name: an archive without one costs nothing more.
+PackError entryName(archive_entry *entry, const QString &archivePath, const ArchiveLimits &limits,
+    const NameFit &fit, QByteArray &codePage, QString &name)
+{
+    const char *raw = archive_entry_pathname(entry);
+    if (!raw || isUtf8(raw)) {
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        name = QString::fromUtf8(utf8 ? utf8 : raw);
+        return {};
+    }
+    if (codePage.isEmpty()) {
+        if (PackError error = chooseNameCodePage(
+                archivePath, limits.maxEntries, limits.maxEntryBytes, fit, codePage))
+            return error;
+    }
+    const std::optional<QString> read = readStoredName(raw, codePage);
+    if (!read)
+        return failure(ErrorNumber::FileAccess, archivePath,
+            u"entry \"%1\" has a name that is neither UTF-8 nor %2"_s.arg(
+                storedNameText(raw), QString::fromLatin1(codePage)));
+    name = *read;
+    return {};
+}
+
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
@@ -234,8 +259,8 @@ bool looksLikeArchive(const QString &path)
         || head.startsWith("\x1f\x8b");
 }
 
-PackError extractThemeArchive(
-    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits)
+PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
+    const ArchiveLimits &limits, const NameFit &fit)
 {
     // Entries are joined to the target's real path, so that no link above it is followed.
     const QString root = QFileInfo(targetDir).canonicalFilePath();
@@ -260,6 +285,7 @@ PackError extractThemeArchive(
 
     qint64 entries = 0;
     qint64 total = 0;
+    QByteArray codePage; // chosen at the first name that is not UTF-8
     for (;;) {
         archive_entry *entry = nullptr;
         const int status = archive_read_next_header(in.get(), &entry);
@@ -272,8 +298,9 @@ PackError extractThemeArchive(
             return failure(ErrorNumber::OutOfMemory, archivePath,
                 u"more than %1 entries"_s.arg(limits.maxEntries));
 
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+        QString name;
+        if (PackError error = entryName(entry, archivePath, limits, fit, codePage, name))
+            return error;
         if (const QString reason = unsafeReason(name); !reason.isEmpty())
             return failure(
                 ErrorNumber::FileAccess, archivePath, u"entry \"%1\" %2"_s.arg(name, reason));

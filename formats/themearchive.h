@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivenames.h"
 #include "packerror.h"
 #include "themeformat.h"
 
@@ -37,6 +38,8 @@ bool looksLikeArchive(const QString &path);
 // Extracts archivePath into targetDir, an existing folder. Refuses, with a one-line reason, an
 // entry that is an absolute path, climbs out with "..", is a link or a special file, or passes
 // a limit. On failure targetDir may hold a part of the archive: extract into a folder of
-// one's own and drop it then.
-PackError extractThemeArchive(
-    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits = {});
+// one's own and drop it then. Names that are not UTF-8 are read in the code page that fit
+// finds most names of (without one, the first that reads them all); one that reads in none,
+// or two entries that would read as one name, are refused.
+PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
+    const ArchiveLimits &limits = {}, const NameFit &fit = {});

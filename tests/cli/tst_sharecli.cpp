@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
 #include <sys/stat.h>
@@ -12,7 +13,15 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(QList<RawZipMember>)
+
 namespace {
+
+QByteArray in(const char *codePage, const QString &text)
+{
+    QStringEncoder encoder(codePage);
+    return encoder.encode(text);
+}
 
 QString dumpOf(const QString &pack)
 {
@@ -56,6 +65,8 @@ private slots:
     void unpackedBundleReadsAsTheOriginal_data();
     void unpackedBundleReadsAsTheOriginal();
     void unpackNeedsExactlyOnePack();
+    void unpackReadsNamesOtherToolsWrite_data();
+    void unpackReadsNamesOtherToolsWrite();
     void unpackNeverReplacesAndClearsWhatAKilledRunLeft();
     void sheetDrawsTheVisibleEntries();
     void sheetFollowsThePickersColumns();
@@ -350,6 +361,64 @@ void TestShareCli::unpackNeedsExactlyOnePack()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("holds no pack"), run.err.constData());
     QVERIFY(!QFileInfo::exists(dir.filePath(u"three"_s)));
+}
+
+void TestShareCli::unpackReadsNamesOtherToolsWrite_data()
+{
+    QTest::addColumn<QList<RawZipMember>>("members");
+    QTest::addColumn<QStringList>("files"); // as unpacked, the pack first, as members are ordered
+    const QByteArray russian = in("windows-1251",
+        u"Name = \"Смайлы\"\r\nSmiley = \"img\\а.png\", 0, \":a\", \":a\"\r\n"
+        "Smiley = \"img\\Б.png\", 0, \":b\", \":b\"\r\n"_s);
+    const QStringList russianFiles { u"Смайлы/Смайлы.asl"_s, u"Смайлы/img/а.png"_s,
+        u"Смайлы/img/б.png"_s };
+    for (const char *codePage : { "IBM866", "windows-1251" }) {
+        QList<RawZipMember> members;
+        for (const QString &name : russianFiles)
+            members.append(
+                { in(codePage, name), name.endsWith(u".asl"_s) ? russian : name.toUtf8(), false });
+        QTest::newRow(codePage) << members << russianFiles;
+    }
+    const QByteArray western = "\xef\xbb\xbfName = \"P\"\r\nSmiley = \"caf\xc3\xa9.png\", 0, "
+                               "\":c\", \":c\"\r\n";
+    QTest::newRow("IBM437") << QList<RawZipMember> { { "p.asl", western, false },
+        { in("IBM437", u"café.png"_s), "café", false } }
+                            << QStringList { u"p.asl"_s, u"café.png"_s };
+    QTest::newRow("UTF-8 without the flag") << QList<RawZipMember> { { "p.asl", western, false },
+        { "caf\xc3\xa9.png", "café", false },
+        { "\xd0\xb0.png", "а", false } } << QStringList { u"p.asl"_s, u"café.png"_s, u"а.png"_s };
+    QTest::newRow("UTF-8 with the flag, OEM names beside it") << QList<RawZipMember> {
+        { in("IBM866", u"п/п.asl"_s), russian, false }, { "\xd0\xbf/img/\xd0\xb0.png", "а", true },
+        { in("IBM866", u"п/img/б.png"_s), "б", false }
+    } << QStringList { u"п/п.asl"_s, u"п/img/а.png"_s, u"п/img/б.png"_s };
+    QTest::newRow("names the pack refers to none of: the first code page")
+        << QList<RawZipMember> { { "p.asl", "Name = \"P\"\r\n", false },
+               { in("IBM866", u"а.png"_s), "а", false }, { in("IBM866", u"б.png"_s), "б", false } }
+        << QStringList { u"p.asl"_s, u"а.png"_s, u"б.png"_s };
+}
+
+void TestShareCli::unpackReadsNamesOtherToolsWrite()
+{
+    QFETCH(QList<RawZipMember>, members);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(u"windows.zip"_s);
+    QVERIFY(writeFile(archive, rawZip(members)));
+    const QString into = dir.filePath(u"into"_s);
+    const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, into });
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), into + u'/' + files.first() + u'\n');
+    QStringList unpacked = folderState(into).keys();
+    unpacked.removeIf([&](const QString &name) { return QFileInfo(into + u'/' + name).isDir(); });
+    QStringList sorted = files;
+    sorted.sort();
+    QCOMPARE(unpacked, sorted);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        QCOMPARE(readFile(into + u'/' + files[i]), members[i].data);
+    // Every picture the pack names is found where it was unpacked.
+    const ToolRun check = runTool({ u"check"_s, into + u'/' + files.first() });
+    QVERIFY2(!check.out.contains("picture not found"), check.out.constData());
 }
 
 void TestShareCli::unpackNeverReplacesAndClearsWhatAKilledRunLeft()

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringEncoder>
 #include <QUrl>
 #include <ctime>
 #include <unistd.h>
@@ -53,6 +54,7 @@ private slots:
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
+    void archiveMadeOnWindowsOpensWithItsPictures();
     void previewSavesTheSheet_data();
     void previewSavesTheSheet();
 };
@@ -237,6 +239,30 @@ void TestPublish::archiveThatIsRefusedChangesNothing()
     QCOMPARE(editor.rows(), rows);
     QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
     QVERIFY(!QFileInfo::exists(pack.path(u"escaped.txt"_s)));
+}
+
+void TestPublish::archiveMadeOnWindowsOpensWithItsPictures()
+{
+    QTemporaryDir dir;
+    QStringEncoder oem("IBM866");
+    QStringEncoder ansi("windows-1251");
+    const QByteArray packText
+        = ansi.encode(u"Name = \"Смайлы\"\r\nSmiley = \"img\\а.png\", 0, \":a\", \":a\"\r\n"
+                      "Smiley = \"img\\б.png\", 0, \":b\", \":b\"\r\n"_s);
+    const QByteArray a = solidPng(Qt::red), b = solidPng(Qt::blue);
+    const QString archive = dir.filePath(u"windows.zip"_s);
+    QVERIFY(writeFile(archive,
+        rawZip({ { oem.encode(u"Смайлы/Смайлы.asl"_s), packText, false },
+            { oem.encode(u"Смайлы/img/а.png"_s), a, false },
+            { oem.encode(u"Смайлы/img/б.png"_s), b, false } })));
+    Editor editor;
+    editor.dialog.answerFolder(dir.filePath(u"into"_s));
+    editor.window->openPackFile(archive);
+    QVERIFY(editor.messages.shown.isEmpty());
+    QCOMPARE(editor.window->pack().PackFile, dir.filePath(u"into/Смайлы/Смайлы.asl"_s));
+    QCOMPARE(editor.rows().size(), 2);
+    QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/а.png"_s)), a);
+    QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/б.png"_s)), b);
 }
 
 void TestPublish::previewSavesTheSheet_data()
