@@ -78,3 +78,10 @@ PackError overwritesPack(const QStringList &outPaths, const SmilePack &pack)
     }
     return {};
 }
+
+OutputLoss outputLoss(const QString &outPath, const SmilePack &pack)
+{
+    if (SystemFiles::isLink(outPath))
+        return OutputLoss::LinkTarget;
+    return overwritesPack({ outPath }, pack) ? OutputLoss::PacksOwn : OutputLoss::None;
+}

@@ -15,3 +15,8 @@ PackError outputFault(const QString &outPath, const QString &packFile);
 // Whether any of outPaths is the pack file or a picture its entries name, by the file, not
 // its name's spelling. Only names that exist cost a walk over the entries.
 PackError overwritesPack(const QStringList &outPaths, const SmilePack &pack);
+
+// Which file of the user's writing outPath would lose, as the two above refuse it: for a window
+// that says why in its own words.
+enum class OutputLoss { None, LinkTarget, PacksOwn };
+OutputLoss outputLoss(const QString &outPath, const SmilePack &pack);

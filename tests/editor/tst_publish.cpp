@@ -108,14 +108,17 @@ void TestPublish::outputThatWouldLoseAFileIsOneBox_data()
     QTest::addColumn<bool>("sheet"); // the preview's sheet, else the pack's bundle
     QTest::addColumn<QString>("outName"); // in the pack's folder
     QTest::addColumn<QString>("box");
-    const QString bundleBox = u"Упаковать не удалось, ошибка 75:"_s;
-    const QString sheetBox = u"Сохранить не удалось, ошибка 75:"_s;
-    QTest::newRow("bundle onto a link") << false << u"victim.zip"_s << bundleBox;
+    const QString bundle = u"Упаковать не удалось, ошибка 75:\n\n"_s;
+    const QString sheet = u"Сохранить не удалось, ошибка 75:\n\n"_s;
+    const QString link
+        = u"это ссылка: записывается только обычный файл, не тот, на который она указывает"_s;
+    const QString own = u"это сам пакет или одна из его картинок: они остаются как есть"_s;
+    QTest::newRow("bundle onto a link") << false << u"victim.zip"_s << bundle + link;
     // The dialog's name gets an archive's ending: only files named so can be hit.
-    QTest::newRow("bundle onto a hard link to the pack") << false << u"hard.zip"_s << bundleBox;
-    QTest::newRow("bundle onto a picture") << false << u"img/smile.tar.gz"_s << bundleBox;
-    QTest::newRow("sheet onto a link") << true << u"victim.png"_s << sheetBox;
-    QTest::newRow("sheet onto a picture") << true << u"img/smile.png"_s << sheetBox;
+    QTest::newRow("bundle onto a hard link to the pack") << false << u"hard.zip"_s << bundle + own;
+    QTest::newRow("bundle onto a picture") << false << u"img/smile.tar.gz"_s << bundle + own;
+    QTest::newRow("sheet onto a link") << true << u"victim.png"_s << sheet + link;
+    QTest::newRow("sheet onto a picture") << true << u"img/smile.png"_s << sheet + own;
 }
 
 void TestPublish::outputThatWouldLoseAFileIsOneBox()
@@ -147,8 +150,7 @@ void TestPublish::outputThatWouldLoseAFileIsOneBox()
         bundleThroughWindow(editor, pack.file(outName), 0);
     }
     QCOMPARE(editor.messages.shown.size(), 1);
-    QVERIFY2(editor.messages.shown.constFirst().text.startsWith(box),
-        qPrintable(editor.messages.shown.constFirst().text));
+    QCOMPARE(editor.messages.shown.constFirst().text, box);
     QCOMPARE(folderState(pack.root.path()), before);
 }
 
