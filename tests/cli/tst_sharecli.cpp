@@ -71,6 +71,7 @@ private slots:
     void sheetDrawsTheVisibleEntries();
     void sheetFollowsThePickersColumns();
     void largePackTakesSeveralImages();
+    void severalImagesNeverReplaceAPicture();
     void htmlSheetIsSelfContainedAndEscaped();
     void sheetRefusesABadOutput();
     void aDiskThatFillsLeavesNothing_data();
@@ -511,6 +512,26 @@ void TestShareCli::largePackTakesSeveralImages()
     // Nothing of the staging stays behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({ u"a.png"_s, u"big-1.png"_s, u"big-2.png"_s, u"big.asl"_s }));
+}
+
+void TestShareCli::severalImagesNeverReplaceAPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"a.png"_s), solidPng(Qt::red, QSize(4, 4))));
+    QVERIFY(writeFile(dir.filePath(u"big-2.png"_s), solidPng(Qt::blue, QSize(4, 4))));
+    QByteArray bytes = "SelectionSize = 4,4\r\nSmiley = \"big-2.png\", 0, \":b\", \":b\"\r\n";
+    for (int i = 0; i < 1024; ++i)
+        bytes += "Smiley = \"a.png\", 0, \":" + QByteArray::number(i)
+            + "\", \":" + QByteArray::number(i) + "\"\r\n";
+    QVERIFY(writeFile(dir.filePath(u"big.asl"_s), bytes));
+    const QMap<QString, QByteArray> before = folderState(dir.path());
+    // The second image of OUT.png would be big-2.png, a picture of the pack.
+    const ToolRun run
+        = runTool({ u"sheet"_s, dir.filePath(u"big.asl"_s), u"-o"_s, dir.filePath(u"big.png"_s) });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("big-2.png: is the picture big-2.png of the pack (error 75)"),
+        run.err.constData());
+    QCOMPARE(folderState(dir.path()), before);
 }
 
 void TestShareCli::htmlSheetIsSelfContainedAndEscaped()
