@@ -44,8 +44,11 @@ struct StoredNames
 };
 
 PackError readStoredNames(const QString &archivePath, qint64 maxEntries, qint64 maxEntryBytes,
-    const NameFit &fit, StoredNames &stored)
+    qint64 maxTotalBytes, const NameFit &fit, StoredNames &stored)
 {
+    // Passing over a gzip's entries still inflates them: what the unpacking would take, and
+    // a tar's headers for each entry, at most.
+    const qint64 maxStream = maxTotalBytes + maxEntries * 4096;
     std::unique_ptr<archive, ReadDeleter> in(archive_read_new());
     archive_read_support_format_zip(in.get());
     archive_read_support_format_tar(in.get());
@@ -61,6 +64,10 @@ PackError readStoredNames(const QString &archivePath, qint64 maxEntries, qint64 
             return {};
         if (status < ARCHIVE_WARN)
             return refused(archivePath, u"broken archive"_s);
+        if (archive_filter_bytes(in.get(), 0) > maxStream)
+            return { ErrorNumber::OutOfMemory,
+                QFileInfo(archivePath).fileName()
+                    + u": larger than %1 bytes unpacked"_s.arg(maxTotalBytes) };
         if (stored.names.size() >= maxEntries)
             return { ErrorNumber::OutOfMemory,
                 QFileInfo(archivePath).fileName() + u": more than %1 entries"_s.arg(maxEntries) };
@@ -137,10 +144,11 @@ QString storedNameText(QByteArrayView stored)
 }
 
 PackError chooseNameCodePage(const QString &archivePath, qint64 maxEntries, qint64 maxEntryBytes,
-    const NameFit &fit, QByteArray &codePage)
+    qint64 maxTotalBytes, const NameFit &fit, QByteArray &codePage)
 {
     StoredNames stored;
-    if (PackError error = readStoredNames(archivePath, maxEntries, maxEntryBytes, fit, stored))
+    if (PackError error
+        = readStoredNames(archivePath, maxEntries, maxEntryBytes, maxTotalBytes, fit, stored))
         return error;
     std::optional<QStringList> best;
     qsizetype bestFound = -1;

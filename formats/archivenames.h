@@ -30,9 +30,10 @@ struct NameFit
 
 // The code page for the names of archivePath that are not UTF-8: of those that read every
 // such name, the one whose names the fit finds most of (the first on a tie). Refused when
-// none reads them all, or when two entries would read as one name.
+// none reads them all, or when two entries would read as one name. The limits are those of
+// the unpacking (entries, bytes of one, bytes in all), held by this read of the archive too.
 PackError chooseNameCodePage(const QString &archivePath, qint64 maxEntries, qint64 maxEntryBytes,
-    const NameFit &fit, QByteArray &codePage);
+    qint64 maxTotalBytes, const NameFit &fit, QByteArray &codePage);
 
 bool isUtf8(QByteArrayView bytes);
 // A name as stored, read as UTF-8 when it is that and in codePage otherwise; nothing when it

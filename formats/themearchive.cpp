@@ -206,8 +206,8 @@ PackError entryName(archive_entry *entry, const QString &archivePath, const Arch
         return {};
     }
     if (codePage.isEmpty()) {
-        if (PackError error = chooseNameCodePage(
-                archivePath, limits.maxEntries, limits.maxEntryBytes, fit, codePage))
+        if (PackError error = chooseNameCodePage(archivePath, limits.maxEntries,
+                limits.maxEntryBytes, limits.maxTotalBytes, fit, codePage))
             return error;
     }
     const std::optional<QString> read = readStoredName(raw, codePage);
