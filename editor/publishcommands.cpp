@@ -5,6 +5,7 @@
 #include "contactsheet.h"
 #include "filecommands.h"
 #include "messagebox.h"
+#include "outputcheck.h"
 #include "packbundle.h"
 #include "packunpack.h"
 #include "smilepack.h"
@@ -68,6 +69,21 @@ QStringList problemLines(const UiTexts &texts, const BundleResult &result)
     return lines;
 }
 
+// When writing out would lose a file of the user's (what a link points to, the pack or one
+// of its pictures), says so in the interface's words, as the command would refuse it.
+bool refusedOutput(const EditorContext &context, UiText failed, const QString &out)
+{
+    const OutputLoss loss = outputLoss(out, context.pack);
+    if (loss == OutputLoss::None)
+        return false;
+    const UiTexts &texts = context.texts;
+    showLines(context, texts.text(failed).arg(ErrorNumber::FileAccess),
+        { texts.text(loss == OutputLoss::LinkTarget ? UiText::ReasonOutputLink
+                                                    : UiText::ReasonOutputPacksOwn) },
+        true);
+    return true;
+}
+
 } // namespace
 
 PublishCommands::PublishCommands(const EditorContext &context, FileCommands &files)
@@ -92,6 +108,8 @@ void PublishCommands::bundlePack()
         return;
     const QString archive = withEnding(choice->fileName,
         choice->filter == 1 ? u".tar.gz"_s : u".zip"_s, { u".zip"_s, u".tar.gz"_s, u".tgz"_s });
+    if (refusedOutput(m_context, UiText::BundleFailed, archive))
+        return;
     const BundleResult result = ::bundlePack(packFile, archive);
     if (!result.problems.isEmpty())
         showLines(m_context, texts.text(UiText::BundleRefused), problemLines(texts, result), true);
@@ -135,6 +153,8 @@ void PublishCommands::saveSheet()
         return;
     const QString out = withEnding(choice->fileName, choice->filter == 1 ? u".html"_s : u".png"_s,
         { u".png"_s, u".html"_s, u".htm"_s });
+    if (refusedOutput(m_context, UiText::SheetFailed, out))
+        return;
     SheetOptions options;
     options.texts = sheetTexts(texts);
     if (const PackError error = writeSheet(m_context.pack, out, options))

@@ -1,6 +1,7 @@
 #include "themearchive.h"
 
 #include "systemfiles.h"
+#include "ziptimes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,10 +45,41 @@ PackError failure(int number, const QString &path, const QString &what)
 
 // A failed write is kept by the file, whose close or commit then fails with it (a full disk, a
 // size limit); libarchive is not told, since it leaks an entry's compressor when a write fails.
-la_ssize_t writeToDevice(archive *, void *file, const void *buffer, size_t length)
+la_ssize_t writeToDevice(archive *, void *output, const void *buffer, size_t length)
 {
-    static_cast<QFileDevice *>(file)->write(static_cast<const char *>(buffer), qint64(length));
+    static_cast<ArchiveOutput *>(output)->write(static_cast<const char *>(buffer), qint64(length));
     return la_ssize_t(length);
+}
+
+// Only the file the archive replaces, if any, can be lost to it: a member that is that file
+// under any name (the pack's OUT named as one of its own pictures) is refused.
+struct Replaced
+{
+    bool exists = false;
+    SystemFiles::FileIdentity identity;
+};
+
+Replaced replacedBy(const QString &archivePath)
+{
+    Replaced replaced;
+    replaced.exists = SystemFiles::identityOf(archivePath, replaced.identity);
+    return replaced;
+}
+
+// An entry's header, its zip time made UTC on the way.
+PackError writeHeader(archive *a, ArchiveOutput *zip, archive_entry *entry,
+    const QString &archivePath, QList<qint64> &times)
+{
+    if (zip)
+        zip->hold();
+    const bool written = archive_write_header(a, entry) == ARCHIVE_OK;
+    const qint64 modified = archive_entry_mtime(entry);
+    if (zip && !zip->releaseHeader(modified) && written)
+        return failure(ErrorNumber::FileAccess, archivePath, u"cannot set the zip's times"_s);
+    if (!written)
+        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+    times.append(modified);
+    return {};
 }
 
 int errorNumberOf(QFileDevice::FileError error)
@@ -63,22 +95,25 @@ int errorNumberOf(QFileDevice::FileError error)
 }
 
 // chunk: a buffer for the copy, one for all members.
-PackError addMember(archive *a, const QString &archivePath, const QString &name,
-    const QString &source, QByteArray &chunk)
+PackError addMember(archive *a, ArchiveOutput *zip, const QString &archivePath, const QString &name,
+    const QString &source, const Replaced &replaced, QByteArray &chunk, QList<qint64> &times)
 {
     // One look at the open file for its size and time.
     SystemFiles::PlainFileReader file;
     qint64 size = 0, modified = 0;
     if (!file.open(source, size, modified))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+    if (replaced.exists && file.identity() == replaced.identity)
+        return failure(ErrorNumber::FileAccess, archivePath,
+            u"is %1, which the archive would hold"_s.arg(source));
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
     archive_entry_set_perm(entry.get(), 0644);
     archive_entry_set_size(entry.get(), size);
     archive_entry_set_mtime(entry.get(), time_t(modified), 0);
-    if (archive_write_header(a, entry.get()) != ARCHIVE_OK)
-        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a));
+    if (PackError error = writeHeader(a, zip, entry.get(), archivePath, times))
+        return error;
     // Exactly the size the header gives: a file that changed meanwhile cannot make the
     // member disagree with it.
     for (qint64 left = size; left > 0;) {
@@ -107,9 +142,13 @@ QString unsafeReason(const QString &name)
 }
 
 // The archive's bytes into out, an open file.
-PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind kind,
-    const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime)
+PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKind kind,
+    const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime,
+    const Replaced &replaced = {})
 {
+    ArchiveOutput out(file, kind == ArchiveKind::Zip);
+    ArchiveOutput *const zip = kind == ArchiveKind::Zip ? &out : nullptr;
+    QList<qint64> times;
     WriteArchive a(archive_write_new());
     // UTF-8 names, whatever the locale: the programs that read themes expect them.
     if (kind == ArchiveKind::Zip) {
@@ -121,8 +160,11 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
         // The same files give the same bytes: no time of writing in the gzip header.
         archive_write_set_options(a.get(), "gzip:!timestamp");
     }
-    // No padding to a tape block: readers of zip and gzip take the bytes as they are.
+    // No padding to a tape block: readers of zip and gzip take the bytes as they are. A zip
+    // is written unblocked, so that each part of a header comes on its own.
     archive_write_set_bytes_in_last_block(a.get(), 1);
+    if (zip)
+        archive_write_set_bytes_per_block(a.get(), 0);
     if (archive_write_open2(a.get(), &out, nullptr, writeToDevice, nullptr, nullptr) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
 
@@ -132,18 +174,48 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
     archive_entry_set_perm(folder.get(), 0755);
     archive_entry_set_mtime(
         folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
-    if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
-        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
+    if (PackError error = writeHeader(a.get(), zip, folder.get(), archivePath, times))
+        return error;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (const auto &[name, source] : members) {
-        if (PackError error
-            = addMember(a.get(), archivePath, topFolder + u'/' + name, source, chunk))
+        if (PackError error = addMember(
+                a.get(), zip, archivePath, topFolder + u'/' + name, source, replaced, chunk, times))
             return error;
-        if (out.error() != QFileDevice::NoError)
+        if (file.error() != QFileDevice::NoError)
             break;
     }
-    if (archive_write_close(a.get()) != ARCHIVE_OK)
-        return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
+    if (zip)
+        zip->hold();
+    const bool closed = archive_write_close(a.get()) == ARCHIVE_OK;
+    if (zip && !zip->releaseDirectory(times) && closed)
+        return failure(ErrorNumber::FileAccess, archivePath, u"cannot set the zip's times"_s);
+    if (!closed)
+        return failure(errorNumberOf(file.error()), archivePath, archiveMessage(a.get()));
+    return {};
+}
+
+// The entry's name as a theme holds it. The code page for names that are not UTF-8 is chosen
+// once, at the first such name: an archive without one costs nothing more.
+PackError entryName(archive_entry *entry, const QString &archivePath, const ArchiveLimits &limits,
+    const NameFit &fit, QByteArray &codePage, QString &name)
+{
+    const char *raw = archive_entry_pathname(entry);
+    if (!raw || isUtf8(raw)) {
+        const char *utf8 = archive_entry_pathname_utf8(entry);
+        name = QString::fromUtf8(utf8 ? utf8 : raw);
+        return {};
+    }
+    if (codePage.isEmpty()) {
+        if (PackError error = chooseNameCodePage(archivePath, limits.maxEntries,
+                limits.maxEntryBytes, limits.maxTotalBytes, fit, codePage))
+            return error;
+    }
+    const std::optional<QString> read = readStoredName(raw, codePage);
+    if (!read)
+        return failure(ErrorNumber::FileAccess, archivePath,
+            u"entry \"%1\" has a name that is neither UTF-8 nor %2"_s.arg(
+                storedNameText(raw), QString::fromLatin1(codePage)));
+    name = *read;
     return {};
 }
 
@@ -152,10 +224,12 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
     const QList<ArchiveMember> &members, qint64 folderTime)
 {
+    const Replaced replaced = replacedBy(archivePath);
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
-    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members, folderTime))
+    if (PackError error
+        = writeArchive(out, archivePath, kind, topFolder, members, folderTime, replaced))
         return error;
     if (!out.commit())
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
@@ -185,8 +259,8 @@ bool looksLikeArchive(const QString &path)
         || head.startsWith("\x1f\x8b");
 }
 
-PackError extractThemeArchive(
-    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits)
+PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
+    const ArchiveLimits &limits, const NameFit &fit)
 {
     // Entries are joined to the target's real path, so that no link above it is followed.
     const QString root = QFileInfo(targetDir).canonicalFilePath();
@@ -211,6 +285,7 @@ PackError extractThemeArchive(
 
     qint64 entries = 0;
     qint64 total = 0;
+    QByteArray codePage; // chosen at the first name that is not UTF-8
     for (;;) {
         archive_entry *entry = nullptr;
         const int status = archive_read_next_header(in.get(), &entry);
@@ -223,8 +298,9 @@ PackError extractThemeArchive(
             return failure(ErrorNumber::OutOfMemory, archivePath,
                 u"more than %1 entries"_s.arg(limits.maxEntries));
 
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+        QString name;
+        if (PackError error = entryName(entry, archivePath, limits, fit, codePage, name))
+            return error;
         if (const QString reason = unsafeReason(name); !reason.isEmpty())
             return failure(
                 ErrorNumber::FileAccess, archivePath, u"entry \"%1\" %2"_s.arg(name, reason));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivenames.h"
 #include "packerror.h"
 #include "themeformat.h"
 
@@ -20,8 +21,9 @@ struct ArchiveLimits
 using ArchiveMember = std::pair<QString, QString>;
 
 // Writes an archive of kind holding topFolder/ and the members below it. The archive
-// replaces archivePath only once complete. The folder takes folderTime (seconds since the
-// epoch), or the time of writing when none is given.
+// replaces archivePath only once complete, and never a file it would hold (under whatever
+// name). The folder takes folderTime (seconds since the epoch), or the time of writing when
+// none is given; a zip's times are UTC, so that the bytes are the same in every time zone.
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
     const QList<ArchiveMember> &members, qint64 folderTime = -1);
 
@@ -36,6 +38,8 @@ bool looksLikeArchive(const QString &path);
 // Extracts archivePath into targetDir, an existing folder. Refuses, with a one-line reason, an
 // entry that is an absolute path, climbs out with "..", is a link or a special file, or passes
 // a limit. On failure targetDir may hold a part of the archive: extract into a folder of
-// one's own and drop it then.
-PackError extractThemeArchive(
-    const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits = {});
+// one's own and drop it then. Names that are not UTF-8 are read in the code page that fit
+// finds most names of (without one, the first that reads them all); one that reads in none,
+// or two entries that would read as one name, are refused.
+PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
+    const ArchiveLimits &limits = {}, const NameFit &fit = {});

@@ -69,6 +69,9 @@ enum class UiText {
     ReasonFileAccess,
     ReasonFolderNotFound,
     ReasonOther,
+    // Why a file named to write was not written: a file of the user's would be lost.
+    ReasonOutputLink,
+    ReasonOutputPacksOwn,
     // What keeps a pack from being published: "%1" its line, "%2" the picture's path.
     ProblemMissing,
     ProblemNotRegularFile,

@@ -11,6 +11,14 @@ class QFileDevice;
 // (systemfiles_posix.cpp), which CMake chooses; no other file includes a system header.
 namespace SystemFiles {
 
+// Which file a name reaches, whatever its spelling: its device and its number there.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
 // The error number of a failed call, by the system's error code (errno); missing is the number
 // for a missing file (53) or folder (76), as the caller knows which.
 int errorNumber(int error, int missing);
@@ -42,9 +50,12 @@ public:
     bool open(const QString &path, qint64 &size, qint64 &modified);
     // Up to max bytes; 0 at the end, -1 on failure.
     qint64 read(char *data, qint64 max);
+    // Of the file open, as the same look gave it.
+    FileIdentity identity() const { return m_identity; }
 
 private:
     int m_fd = -1;
+    FileIdentity m_identity;
 };
 
 // For folders where many files are made before they go into place at once. Calls that fail
@@ -64,6 +75,9 @@ void releaseLock(int fd);
 bool existsNoFollow(const QString &path);
 bool isPlainFile(const QString &path);
 bool isFolderNoFollow(const QString &path);
+bool isLink(const QString &path);
+// The file a name reaches (links followed); false when nothing is there.
+bool identityOf(const QString &path, FileIdentity &identity);
 int renamePath(const QString &from, const QString &to);
 // A rename that never replaces what stands at to, also what appeared there meanwhile.
 int renameToNew(const QString &from, const QString &to);

@@ -178,6 +178,25 @@ bool isPlainFile(const QString &path)
     return ::lstat(name(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool isLink(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(name(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool identityOf(const QString &path, FileIdentity &identity)
+{
+    struct stat info
+    {
+    };
+    if (::stat(name(path).constData(), &info) != 0)
+        return false;
+    identity = { quint64(info.st_dev), quint64(info.st_ino) };
+    return true;
+}
+
 bool isFolderNoFollow(const QString &path)
 {
     struct stat info
@@ -254,6 +273,7 @@ bool PlainFileReader::open(const QString &path, qint64 &size, qint64 &modified)
     }
     size = info.st_size;
     modified = info.st_mtime;
+    m_identity = { quint64(info.st_dev), quint64(info.st_ino) };
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "contactsheet.h"
 
 #include "filebytes.h"
+#include "outputcheck.h"
+#include "smilepack.h"
 #include "staging.h"
 
 #include <QDir>
@@ -27,6 +29,18 @@ bool isPageName(const QString &outPath)
 QString imageName(const QString &outPath, qsizetype index)
 {
     return QFileInfo(outPath).completeBaseName() + u'-' + QString::number(index + 1) + u".png"_s;
+}
+
+// The files a sheet of count images writes.
+QStringList sheetNames(const QString &outPath, qsizetype count)
+{
+    if (count <= 1)
+        return { outPath };
+    QStringList names;
+    const QDir folder = QFileInfo(outPath).absoluteDir();
+    for (qsizetype i = 0; i < count; ++i)
+        names.append(folder.filePath(imageName(outPath, i)));
+    return names;
 }
 
 PackError writeImages(const QString &outPath, const QList<QByteArray> &images, QStringList *written)
@@ -61,16 +75,17 @@ bool isSheetName(const QString &outPath)
 PackError writeSheet(const SmilePack &pack, const QString &outPath, const SheetOptions &options,
     QStringList *written)
 {
-    const QFileInfo out(outPath);
-    if (out.isDir())
-        return { ErrorNumber::FileAccess, outPath + u": is a folder"_s };
-    if (!QFileInfo(out.absolutePath()).isDir())
-        return { ErrorNumber::PathNotFound, out.absolutePath() + u": folder not found"_s };
+    if (PackError error = outputFault(outPath, pack.PackFile))
+        return error;
     if (isPageName(outPath)) {
+        if (PackError error = overwritesPack({ outPath }, pack))
+            return error;
         if (PackError error = naming(outPath, writeWholeFile(outPath, sheetPage(pack, options))))
             return error;
     } else {
         const QList<QByteArray> images = sheetImages(pack, options);
+        if (PackError error = overwritesPack(sheetNames(outPath, images.size()), pack))
+            return error;
         if (images.size() > 1)
             return writeImages(outPath, images, written);
         if (PackError error = naming(outPath, writeWholeFile(outPath, images.constFirst())))

@@ -1,5 +1,6 @@
 #include "packbundle.h"
 
+#include "outputcheck.h"
 #include "packreader.h"
 #include "picturefault.h"
 #include "picturelookup.h"
@@ -15,25 +16,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-PackError outputFault(const QString &outPath)
-{
-    const QFileInfo out(outPath);
-    if (out.isDir())
-        return { ErrorNumber::FileAccess, outPath + u": is a folder"_s };
-    // Nothing but a regular file is ever replaced: a FIFO or a device stays as it is.
-    if ((out.exists() || out.isSymLink()) && !out.isFile())
-        return { ErrorNumber::FileAccess, outPath + u": not a regular file"_s };
-    if (!QFileInfo(out.absolutePath()).isDir())
-        return { ErrorNumber::PathNotFound, out.absolutePath() + u": folder not found"_s };
-    return {};
-}
-
 ArchiveKind kindFor(const QString &outPath)
 {
     return outPath.endsWith(u".tar.gz"_s, Qt::CaseInsensitive)
             || outPath.endsWith(u".tgz"_s, Qt::CaseInsensitive)
         ? ArchiveKind::TarGz
         : ArchiveKind::Zip;
+}
+
+// The pack file's name without its ending; a name that leaves nothing or only dots (".asl",
+// "...asl") still gets a folder of its own, never "." or "..".
+QString topFolderOf(const QFileInfo &packInfo)
+{
+    const QString base = packInfo.completeBaseName();
+    const bool dotsOnly
+        = std::all_of(base.cbegin(), base.cend(), [](QChar c) { return c == u'.'; });
+    return dotsOnly ? u"pack"_s : base;
 }
 
 } // namespace
@@ -52,7 +50,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
                                                       : loaded.error.description);
         return result;
     }
-    if ((result.error = outputFault(outPath)))
+    if ((result.error = outputFault(outPath, packPath)))
         return result;
 
     QList<ArchiveMember> members { { packInfo.fileName(), packInfo.absoluteFilePath() } };
@@ -89,10 +87,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
 
     std::sort(members.begin(), members.end());
     // The folder takes the pack file's time, so that the same pack gives the same bytes.
-    // A pack file named ".asl" alone still gets a folder of its own.
-    const QString top
-        = packInfo.completeBaseName().isEmpty() ? u"pack"_s : packInfo.completeBaseName();
-    result.error = writeThemeArchive(
-        outPath, kindFor(outPath), top, members, packInfo.lastModified().toSecsSinceEpoch());
+    result.error = writeThemeArchive(outPath, kindFor(outPath), topFolderOf(packInfo), members,
+        packInfo.lastModified().toSecsSinceEpoch());
     return result;
 }

@@ -1,9 +1,13 @@
 #include "packunpack.h"
 
+#include "packreader.h"
+#include "smilepack.h"
 #include "staging.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +41,43 @@ QString picked(const QStringList &packs, const QString &packName)
             return pack;
     }
     return {};
+}
+
+// The code page that a pack's names fit: the one in which the pictures its entries name are
+// found in the archive, each below the pack's own folder, in any letter case as the look-up
+// takes them. The packs looked at are the ones unpack looks for: at the top or one folder down.
+NameFit packNameFit()
+{
+    NameFit fit;
+    fit.wants = [](QByteArrayView stored) {
+        return stored.size() > 4 && stored.count('/') <= 1
+            && QLatin1StringView(stored.last(4)).compare(".asl"_L1, Qt::CaseInsensitive) == 0;
+    };
+    // Read once, asked for each code page.
+    auto paths = std::make_shared<QHash<qsizetype, QStringList>>();
+    fit.found = [paths](const QStringList &names, const QHash<qsizetype, QByteArray> &contents) {
+        QSet<QString> there;
+        there.reserve(names.size());
+        for (const QString &name : names)
+            there.insert(name.toCaseFolded());
+        qsizetype found = 0;
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+            if (!paths->contains(it.key())) {
+                SmilePack pack;
+                readPackBytes(it.value(), pack);
+                QStringList named;
+                for (const SmileItem &item : std::as_const(pack.Items))
+                    named.append(QString(item.Path).replace(u'\\', u'/').toCaseFolded());
+                paths->insert(it.key(), named);
+            }
+            const QString &packName = names.at(it.key());
+            const QString folder = packName.first(packName.lastIndexOf(u'/') + 1).toCaseFolded();
+            for (const QString &path : paths->value(it.key()))
+                found += !path.isEmpty() && there.contains(folder + path);
+        }
+        return found;
+    };
+    return fit;
 }
 
 } // namespace
@@ -82,7 +123,8 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
             result.error = staging.error();
         } else if (PackError error = staging.makeFolder(u"files"_s)) {
             result.error = error;
-        } else if (PackError error = extractThemeArchive(archivePath, files, limits)) {
+        } else if (PackError error
+            = extractThemeArchive(archivePath, files, limits, packNameFit())) {
             result.error = error;
         } else {
             const QStringList packs = packsIn(files);

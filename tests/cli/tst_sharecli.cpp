@@ -5,12 +5,23 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
+#include <QtEndian>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(QList<RawZipMember>)
+
 namespace {
+
+QByteArray in(const char *codePage, const QString &text)
+{
+    QStringEncoder encoder(codePage);
+    return encoder.encode(text);
+}
 
 QString dumpOf(const QString &pack)
 {
@@ -43,17 +54,24 @@ class TestShareCli : public QObject
 private slots:
     void bundleHoldsThePackAndItsPicturesAlone_data();
     void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleOfAPackNamedByItsEndingAloneHasAFolder_data();
     void bundleOfAPackNamedByItsEndingAloneHasAFolder();
+    void zipIsTheSameInEveryTimeZone();
+    void outputThatWouldLoseAFileIsRefused_data();
+    void outputThatWouldLoseAFileIsRefused();
     void bundleRefusesAPackThatIsNotComplete();
     void bundleRefusesWhatItCannotReadOrWrite_data();
     void bundleRefusesWhatItCannotReadOrWrite();
     void unpackedBundleReadsAsTheOriginal_data();
     void unpackedBundleReadsAsTheOriginal();
     void unpackNeedsExactlyOnePack();
+    void unpackReadsNamesOtherToolsWrite_data();
+    void unpackReadsNamesOtherToolsWrite();
     void unpackNeverReplacesAndClearsWhatAKilledRunLeft();
     void sheetDrawsTheVisibleEntries();
     void sheetFollowsThePickersColumns();
     void largePackTakesSeveralImages();
+    void severalImagesNeverReplaceAPicture();
     void htmlSheetIsSelfContainedAndEscaped();
     void sheetRefusesABadOutput();
     void aDiskThatFillsLeavesNothing_data();
@@ -93,13 +111,124 @@ void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
     QCOMPARE(readFile(again), readFile(out));
 }
 
+void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder_data()
+{
+    QTest::addColumn<QString>("packName");
+    QTest::newRow("the ending alone") << u".asl"_s;
+    QTest::newRow("one dot before it") << u"..asl"_s;
+    QTest::newRow("dots alone, as \"..\" then the ending") << u"...asl"_s;
+}
+
 void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
 {
+    QFETCH(QString, packName);
     QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath(u".asl"_s), "Name = \"P\"\r\n"));
+    const QString packFile = dir.filePath(u"in/"_s + packName);
+    QVERIFY(writeFile(packFile, "Name = \"P\"\r\n"));
     const QString out = dir.filePath(u"p.zip"_s);
-    QCOMPARE(runTool({ u"bundle"_s, dir.filePath(u".asl"_s), u"-o"_s, out }).exitCode, 0);
-    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/.asl"_s }));
+    QCOMPARE(runTool({ u"bundle"_s, packFile, u"-o"_s, out }).exitCode, 0);
+    QCOMPARE(readArchive(out).keys(), QStringList({ u"pack/"_s, u"pack/"_s + packName }));
+    // And it unpacks where it was asked to, as any bundle does.
+    const ToolRun run = runTool({ u"unpack"_s, out, u"-o"_s, dir.filePath(u"into"_s) });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(dir.filePath(u"into/pack/"_s + packName)), readFile(packFile));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ u"in"_s, u"into"_s, u"p.zip"_s }));
+}
+
+void TestShareCli::zipIsTheSameInEveryTimeZone()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray first;
+    // POSIX zone rules need no zone data: ten hours east, five west, and UTC.
+    for (const char *zone : { "UTC0", "XYZ-10", "ABC5" }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TZ"_s, QString::fromLatin1(zone));
+        const QString out = pack.path(QString::fromLatin1(zone) + u".zip"_s);
+        const ToolRun run
+            = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 120000, environment);
+        QCOMPARE(run.exitCode, 0);
+        if (first.isEmpty())
+            first = readFile(out);
+        else
+            QVERIFY2(readFile(out) == first, zone);
+    }
+    // The first member, the top folder, carries the pack file's time as UTC in its DOS fields.
+    const QDateTime time = QFileInfo(pack.pack()).lastModified().toUTC();
+    const quint32 dos = quint32(time.date().year() - 1980) << 25
+        | quint32(time.date().month()) << 21 | quint32(time.date().day()) << 16
+        | quint32(time.time().hour()) << 11 | quint32(time.time().minute()) << 5
+        | quint32(time.time().second()) >> 1;
+    QVERIFY(first.startsWith("PK\x03\x04"));
+    QCOMPARE(qFromLittleEndian<quint32>(first.constData() + 10), dos);
+}
+
+void TestShareCli::outputThatWouldLoseAFileIsRefused_data()
+{
+    // %P the pack, %F its folder; the fixture adds victim.txt, links to it and to a folder.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString link = u"is a link"_s;
+    QTest::newRow("bundle onto a link to a file")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%F/victim.zip"_s } << link;
+    QTest::newRow("bundle onto a link to nothing")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%F/nowhere.zip"_s } << link;
+    QTest::newRow("sheet onto a link to a file")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/victim.png"_s } << link;
+    QTest::newRow("sheet page onto a link to a file")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/victim.html"_s } << link;
+    QTest::newRow("bundle onto the pack")
+        << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s, u"%P"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto the pack, spelt otherwise") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/img/../Faces.asl"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto a hard link to the pack") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/hard.zip"_s } << u"is the pack itself"_s;
+    QTest::newRow("bundle onto one of its pictures") << QStringList { u"bundle"_s, u"%P"_s, u"-o"_s,
+        u"%F/img/sad.png"_s } << u"which the archive would hold"_s;
+    QTest::newRow("bundle onto a picture through a linked folder") << QStringList { u"bundle"_s,
+        u"%P"_s, u"-o"_s, u"%F/linked/sub/wink.png"_s } << u"which the archive would hold"_s;
+    QTest::newRow("bundle as a tar.gz onto a picture") << QStringList { u"bundle"_s, u"%P"_s,
+        u"-o"_s, u"%F/img/smile.tar.gz"_s } << u"which the archive would hold"_s;
+    QTest::newRow("sheet onto one of its pictures") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s,
+        u"%F/img/smile.png"_s } << u"is the picture img\\smile.png of the pack"_s;
+    QTest::newRow("sheet onto a hidden entry's picture, spelt otherwise")
+        << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s, u"%F/linked/sub/../sub/wink.png"_s }
+        << u"is the picture img\\sub\\wink.png of the pack"_s;
+    QTest::newRow("sheet onto the pack") << QStringList { u"sheet"_s, u"%P"_s, u"-o"_s,
+        u"%F/pack.html"_s } << u"is the pack itself"_s;
+}
+
+void TestShareCli::outputThatWouldLoseAFileIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.file(u"victim.txt"_s), "mine"));
+    QVERIFY(writeFile(pack.file(u"img/smile.tar.gz"_s), solidPng(Qt::red)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"img\\smile.tar.gz\", 0, \":t\", \":t\"\r\n"));
+    for (const char *name : { "victim.zip", "victim.png", "victim.html" })
+        QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(QString::fromLatin1(name))));
+    QVERIFY(QFile::link(pack.file(u"gone.txt"_s), pack.file(u"nowhere.zip"_s)));
+    QVERIFY(QFile::link(pack.file(u"img"_s), pack.file(u"linked"_s)));
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"hard.zip"_s)).constData()),
+        0);
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"pack.html"_s)).constData()),
+        0);
+    arguments.replaceInStrings(u"%P"_s, pack.pack()).replaceInStrings(u"%F"_s, pack.folder());
+    const QMap<QString, QByteArray> before = folderState(pack.root.path());
+
+    const ToolRun run = runTool(arguments, {}, 60000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.contains(reason.toUtf8()) && run.err.contains("(error 75)"), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(folderState(pack.root.path()), before);
 }
 
 void TestShareCli::bundleRefusesAPackThatIsNotComplete()
@@ -146,7 +275,7 @@ void TestShareCli::bundleRefusesWhatItCannotReadOrWrite_data()
     QTest::newRow("a pack that is a FIFO") << u"fifo.asl"_s << u"o.zip"_s << u"regular file"_s;
     QTest::newRow("OUT a folder") << u"%P"_s << u"Faces"_s << u"is a folder"_s;
     QTest::newRow("OUT a FIFO") << u"%P"_s << u"fifo.asl"_s << u"not a regular file"_s;
-    QTest::newRow("OUT a link to a device") << u"%P"_s << u"null.zip"_s << u"not a regular file"_s;
+    QTest::newRow("OUT a link to a device") << u"%P"_s << u"null.zip"_s << u"is a link"_s;
     QTest::newRow("OUT in a missing folder") << u"%P"_s << u"none/o.zip"_s << u"folder not found"_s;
 }
 
@@ -233,6 +362,64 @@ void TestShareCli::unpackNeedsExactlyOnePack()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("holds no pack"), run.err.constData());
     QVERIFY(!QFileInfo::exists(dir.filePath(u"three"_s)));
+}
+
+void TestShareCli::unpackReadsNamesOtherToolsWrite_data()
+{
+    QTest::addColumn<QList<RawZipMember>>("members");
+    QTest::addColumn<QStringList>("files"); // as unpacked, the pack first, as members are ordered
+    const QByteArray russian = in("windows-1251",
+        u"Name = \"Смайлы\"\r\nSmiley = \"img\\а.png\", 0, \":a\", \":a\"\r\n"
+        "Smiley = \"img\\Б.png\", 0, \":b\", \":b\"\r\n"_s);
+    const QStringList russianFiles { u"Смайлы/Смайлы.asl"_s, u"Смайлы/img/а.png"_s,
+        u"Смайлы/img/б.png"_s };
+    for (const char *codePage : { "IBM866", "windows-1251" }) {
+        QList<RawZipMember> members;
+        for (const QString &name : russianFiles)
+            members.append(
+                { in(codePage, name), name.endsWith(u".asl"_s) ? russian : name.toUtf8(), false });
+        QTest::newRow(codePage) << members << russianFiles;
+    }
+    const QByteArray western = "\xef\xbb\xbfName = \"P\"\r\nSmiley = \"caf\xc3\xa9.png\", 0, "
+                               "\":c\", \":c\"\r\n";
+    QTest::newRow("IBM437") << QList<RawZipMember> { { "p.asl", western, false },
+        { in("IBM437", u"café.png"_s), "café", false } }
+                            << QStringList { u"p.asl"_s, u"café.png"_s };
+    QTest::newRow("UTF-8 without the flag") << QList<RawZipMember> { { "p.asl", western, false },
+        { "caf\xc3\xa9.png", "café", false },
+        { "\xd0\xb0.png", "а", false } } << QStringList { u"p.asl"_s, u"café.png"_s, u"а.png"_s };
+    QTest::newRow("UTF-8 with the flag, OEM names beside it") << QList<RawZipMember> {
+        { in("IBM866", u"п/п.asl"_s), russian, false }, { "\xd0\xbf/img/\xd0\xb0.png", "а", true },
+        { in("IBM866", u"п/img/б.png"_s), "б", false }
+    } << QStringList { u"п/п.asl"_s, u"п/img/а.png"_s, u"п/img/б.png"_s };
+    QTest::newRow("names the pack refers to none of: the first code page")
+        << QList<RawZipMember> { { "p.asl", "Name = \"P\"\r\n", false },
+               { in("IBM866", u"а.png"_s), "а", false }, { in("IBM866", u"б.png"_s), "б", false } }
+        << QStringList { u"p.asl"_s, u"а.png"_s, u"б.png"_s };
+}
+
+void TestShareCli::unpackReadsNamesOtherToolsWrite()
+{
+    QFETCH(QList<RawZipMember>, members);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(u"windows.zip"_s);
+    QVERIFY(writeFile(archive, rawZip(members)));
+    const QString into = dir.filePath(u"into"_s);
+    const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, into });
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.out), into + u'/' + files.first() + u'\n');
+    QStringList unpacked = folderState(into).keys();
+    unpacked.removeIf([&](const QString &name) { return QFileInfo(into + u'/' + name).isDir(); });
+    QStringList sorted = files;
+    sorted.sort();
+    QCOMPARE(unpacked, sorted);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        QCOMPARE(readFile(into + u'/' + files[i]), members[i].data);
+    // Every picture the pack names is found where it was unpacked.
+    const ToolRun check = runTool({ u"check"_s, into + u'/' + files.first() });
+    QVERIFY2(!check.out.contains("picture not found"), check.out.constData());
 }
 
 void TestShareCli::unpackNeverReplacesAndClearsWhatAKilledRunLeft()
@@ -325,6 +512,26 @@ void TestShareCli::largePackTakesSeveralImages()
     // Nothing of the staging stays behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({ u"a.png"_s, u"big-1.png"_s, u"big-2.png"_s, u"big.asl"_s }));
+}
+
+void TestShareCli::severalImagesNeverReplaceAPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"a.png"_s), solidPng(Qt::red, QSize(4, 4))));
+    QVERIFY(writeFile(dir.filePath(u"big-2.png"_s), solidPng(Qt::blue, QSize(4, 4))));
+    QByteArray bytes = "SelectionSize = 4,4\r\nSmiley = \"big-2.png\", 0, \":b\", \":b\"\r\n";
+    for (int i = 0; i < 1024; ++i)
+        bytes += "Smiley = \"a.png\", 0, \":" + QByteArray::number(i)
+            + "\", \":" + QByteArray::number(i) + "\"\r\n";
+    QVERIFY(writeFile(dir.filePath(u"big.asl"_s), bytes));
+    const QMap<QString, QByteArray> before = folderState(dir.path());
+    // The second image of OUT.png would be big-2.png, a picture of the pack.
+    const ToolRun run
+        = runTool({ u"sheet"_s, dir.filePath(u"big.asl"_s), u"-o"_s, dir.filePath(u"big.png"_s) });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("big-2.png: is the picture big-2.png of the pack (error 75)"),
+        run.err.constData());
+    QCOMPARE(folderState(dir.path()), before);
 }
 
 void TestShareCli::htmlSheetIsSelfContainedAndEscaped()

@@ -8,7 +8,10 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QStringEncoder>
 #include <QUrl>
+#include <ctime>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,9 +48,13 @@ class TestPublish : public QObject
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
     void bundleOfAnIncompletePackIsOneBox();
+    void outputThatWouldLoseAFileIsOneBox_data();
+    void outputThatWouldLoseAFileIsOneBox();
+    void zipFromTheWindowIsTheSameInAnotherTimeZone();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
+    void archiveMadeOnWindowsOpensWithItsPictures();
     void previewSavesTheSheet_data();
     void previewSavesTheSheet();
 };
@@ -94,6 +101,79 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
         "строка 11: картинки нет: img\\gone.png\n"
         "строка 12: картинка вне папки пакета: ..\\x.png"_s);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
+}
+
+void TestPublish::outputThatWouldLoseAFileIsOneBox_data()
+{
+    QTest::addColumn<bool>("sheet"); // the preview's sheet, else the pack's bundle
+    QTest::addColumn<QString>("outName"); // in the pack's folder
+    QTest::addColumn<QString>("box");
+    const QString bundle = u"Упаковать не удалось, ошибка 75:\n\n"_s;
+    const QString sheet = u"Сохранить не удалось, ошибка 75:\n\n"_s;
+    const QString link
+        = u"это ссылка: записывается только обычный файл, не тот, на который она указывает"_s;
+    const QString own = u"это сам пакет или одна из его картинок: они остаются как есть"_s;
+    QTest::newRow("bundle onto a link") << false << u"victim.zip"_s << bundle + link;
+    // The dialog's name gets an archive's ending: only files named so can be hit.
+    QTest::newRow("bundle onto a hard link to the pack") << false << u"hard.zip"_s << bundle + own;
+    QTest::newRow("bundle onto a picture") << false << u"img/smile.tar.gz"_s << bundle + own;
+    QTest::newRow("sheet onto a link") << true << u"victim.png"_s << sheet + link;
+    QTest::newRow("sheet onto a picture") << true << u"img/smile.png"_s << sheet + own;
+}
+
+void TestPublish::outputThatWouldLoseAFileIsOneBox()
+{
+    QFETCH(bool, sheet);
+    QFETCH(QString, outName);
+    QFETCH(QString, box);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.file(u"victim.txt"_s), "mine"));
+    QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(u"victim.zip"_s)));
+    QVERIFY(QFile::link(pack.file(u"victim.txt"_s), pack.file(u"victim.png"_s)));
+    QVERIFY(writeFile(pack.file(u"img/smile.tar.gz"_s), solidPng(Qt::red)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"img\\smile.tar.gz\", 0, \":t\", \":t\"\r\n"));
+    QCOMPARE(::link(QFile::encodeName(pack.pack()).constData(),
+                 QFile::encodeName(pack.file(u"hard.zip"_s)).constData()),
+        0);
+    const QMap<QString, QByteArray> before = folderState(pack.root.path());
+    Editor editor;
+    editor.openFile(pack.pack());
+    if (sheet) {
+        editor.window->showPreview();
+        auto *preview = editor.find<PreviewWindow>(u"frm_Preview"_s);
+        QVERIFY(preview);
+        editor.dialog.answer(pack.file(outName), 0);
+        childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s)->click();
+    } else {
+        bundleThroughWindow(editor, pack.file(outName), 0);
+    }
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(editor.messages.shown.constFirst().text, box);
+    QCOMPARE(folderState(pack.root.path()), before);
+}
+
+void TestPublish::zipFromTheWindowIsTheSameInAnotherTimeZone()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    Editor editor;
+    editor.openFile(pack.pack());
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "XYZ-10");
+    tzset();
+    bundleThroughWindow(editor, pack.path(u"east.zip"_s), 0);
+    qputenv("TZ", "UTC0");
+    tzset();
+    bundleThroughWindow(editor, pack.path(u"utc.zip"_s), 0);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(readArchive(pack.path(u"utc.zip"_s)).keys(), pack.members());
+    QVERIFY(readFile(pack.path(u"east.zip"_s)) == readFile(pack.path(u"utc.zip"_s)));
 }
 
 void TestPublish::archiveOpensAsOpenWould_data()
@@ -161,6 +241,30 @@ void TestPublish::archiveThatIsRefusedChangesNothing()
     QCOMPARE(editor.rows(), rows);
     QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
     QVERIFY(!QFileInfo::exists(pack.path(u"escaped.txt"_s)));
+}
+
+void TestPublish::archiveMadeOnWindowsOpensWithItsPictures()
+{
+    QTemporaryDir dir;
+    QStringEncoder oem("IBM866");
+    QStringEncoder ansi("windows-1251");
+    const QByteArray packText
+        = ansi.encode(u"Name = \"Смайлы\"\r\nSmiley = \"img\\а.png\", 0, \":a\", \":a\"\r\n"
+                      "Smiley = \"img\\б.png\", 0, \":b\", \":b\"\r\n"_s);
+    const QByteArray a = solidPng(Qt::red), b = solidPng(Qt::blue);
+    const QString archive = dir.filePath(u"windows.zip"_s);
+    QVERIFY(writeFile(archive,
+        rawZip({ { oem.encode(u"Смайлы/Смайлы.asl"_s), packText, false },
+            { oem.encode(u"Смайлы/img/а.png"_s), a, false },
+            { oem.encode(u"Смайлы/img/б.png"_s), b, false } })));
+    Editor editor;
+    editor.dialog.answerFolder(dir.filePath(u"into"_s));
+    editor.window->openPackFile(archive);
+    QVERIFY(editor.messages.shown.isEmpty());
+    QCOMPARE(editor.window->pack().PackFile, dir.filePath(u"into/Смайлы/Смайлы.asl"_s));
+    QCOMPARE(editor.rows().size(), 2);
+    QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/а.png"_s)), a);
+    QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/б.png"_s)), b);
 }
 
 void TestPublish::previewSavesTheSheet_data()

@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<Member>)
+Q_DECLARE_METATYPE(QList<RawZipMember>)
 
 namespace {
 
@@ -51,6 +52,8 @@ class TestHostileUnpack : public QObject
 private slots:
     void hostileArchiveIsRefused_data();
     void hostileArchiveIsRefused();
+    void namesThatWouldReadAsOneAreRefused_data();
+    void namesThatWouldReadAsOneAreRefused();
     void archiveThatIsNoArchive_data();
     void archiveThatIsNoArchive();
 };
@@ -112,6 +115,41 @@ void TestHostileUnpack::hostileArchiveIsRefused()
         QVERIFY(!QFileInfo::exists(QDir::tempPath() + u'/' + QLatin1StringView(name)));
         QVERIFY(!QFileInfo::exists(dir.filePath(QLatin1StringView(name))));
     }
+}
+
+void TestHostileUnpack::namesThatWouldReadAsOneAreRefused_data()
+{
+    QTest::addColumn<QList<RawZipMember>>("members");
+    QTest::addColumn<QString>("reason");
+    const RawZipMember pack { "p/p.asl",
+        "Name = \"P\"\r\nSmiley = \"a.png\", 0, \":a\", \":a\"\r\n", false };
+    // "а" is 0xA0 in IBM866, 0xD0 0xB0 in UTF-8.
+    QTest::newRow("an OEM name and the same in UTF-8") << QList<RawZipMember> {
+        pack, { "p/\xa0.png", "oem", false }, { "p/\xd0\xb0.png", "utf-8", true }
+    } << u"entries \"p/\\xa0.png\" and \"p/\\xd0\\xb0.png\" both read as \"p/а.png\""_s;
+    QTest::newRow("an OEM folder and a file of its name") << QList<RawZipMember> { pack,
+        { "p/\xd0\xb0", "file", true }, { "p/\xa0/", {}, false }, { "p/\xa0/x.png", "x", false } }
+                                                          << u"both read as \"p/а\""_s;
+}
+
+void TestHostileUnpack::namesThatWouldReadAsOneAreRefused()
+{
+    QFETCH(QList<RawZipMember>, members);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(u"p.zip"_s);
+    QVERIFY(writeFile(archive, rawZip(members)));
+    const QString target = dir.filePath(u"packs"_s);
+    QVERIFY(writeFile(target + u"/keep.txt"_s, "mine"));
+
+    const ToolRun run = runTool({ u"unpack"_s, archive, u"-o"_s, target }, {}, 60000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"keep.txt"_s });
+    QCOMPARE(readFile(target + u"/keep.txt"_s), QByteArray("mine"));
 }
 
 void TestHostileUnpack::archiveThatIsNoArchive_data()

@@ -27,6 +27,7 @@ private slots:
     void hostileArchiveIsRefused_data();
     void hostileArchiveIsRefused();
     void memberNoLongerAFile();
+    void secondReadOfTheNamesHoldsTheCap();
 };
 
 void TestThemeArchive::hostileArchiveIsRefused_data()
@@ -107,11 +108,45 @@ void TestThemeArchive::memberNoLongerAFile()
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString archive = dir.filePath(u"t.zip"_s);
 
-    const PackError error = writeThemeArchive(archive, ArchiveKind::Zip, u"t"_s,
-        { { u"smile.png"_s, smile }, { u"wink.png"_s, fifo } });
+    const PackError error = writeThemeArchive(
+        archive, ArchiveKind::Zip, u"t"_s, { { u"smile.png"_s, smile }, { u"wink.png"_s, fifo } });
     QCOMPARE(error.number, ErrorNumber::FileAccess);
     QVERIFY2(error.description.contains(u"cannot read "_s + fifo), qPrintable(error.description));
     QVERIFY(!QFileInfo::exists(archive));
+}
+
+// A name that is not UTF-8 has the names read once more, to choose their code page; passing
+// over a gzip's entries inflates them, so that read holds the cap as well, before the entry
+// that passes it is reached (which would be refused by its own size instead).
+void TestThemeArchive::secondReadOfTheNamesHoldsTheCap()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"t.tar.gz"_s);
+    archive *a = archive_write_new();
+    // ustar keeps a name's bytes as they are, as old tools wrote them.
+    archive_write_set_format_ustar(a);
+    archive_write_add_filter_gzip(a);
+    bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const Member &m : { file("t/emoticons.xml", Index), file("t/\xa0.png", "x"),
+             file("t/big", QByteArray(4 << 20, 0)), file("t/after", "x") }) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, m.path.constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, m.data.size());
+        ok = ok && archive_write_header(a, e) == ARCHIVE_OK
+            && archive_write_data(a, m.data.constData(), m.data.size()) == m.data.size();
+        archive_entry_free(e);
+    }
+    ok = ok && archive_write_close(a) == ARCHIVE_OK;
+    archive_write_free(a);
+    QVERIFY(ok);
+    const QString out = dir.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    const PackError error = extractThemeArchive(path, out, ArchiveLimits { 100, 1 << 20, 1 << 20 });
+    QVERIFY2(error.description.contains(u"larger than 1048576 bytes unpacked"_s),
+        qPrintable(error.description));
+    QCOMPARE(error.number, ErrorNumber::OutOfMemory);
 }
 
 QTEST_GUILESS_MAIN(TestThemeArchive)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QtEndian>
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -61,6 +62,81 @@ inline bool makeArchive(const QString &path, bool zip, const QList<Member> &memb
     ok = ok && archive_write_close(a) == ARCHIVE_OK;
     archive_write_free(a);
     return ok;
+}
+
+// A zip entry as tools other than libarchive write it: the name's bytes as they are, and the
+// UTF-8 flag set or not.
+struct RawZipMember
+{
+    QByteArray name;
+    QByteArray data;
+    bool utf8Flag = false;
+};
+
+inline quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char c : data) {
+        crc ^= uchar(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xedb88320U : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A stored (uncompressed) zip of members, made byte by byte.
+inline QByteArray rawZip(const QList<RawZipMember> &members)
+{
+    const auto le16 = [](QByteArray &out, quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    const auto le32 = [](QByteArray &out, quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    QByteArray out, directory;
+    for (const RawZipMember &m : members) {
+        const quint16 flags = m.utf8Flag ? 0x0800 : 0;
+        const quint32 crc = crc32Of(m.data);
+        const quint32 offset = quint32(out.size());
+        for (QByteArray *header : { &out, &directory }) {
+            const bool central = header == &directory;
+            header->append(central ? "PK\x01\x02" : "PK\x03\x04", 4);
+            if (central)
+                le16(*header, 20); // made by
+            le16(*header, 20);
+            le16(*header, flags);
+            le16(*header, 0); // stored
+            le32(*header, 0x00210000U); // 1980-01-01
+            le32(*header, crc);
+            le32(*header, quint32(m.data.size()));
+            le32(*header, quint32(m.data.size()));
+            le16(*header, quint16(m.name.size()));
+            le16(*header, 0); // no extra fields
+            if (central) {
+                le16(*header, 0); // comment
+                le16(*header, 0); // disk
+                le16(*header, 0); // internal attributes
+                le32(*header, (m.name.endsWith('/') ? 040755U : 0100644U) << 16);
+                le32(*header, offset);
+            }
+            header->append(m.name);
+        }
+        out.append(m.data);
+    }
+    const quint32 directoryAt = quint32(out.size());
+    out.append(directory);
+    out.append("PK\x05\x06", 4);
+    le32(out, 0); // disks
+    le16(out, quint16(members.size()));
+    le16(out, quint16(members.size()));
+    le32(out, quint32(directory.size()));
+    le32(out, directoryAt);
+    le16(out, 0);
+    return out;
 }
 
 // Every entry of an archive by its name, with its bytes; folders end in "/" and hold nothing.

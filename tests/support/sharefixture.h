@@ -8,7 +8,9 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
+#include <QMap>
 #include <QTemporaryDir>
 
 // A picture of one colour, so that a sheet shows where it was drawn.
@@ -21,6 +23,27 @@ inline QByteArray solidPng(QColor colour, QSize size = QSize(24, 24))
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Every name below root with what it holds: a file's bytes, a link's target (not followed),
+// so that what must survive a refused command can be compared before and after.
+inline QMap<QString, QByteArray> folderState(const QString &root)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            state.insert(name, "link to " + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            state.insert(name, "folder");
+        else
+            state.insert(name, readFile(path));
+    }
+    return state;
 }
 
 struct PublishedPack
