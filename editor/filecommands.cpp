@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString PackFilter = u"Файл смайла (*.asl)"_s;
+const QString PackSuffix = u"asl"_s;
 
 // Nothing of the pack set aside may reach the next one: not its lines, its line ends, its
 // encoding nor the header lines it named. Only what outlives a pack is kept.
@@ -73,14 +74,27 @@ void FileCommands::report(int errorNumber)
         m_context.window, QString::number(errorNumber), MessageBox::Icon::None);
 }
 
-std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
+std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save, const QString &title)
 {
     FileDialog *dialog = m_context.desktop.fileDialog;
     QStringList filters { PackFilter };
-    if (!save && m_openArchive)
-        filters.append(m_context.texts.text(UiText::ArchiveFilter).arg(u"*.zip *.tar.gz *.tgz"_s));
-    return save ? dialog->showSave(m_context.window, filters, QString())
-                : dialog->showOpen(m_context.window, filters, QString());
+    if (!save) {
+        if (m_openArchive)
+            filters.append(
+                m_context.texts.text(UiText::ArchiveFilter).arg(u"*.zip *.tar.gz *.tgz"_s));
+        dialog->setNextLook({ title, QString(), QString() });
+        return dialog->showOpen(m_context.window, filters, QString());
+    }
+    dialog->setNextLook({ title, QString(), PackSuffix });
+    std::optional<FileDialog::Choice> choice
+        = dialog->showSave(m_context.window, filters, QString());
+    // The dialog may not have given it (a desktop's own dialog need not).
+    if (choice && !choice->fileTitle.isEmpty() && !choice->fileTitle.contains(u'.')
+        && choice->fileName.endsWith(choice->fileTitle)) {
+        choice->fileName += u'.' + PackSuffix;
+        choice->fileTitle += u'.' + PackSuffix;
+    }
+    return choice;
 }
 
 void FileCommands::takeFileNames(SmilePack &pack, const FileDialog::Choice &choice)

@@ -35,8 +35,10 @@ public:
     bool maySetPackAside();
     // What openPackFile does after its question, for a caller that asked it already.
     void loadPackFile(const QString &fileName);
-    // The file dialog over pack files (and archives of packs, for Open once an opener is set).
-    std::optional<FileDialog::Choice> askPackFile(bool save);
+    // The file dialog over pack files (and archives of packs, for Open once an opener is set),
+    // titled as given. A name chosen to save under that has no ending gets ".asl", so that
+    // Open's filter, bundle and unpack know it for a pack.
+    std::optional<FileDialog::Choice> askPackFile(bool save, const QString &title = QString());
     // What Open does with an archive chosen in its dialog, after its question.
     void setArchiveOpener(std::function<void(const QString &)> opener)
     {
