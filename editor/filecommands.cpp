@@ -124,19 +124,32 @@ void FileCommands::openPackFile(const QString &fileName)
         loadPackFile(fileName);
 }
 
-void FileCommands::loadPackFile(const QString &fileName)
+PackError FileCommands::readForOpen(const QString &fileName, SmilePack &loaded, LoadResult &result)
 {
     const QFileInfo info(fileName);
-    SmilePack loaded;
     takeFileNames(loaded, { info.absoluteFilePath(), info.fileName() });
-    const LoadResult result = LoadPack(loaded);
-    if (result.error) {
-        report(result.error.number);
-        return;
-    }
+    result = LoadPack(loaded);
+    if (result.error)
+        return { result.error.number, info.fileName() + u": "_s + result.error.description };
     // Without an entry there is no row 0 to show.
-    if (result.rows.isEmpty()) {
-        report(ErrorNumber::InvalidPropertyValue);
+    if (result.rows.isEmpty())
+        return { ErrorNumber::InvalidPropertyValue, info.fileName() + u": holds no entry"_s };
+    return {};
+}
+
+PackError FileCommands::refusalOf(const QString &fileName)
+{
+    SmilePack loaded;
+    LoadResult result;
+    return readForOpen(fileName, loaded, result);
+}
+
+void FileCommands::loadPackFile(const QString &fileName)
+{
+    SmilePack loaded;
+    LoadResult result;
+    if (const PackError error = readForOpen(fileName, loaded, result)) {
+        report(error.number);
         return;
     }
     loaded.LangFile = m_context.pack.LangFile;

@@ -10,6 +10,7 @@ class EditHistory;
 class EventModel;
 class WindowStates;
 struct LoadResult;
+struct PackError;
 
 // Open, Save, Save As, New and Close, with their error report and the question that guards
 // unsaved changes.
@@ -35,6 +36,9 @@ public:
     bool maySetPackAside();
     // What openPackFile does after its question, for a caller that asked it already.
     void loadPackFile(const QString &fileName);
+    // Why Open would refuse the file (unreadable, or without an entry to show); no error when
+    // it would open it.
+    static PackError refusalOf(const QString &fileName);
     // The file dialog over pack files (and archives of packs, for Open once an opener is set),
     // titled as given. A name chosen to save under that has no ending gets ".asl", so that
     // Open's filter, bundle and unpack know it for a pack.
@@ -47,6 +51,7 @@ public:
 
 private:
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
+    static PackError readForOpen(const QString &fileName, SmilePack &loaded, LoadResult &result);
     void showLoaded(const LoadResult &result);
     // SavePack to PackFile; a failure is reported, a success leaves nothing unsaved.
     bool writePack();
