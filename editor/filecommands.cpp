@@ -4,19 +4,24 @@
 #include "edithistory.h"
 #include "entrylist.h"
 #include "eventmodel.h"
+#include "linesbox.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
 #include "packunpack.h"
 #include "packwriter.h"
+#include "picturecarry.h"
 #include "picturepreview.h"
 #include "smilepack.h"
+#include "staging.h"
 #include "uitexts.h"
 #include "windowstates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -191,8 +196,49 @@ bool FileCommands::savePackAs()
     const std::optional<FileDialog::Choice> choice = askPackFile(true);
     if (!choice)
         return false;
+    std::unique_ptr<Staging> copies;
+    if (!bringPictures(*choice, copies))
+        return false;
     takeFileNames(m_context.pack, *choice);
-    return writePack();
+    if (writePack())
+        return true;
+    // The pictures came for this pack: without it they go again.
+    if (copies)
+        copies->revert();
+    return false;
+}
+
+bool FileCommands::bringPictures(const FileDialog::Choice &choice, std::unique_ptr<Staging> &copies)
+{
+    SmilePack named;
+    takeFileNames(named, choice);
+    const PicturesLeftBehind left = picturesLeftBehind(m_context.pack, named.PackDir);
+    if (left.files.isEmpty())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    // One arg() for both: a folder's name may hold a "%2" of its own.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(choice.fileName).absolutePath());
+    const MessageBox::Question question {
+        texts.text(UiText::PicturesLeftBehind).arg(folder, QString::number(left.files.size())),
+        texts.text(UiText::CopyAnswer), texts.text(UiText::KeepPathsAnswer),
+        texts.text(UiText::CancelAnswer)
+    };
+    switch (m_context.desktop.messageBox->ask(m_context.window, question)) {
+    case MessageBox::Answer::Save:
+        break;
+    case MessageBox::Answer::Discard:
+        return true;
+    case MessageBox::Answer::Cancel:
+        return false;
+    }
+    copies = std::make_unique<Staging>(named.PackDir, u"pictures");
+    if (const PackError error = carryPictures(left, named.PackDir, *copies)) {
+        copies.reset();
+        showLines(m_context, texts.text(UiText::CopyFailed).arg(error.number),
+            failureLines(texts, error), true);
+        return false;
+    }
+    return true;
 }
 
 bool FileCommands::writePack()

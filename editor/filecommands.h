@@ -4,10 +4,12 @@
 #include "filedialog.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EditHistory;
 class EventModel;
+class Staging;
 class WindowStates;
 struct LoadResult;
 struct PackError;
@@ -53,6 +55,10 @@ private:
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
     static PackError readForOpen(const QString &fileName, SmilePack &loaded, LoadResult &result);
     void showLoaded(const LoadResult &result);
+    // Saved into another folder, the pictures found from the pack's folder and not from there:
+    // the question, then copied beside the new file (copies holds them until the pack is
+    // written) or left as they are. False when the user cancelled or the copy failed.
+    bool bringPictures(const FileDialog::Choice &choice, std::unique_ptr<Staging> &copies);
     // SavePack to PackFile; a failure is reported, a success leaves nothing unsaved.
     bool writePack();
     // The number alone in a message box; the dialog's cancel is silent.
