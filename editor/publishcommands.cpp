@@ -119,9 +119,7 @@ void PublishCommands::unpackAndOpen(const QString &archive)
     if (!folder)
         return;
     // Refused while still staged, so that a pack the window would not open is never unpacked.
-    const UnpackCheck opens = [](const QString &packFile) {
-        return FileCommands::refusalOf(packFile);
-    };
+    const UnpackCheck opens = &FileCommands::refusalOf;
     UnpackResult result = unpackPack(archive, *folder, QString(), {}, opens);
     if (result.error && !result.packs.isEmpty()) {
         // Several packs: the one chosen, as the tool's --pack picks it.
