@@ -4,6 +4,7 @@
 #include "messageview.h"
 #include "packfixtures.h"
 #include "packreader.h"
+#include "picturecarry.h"
 #include "previewwindow.h"
 
 #include "fixedclock.h"
@@ -12,6 +13,7 @@
 #include "scriptedfiledialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
@@ -310,6 +312,31 @@ void type(benchmark::State &state, const QString *packFile, bool withPreview)
     messagesShown(state, editor);
 }
 
+// Save As of the largest pack into an empty folder: which of its 32,767 pictures the new folder
+// would not find, asked before the question is shown.
+void leftBehind(benchmark::State &state)
+{
+    SmilePack pack = packFor(packs().largest);
+    LoadPack(pack);
+    QTemporaryDir elsewhere;
+    qsizetype left = 0;
+    for (auto _ : state)
+        left = picturesLeftBehind(pack, elsewhere.path() + u'/').files.size();
+    if (left != pack.Count)
+        state.SkipWithError("not every picture was found left behind");
+}
+
+// Listing the pictures' folder once, as a walk over the pack's pictures needs at the least.
+void leftBehindBaseline(benchmark::State &state)
+{
+    const QDir pictures(packs().dir.filePath(u"faces"_s));
+    qsizetype listed = 0;
+    for (auto _ : state)
+        listed = pictures.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size();
+    if (listed != SmilePack::MaxCount)
+        state.SkipWithError("the listing did not see every picture");
+}
+
 QtMessageHandler defaultHandler = nullptr;
 
 // The offscreen platform warns at every window shown that it cannot pass size hints on.
@@ -335,6 +362,8 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("Type/largest", type, &packs().largest, false));
     ms(benchmark::RegisterBenchmark("Type/one_entry", type, &packs().one, false));
     ms(benchmark::RegisterBenchmark("TypePreview/largest", type, &packs().largest, true));
+    ms(benchmark::RegisterBenchmark("LeftBehind/largest", leftBehind));
+    ms(benchmark::RegisterBenchmark("LeftBehind_baseline/largest", leftBehindBaseline));
 }
 
 } // namespace

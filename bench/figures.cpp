@@ -38,6 +38,8 @@ constexpr auto Figures = std::to_array<Figure>({
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
+    // The walk Save As into another folder makes before its question about the pictures.
+    { "left_behind_largest", "LeftBehind/largest", "LeftBehind_baseline/largest", 8.0 },
     { "check_other_case_largest", "Check/32767", "Check_baseline/32767", 8.0 },
     { "export_kde_largest", "Export/kde", "Copy_baseline/largest", 3.0 },
     { "export_pidgin_largest", "Export/pidgin", "Copy_baseline/largest", 3.0 },

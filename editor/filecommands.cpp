@@ -4,25 +4,31 @@
 #include "edithistory.h"
 #include "entrylist.h"
 #include "eventmodel.h"
+#include "linesbox.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
 #include "packunpack.h"
 #include "packwriter.h"
+#include "picturecarry.h"
 #include "picturepreview.h"
 #include "smilepack.h"
+#include "staging.h"
 #include "uitexts.h"
 #include "windowstates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString PackFilter = u"Файл смайла (*.asl)"_s;
+const QString PackSuffix = u"asl"_s;
 
 // Nothing of the pack set aside may reach the next one: not its lines, its line ends, its
 // encoding nor the header lines it named. Only what outlives a pack is kept.
@@ -73,14 +79,27 @@ void FileCommands::report(int errorNumber)
         m_context.window, QString::number(errorNumber), MessageBox::Icon::None);
 }
 
-std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save)
+std::optional<FileDialog::Choice> FileCommands::askPackFile(bool save, const QString &title)
 {
     FileDialog *dialog = m_context.desktop.fileDialog;
     QStringList filters { PackFilter };
-    if (!save && m_openArchive)
-        filters.append(m_context.texts.text(UiText::ArchiveFilter).arg(u"*.zip *.tar.gz *.tgz"_s));
-    return save ? dialog->showSave(m_context.window, filters, QString())
-                : dialog->showOpen(m_context.window, filters, QString());
+    if (!save) {
+        if (m_openArchive)
+            filters.append(
+                m_context.texts.text(UiText::ArchiveFilter).arg(u"*.zip *.tar.gz *.tgz"_s));
+        dialog->setNextLook({ title, QString(), QString() });
+        return dialog->showOpen(m_context.window, filters, QString());
+    }
+    dialog->setNextLook({ title, QString(), PackSuffix });
+    std::optional<FileDialog::Choice> choice
+        = dialog->showSave(m_context.window, filters, QString());
+    // The dialog may not have given it (a desktop's own dialog need not).
+    if (choice && !choice->fileTitle.isEmpty() && !choice->fileTitle.contains(u'.')
+        && choice->fileName.endsWith(choice->fileTitle)) {
+        choice->fileName += u'.' + PackSuffix;
+        choice->fileTitle += u'.' + PackSuffix;
+    }
+    return choice;
 }
 
 void FileCommands::takeFileNames(SmilePack &pack, const FileDialog::Choice &choice)
@@ -110,19 +129,32 @@ void FileCommands::openPackFile(const QString &fileName)
         loadPackFile(fileName);
 }
 
-void FileCommands::loadPackFile(const QString &fileName)
+PackError FileCommands::readForOpen(const QString &fileName, SmilePack &loaded, LoadResult &result)
 {
     const QFileInfo info(fileName);
-    SmilePack loaded;
     takeFileNames(loaded, { info.absoluteFilePath(), info.fileName() });
-    const LoadResult result = LoadPack(loaded);
-    if (result.error) {
-        report(result.error.number);
-        return;
-    }
+    result = LoadPack(loaded);
+    if (result.error)
+        return { result.error.number, info.fileName() + u": "_s + result.error.description };
     // Without an entry there is no row 0 to show.
-    if (result.rows.isEmpty()) {
-        report(ErrorNumber::InvalidPropertyValue);
+    if (result.rows.isEmpty())
+        return { ErrorNumber::InvalidPropertyValue, info.fileName() + u": holds no entry"_s };
+    return {};
+}
+
+PackError FileCommands::refusalOf(const QString &fileName)
+{
+    SmilePack loaded;
+    LoadResult result;
+    return readForOpen(fileName, loaded, result);
+}
+
+void FileCommands::loadPackFile(const QString &fileName)
+{
+    SmilePack loaded;
+    LoadResult result;
+    if (const PackError error = readForOpen(fileName, loaded, result)) {
+        report(error.number);
         return;
     }
     loaded.LangFile = m_context.pack.LangFile;
@@ -164,8 +196,49 @@ bool FileCommands::savePackAs()
     const std::optional<FileDialog::Choice> choice = askPackFile(true);
     if (!choice)
         return false;
+    std::unique_ptr<Staging> copies;
+    if (!bringPictures(*choice, copies))
+        return false;
     takeFileNames(m_context.pack, *choice);
-    return writePack();
+    if (writePack())
+        return true;
+    // The pictures came for this pack: without it they go again.
+    if (copies)
+        copies->revert();
+    return false;
+}
+
+bool FileCommands::bringPictures(const FileDialog::Choice &choice, std::unique_ptr<Staging> &copies)
+{
+    SmilePack named;
+    takeFileNames(named, choice);
+    const PicturesLeftBehind left = picturesLeftBehind(m_context.pack, named.PackDir);
+    if (left.files.isEmpty())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    // One arg() for both: a folder's name may hold a "%2" of its own.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(choice.fileName).absolutePath());
+    const MessageBox::Question question {
+        texts.text(UiText::PicturesLeftBehind).arg(folder, QString::number(left.files.size())),
+        texts.text(UiText::CopyAnswer), texts.text(UiText::KeepPathsAnswer),
+        texts.text(UiText::CancelAnswer)
+    };
+    switch (m_context.desktop.messageBox->ask(m_context.window, question)) {
+    case MessageBox::Answer::Save:
+        break;
+    case MessageBox::Answer::Discard:
+        return true;
+    case MessageBox::Answer::Cancel:
+        return false;
+    }
+    copies = std::make_unique<Staging>(named.PackDir, u"pictures");
+    if (const PackError error = carryPictures(left, named.PackDir, *copies)) {
+        copies.reset();
+        showLines(m_context, texts.text(UiText::CopyFailed).arg(error.number),
+            failureLines(texts, error), true);
+        return false;
+    }
+    return true;
 }
 
 bool FileCommands::writePack()

@@ -4,12 +4,15 @@
 #include "filedialog.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EditHistory;
 class EventModel;
+class Staging;
 class WindowStates;
 struct LoadResult;
+struct PackError;
 
 // Open, Save, Save As, New and Close, with their error report and the question that guards
 // unsaved changes.
@@ -35,8 +38,13 @@ public:
     bool maySetPackAside();
     // What openPackFile does after its question, for a caller that asked it already.
     void loadPackFile(const QString &fileName);
-    // The file dialog over pack files (and archives of packs, for Open once an opener is set).
-    std::optional<FileDialog::Choice> askPackFile(bool save);
+    // Why Open would refuse the file (unreadable, or without an entry to show); no error when
+    // it would open it.
+    static PackError refusalOf(const QString &fileName);
+    // The file dialog over pack files (and archives of packs, for Open once an opener is set),
+    // titled as given. A name chosen to save under that has no ending gets ".asl", so that
+    // Open's filter, bundle and unpack know it for a pack.
+    std::optional<FileDialog::Choice> askPackFile(bool save, const QString &title = QString());
     // What Open does with an archive chosen in its dialog, after its question.
     void setArchiveOpener(std::function<void(const QString &)> opener)
     {
@@ -45,7 +53,12 @@ public:
 
 private:
     static void takeFileNames(SmilePack &pack, const FileDialog::Choice &choice);
+    static PackError readForOpen(const QString &fileName, SmilePack &loaded, LoadResult &result);
     void showLoaded(const LoadResult &result);
+    // Saved into another folder, the pictures found from the pack's folder and not from there:
+    // the question, then copied beside the new file (copies holds them until the pack is
+    // written) or left as they are. False when the user cancelled or the copy failed.
+    bool bringPictures(const FileDialog::Choice &choice, std::unique_ptr<Staging> &copies);
     // SavePack to PackFile; a failure is reported, a success leaves nothing unsaved.
     bool writePack();
     // The number alone in a message box; the dialog's cancel is silent.

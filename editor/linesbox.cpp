@@ -41,6 +41,11 @@ QStringList failureLines(const UiTexts &texts, const PackError &error)
     default:
         break;
     }
+    return failureLines(texts, error, reason);
+}
+
+QStringList failureLines(const UiTexts &texts, const PackError &error, UiText reason)
+{
     // Replaced by hand: a text without "%1" is whole as it is, and the tool's words may hold
     // a "%" of their own.
     QString line = texts.text(reason);

@@ -6,6 +6,7 @@
 struct EditorContext;
 struct PackError;
 class UiTexts;
+enum class UiText;
 
 // One box of a lead-in and the lines under it: what a command lost, or why it failed.
 void showLines(
@@ -13,3 +14,5 @@ void showLines(
 // Why a command failed, in the interface's words for its error number (the English ones are
 // the tool's own, which name the file).
 QStringList failureLines(const UiTexts &texts, const PackError &error);
+// The same with the reason given, where the number alone would not say it.
+QStringList failureLines(const UiTexts &texts, const PackError &error, UiText reason);

@@ -96,20 +96,22 @@ MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 
     return layout;
 }
 
-MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown)
+MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown, int findGrowth)
 {
-    const QSize least = findShown ? fitted.clientWithFind : fitted.client;
-    const int dx = std::max(0, client.width() - least.width());
-    const int dy = std::max(0, client.height() - least.height());
+    const int dx = std::max(0, client.width() - fitted.client.width());
+    const int height = std::max(client.height(), fitted.client.height());
+    const int dy = std::max(0, height - findGrowth - fitted.client.height());
+    // Below zero when the window could not grow by the whole bar: the list gives it up.
+    const int listDy
+        = height - (findShown ? fitted.clientWithFind.height() : fitted.client.height());
     const int listGrow = dx / 2;
     const int boxGrow = dx - listGrow;
 
     MainLayout grown = fitted;
-    grown.client = QSize(fitted.client.width() + dx, fitted.client.height() + dy);
-    grown.clientWithFind
-        = QSize(fitted.clientWithFind.width() + dx, fitted.clientWithFind.height() + dy);
-    grown.list.adjust(0, 0, listGrow, dy);
-    grown.findBar.translate(0, dy);
+    grown.client = QSize(fitted.client.width() + dx, height);
+    grown.clientWithFind = grown.client;
+    grown.list.adjust(0, 0, listGrow, listDy);
+    grown.findBar.translate(0, listDy);
     grown.findBar.setWidth(grown.list.width());
     // Right of the list everything moves with it; the boxes take the rest of the width.
     const auto widened = [&](QRect &box, int down) {

@@ -23,7 +23,7 @@ struct MainLayout
     QRect autor;
     QRect date;
     QRect ver;
-    // The find bar opens under the list, in room the window grows by.
+    // The find bar opens under the list, in room the window grows by where the screen has it.
     QRect findBar;
     QSize clientWithFind;
 };
@@ -34,8 +34,10 @@ struct MainLayout
 MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 10> &labelCaptions,
     QSize hiddenSize, int findBarHeight);
 
-// The layout in a client area of the given size, at least the fitted one's (with the find bar
-// when it shows): extra height goes to the list, the header fields keeping to the bottom; extra
-// width is shared by the list and the text boxes. Labels, the picker button, the preview and the
-// check box keep their places beside their boxes.
-MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown);
+// The layout in a client area of the given size, at least the fitted one's: extra height goes
+// to the list, the header fields keeping to the bottom; extra width is shared by the list and
+// the text boxes. Labels, the picker button, the preview and the check box keep their places
+// beside their boxes. The find bar, when it shows, lies under the list at the bottom: of its
+// room the window grew by findGrowth, and the list gives up the rest, so that the header fields
+// stay where they were.
+MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown, int findGrowth);

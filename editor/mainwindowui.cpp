@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -189,7 +191,8 @@ void MainWindowUi::applyLayout(QMainWindow *window, const MainLayout &layout)
 
 void MainWindowUi::placeControls()
 {
-    const MainLayout layout = grownLayout(fitted, client->size(), bar_Find->isVisibleTo(client));
+    const MainLayout layout
+        = grownLayout(fitted, client->size(), bar_Find->isVisibleTo(client), findGrowth);
     fra_Smile->setGeometry(client->rect());
     bar_Find->setGeometry(layout.findBar);
     lst_Main->setGeometry(layout.list);
@@ -212,15 +215,32 @@ void MainWindowUi::showFindBar(bool shown)
 {
     if (shown == bar_Find->isVisibleTo(client))
         return;
-    const int room = fitted.clientWithFind.height() - fitted.client.height();
     QWidget *window = client->window();
     const int height = window->height();
+    const bool fixedSize = window->isMaximized() || window->isFullScreen();
+    int resizeBy = 0;
+    if (shown) {
+        int growth = fitted.clientWithFind.height() - fitted.client.height();
+        // Never past the screen's bottom, where the bar would not be seen.
+        if (fixedSize) {
+            growth = 0;
+        } else if (window->isVisible() && window->screen()) {
+            const int below
+                = window->screen()->availableGeometry().bottom() - window->frameGeometry().bottom();
+            growth = std::clamp(below, 0, growth);
+        }
+        findGrowth = growth;
+        resizeBy = growth;
+    } else {
+        resizeBy = fixedSize ? 0 : -findGrowth;
+        findGrowth = 0;
+    }
     bar_Find->setVisible(shown);
-    client->setMinimumSize(shown ? fitted.clientWithFind : fitted.client);
-    // The window grows by the bar and shrinks by it again, so that no other control moves.
+    client->setMinimumSize(fitted.client + QSize(0, findGrowth));
     if (window->layout())
         window->layout()->activate();
-    window->resize(window->width(), height + (shown ? room : -room));
+    if (resizeBy != 0)
+        window->resize(window->width(), height + resizeBy);
     placeControls();
 }
 

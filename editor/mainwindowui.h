@@ -26,6 +26,8 @@ struct MainWindowUi
 {
     // The layout fitted to the captions at the window's least size.
     MainLayout fitted;
+    // How much the window grew by to hold the find bar while it shows.
+    int findGrowth = 0;
 
     QMenu *mnu_F = nullptr;
     QAction *mnu_F_L = nullptr;
@@ -78,7 +80,8 @@ struct MainWindowUi
     // Places every control for the client area's present size.
     void placeControls();
     // Shows or hides the find bar under the list; the window grows to hold it, so that no
-    // other control moves.
+    // other control moves, as far as the screen has room below it and unless it is maximised:
+    // the list gives up the rest.
     void showFindBar(bool shown);
     std::array<QString, 10> labelCaptions() const;
     // Each box is named by its label (its caption without the trailing " -"), the controls

@@ -129,14 +129,37 @@ void PublishCommands::openArchive(const QString &archive)
 
 void PublishCommands::unpackAndOpen(const QString &archive)
 {
+    const UiTexts &texts = m_context.texts;
+    FileDialog *dialog = m_context.desktop.fileDialog;
+    dialog->setNextLook({ texts.text(UiText::UnpackFolderTitle), QString(), QString() });
     const std::optional<QString> folder
-        = m_context.desktop.fileDialog->showFolder(m_context.window, proposedFolder(archive));
+        = dialog->showFolder(m_context.window, proposedFolder(archive));
     if (!folder)
         return;
-    const UnpackResult result = unpackPack(archive, *folder);
+    // Refused while still staged, so that a pack the window would not open is never unpacked.
+    const UnpackCheck opens = &FileCommands::refusalOf;
+    UnpackResult result = unpackPack(archive, *folder, QString(), {}, opens);
+    if (result.error && !result.packs.isEmpty()) {
+        // Several packs: the one chosen, as the tool's --pack picks it.
+        const std::optional<int> chosen = m_context.desktop.messageBox->choose(
+            m_context.window, texts.text(UiText::UnpackWhichPack), result.packs);
+        if (!chosen)
+            return;
+        result = unpackPack(archive, *folder, result.packs.at(*chosen), {}, opens);
+    }
+    if (result.packRefused) {
+        showLines(m_context, texts.text(UiText::UnpackPackRefused).arg(result.error.number),
+            result.error.number == ErrorNumber::InvalidPropertyValue
+                ? failureLines(texts, result.error, UiText::ReasonNoEntry)
+                : failureLines(texts, result.error),
+            true);
+        return;
+    }
     if (result.error) {
-        showLines(m_context, m_context.texts.text(UiText::UnpackFailed).arg(result.error.number),
-            failureLines(m_context.texts, result.error), true);
+        showLines(m_context, texts.text(UiText::UnpackFailed).arg(result.error.number),
+            result.noPack ? failureLines(texts, result.error, UiText::ReasonNoPack)
+                          : failureLines(texts, result.error),
+            true);
         return;
     }
     m_files.loadPackFile(result.packFile);

@@ -135,8 +135,8 @@ void ThemeCommands::importTheme()
         m_context.window, { texts.text(UiText::ThemesFilter).arg(importPatterns()) }, QString());
     if (!theme)
         return;
-    dialog->setNextLook({ texts.text(UiText::ImportPackTitle), QString() });
-    const std::optional<FileDialog::Choice> pack = m_files.askPackFile(true);
+    const std::optional<FileDialog::Choice> pack
+        = m_files.askPackFile(true, texts.text(UiText::ImportPackTitle));
     if (!pack)
         return;
     const ImportResult result = ::importTheme(theme->fileName, pack->fileName);

@@ -51,6 +51,14 @@ enum class UiText {
     BundleDone, // "%1" the archive's file name
     ArchiveFilter, // "%1" the patterns of the archives Open unpacks
     UnpackFailed, // "%1" the error number; the reason follows
+    UnpackFolderTitle,
+    UnpackWhichPack,
+    UnpackPackRefused, // "%1" the error number; the reason follows
+    // Save As into a folder its pictures are not found from: "%1" the folder, "%2" how many
+    PicturesLeftBehind,
+    CopyAnswer,
+    KeepPathsAnswer,
+    CopyFailed, // "%1" the error number; the reason follows
     SaveSheet,
     SheetPictureFilter,
     SheetPageFilter,
@@ -68,6 +76,8 @@ enum class UiText {
     ReasonPermission,
     ReasonFileAccess,
     ReasonFolderNotFound,
+    ReasonNoPack,
+    ReasonNoEntry,
     ReasonOther,
     // Why a file named to write was not written: a file of the user's would be lost.
     ReasonOutputLink,

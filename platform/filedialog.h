@@ -18,12 +18,14 @@ public:
         int filter = 0; // index of the filter the user chose, where the dialog offered several
     };
 
-    // How the next dialog looks, where a command says more than the filters: its title and the
-    // file name it suggests. Used by that one dialog only.
+    // How the next dialog looks, where a command says more than the filters: its title, the
+    // file name it suggests and the ending (without its dot) a Save dialog gives a name typed
+    // without one. Used by that one dialog only.
     struct Look
     {
         QString title;
         QString fileName;
+        QString defaultSuffix {};
     };
 
     virtual ~FileDialog() = default;
@@ -40,8 +42,8 @@ public:
     virtual std::optional<Choice> showSave(
         QWidget *parent, const QStringList &filters, const QString &startFolder)
         = 0;
-    // A folder to put files in, existing or to be made, proposed as given; nullopt when
-    // cancelled.
+    // A folder to put files in, existing or to be made, proposed as given (Enter takes it as it
+    // stands); the next look's title names the step. nullopt when cancelled.
     virtual std::optional<QString> showFolder(QWidget *parent, const QString &proposed) = 0;
 
 protected:

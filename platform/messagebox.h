@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QWidget;
 
-// Message boxes titled with the program's name: a message with an OK button only, or a
-// question with three answers.
+// Message boxes titled with the program's name: a message with an OK button only, a
+// question with three answers, or a choice of one name from a list.
 class MessageBox
 {
 public:
@@ -25,4 +27,8 @@ public:
     virtual void show(QWidget *parent, const QString &text, Icon icon) = 0;
     // Escape and the window's close button answer Cancel.
     virtual Answer ask(QWidget *parent, const Question &question) = 0;
+    // The index of the item chosen under text, the first one proposed; nullopt when cancelled.
+    virtual std::optional<int> choose(
+        QWidget *parent, const QString &text, const QStringList &items)
+        = 0;
 };

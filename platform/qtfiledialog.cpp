@@ -1,9 +1,18 @@
 #include "qtfiledialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -20,16 +29,96 @@ void showFiltersWhole(QFileDialog &dialog)
     }
 }
 
+// The folder a typed text names: "~" is the home folder, a relative name is taken from base.
+QString typedFolder(const QString &text, const QString &base)
+{
+    QString path = text;
+    if (path == u"~" || path.startsWith(u"~/"))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+}
+
+// The nearest folder that exists at or above path, to browse from.
+QString existingFolderAt(QString path)
+{
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString up = QFileInfo(path).absolutePath();
+        if (up == path)
+            break;
+        path = up;
+    }
+    return path;
+}
+
+// Qt's own folder dialog takes only a folder that exists, and a Save dialog goes into the
+// proposed folder on Enter instead of taking it: the folder is a box of its own, proposed
+// whole, with a button that browses for another.
+class FolderChooser final : public QDialog
+{
+public:
+    FolderChooser(QWidget *parent, const QString &title, const QString &proposed)
+        : QDialog(parent)
+        , m_path(new QLineEdit(proposed, this))
+        , m_base(QFileInfo(proposed).absolutePath())
+    {
+        setWindowTitle(title);
+        setObjectName(u"dlg_Folder"_s);
+        m_path->setObjectName(u"txt_Folder"_s);
+        m_path->setAccessibleName(title);
+        m_path->setMinimumWidth(m_path->fontMetrics().averageCharWidth() * 64);
+        // The folder's own name selected, as a Save dialog selects the name it suggests.
+        const qsizetype nameStart = proposed.lastIndexOf(u'/') + 1;
+        m_path->setSelection(int(nameStart), int(proposed.size() - nameStart));
+        auto *browse = new QToolButton(this);
+        browse->setObjectName(u"cmd_Browse"_s);
+        browse->setText(u"…"_s);
+        browse->setAccessibleName(title);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setDefault(true);
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_path, 1);
+        row->addWidget(browse);
+        auto *column = new QVBoxLayout(this);
+        column->addLayout(row);
+        column->addWidget(buttons);
+        connect(m_path, &QLineEdit::textChanged, ok,
+            [ok](const QString &text) { ok->setEnabled(!text.isEmpty()); });
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(browse, &QToolButton::clicked, this, [this, title] { browseFor(title); });
+    }
+
+    QString folder() const { return typedFolder(m_path->text(), m_base); }
+
+private:
+    void browseFor(const QString &title)
+    {
+        QFileDialog dialog(this, title);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setDirectory(existingFolderAt(folder()));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            m_path->setText(dialog.selectedFiles().constFirst());
+    }
+
+    QLineEdit *const m_path;
+    const QString m_base;
+};
+
 } // namespace
 
 std::optional<FileDialog::Choice> QtFileDialog::run(
     QWidget *parent, const QStringList &filters, const QString &startFolder, bool save)
 {
-    // No default suffix, and no title unless the command gives one: the pack file dialog
-    // stores none.
+    // No title unless the command gives one: the pack file dialog stores none. The ending is
+    // given here as well as by the command, so that the dialog asks before replacing the file
+    // of the name with its ending.
     const Look look = takeNextLook();
     QFileDialog dialog(parent, look.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save && !look.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(look.defaultSuffix);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     showFiltersWhole(dialog);
@@ -78,17 +167,10 @@ std::optional<QStringList> QtFileDialog::showOpenMany(
 
 std::optional<QString> QtFileDialog::showFolder(QWidget *parent, const QString &proposed)
 {
-    // A save dialog, so that a folder not made yet can be named; it is made by the caller.
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QFileInfo info(proposed);
-    dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    FolderChooser dialog(parent, takeNextLook().title, proposed);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.folder();
     m_lastFolder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -1,6 +1,9 @@
 #include "qtmessagebox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -28,4 +31,24 @@ MessageBox::Answer QtMessageBox::ask(QWidget *parent, const Question &question)
     if (box.clickedButton() == discard)
         return Answer::Discard;
     return Answer::Cancel;
+}
+
+std::optional<int> QtMessageBox::choose(
+    QWidget *parent, const QString &text, const QStringList &items)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QCoreApplication::applicationName());
+    dialog.setLabelText(text);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    // The items are names from a file, and the text may hold one: never read as markup.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto *combo = dialog.findChild<QComboBox *>();
+    const int index = combo ? combo->currentIndex() : int(items.indexOf(dialog.textValue()));
+    if (index < 0 || index >= items.size())
+        return std::nullopt;
+    return index;
 }

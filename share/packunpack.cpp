@@ -15,7 +15,9 @@ namespace {
 
 UnpackResult failed(int number, const QString &message)
 {
-    return { { number, message }, {}, {} };
+    UnpackResult result;
+    result.error = { number, message };
+    return result;
 }
 
 // The packs of an unpacked archive, relative to its root: at the top, or in its one folder.
@@ -92,7 +94,7 @@ bool isPackArchiveName(const QString &fileName)
 }
 
 UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QString &packName,
-    const ArchiveLimits &limits)
+    const ArchiveLimits &limits, const UnpackCheck &check)
 {
     const QFileInfo archive(archivePath);
     if (!archive.exists())
@@ -129,17 +131,22 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
         } else {
             const QStringList packs = packsIn(files);
             QString pack = packs.size() == 1 ? packs.first() : picked(packs, packName);
-            if (!packName.isEmpty() && picked(packs, packName).isEmpty())
+            if (!packName.isEmpty() && picked(packs, packName).isEmpty()) {
                 result.error = { ErrorNumber::FileNotFound,
                     archive.fileName() + u": holds no pack \"%1\""_s.arg(packName) };
-            else if (packs.isEmpty())
+                result.noPack = true;
+            } else if (packs.isEmpty()) {
                 result.error = { ErrorNumber::FileNotFound,
                     archive.fileName()
                         + u": holds no pack (.asl at its top or in one top folder)"_s };
-            else if (pack.isEmpty()) {
+                result.noPack = true;
+            } else if (pack.isEmpty()) {
                 result.error = { ErrorNumber::FileAccess,
                     archive.fileName() + u": holds several packs (%1)"_s.arg(packs.join(u", "_s)) };
                 result.packs = packs;
+            } else if (PackError refused = check ? check(files + u'/' + pack) : PackError {}) {
+                result.error = refused;
+                result.packRefused = true;
             } else {
                 const QStringList names = QDir(files).entryList(
                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);

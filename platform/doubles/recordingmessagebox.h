@@ -22,6 +22,19 @@ public:
         return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
     }
 
+    struct Choice
+    {
+        QString text;
+        QStringList items;
+    };
+    // Answers the scripted picks in turn (an index; -1 or none left: a cancel).
+    std::optional<int> choose(QWidget *, const QString &text, const QStringList &items) override
+    {
+        choices.append({ text, items });
+        const int pick = picks.isEmpty() ? -1 : picks.takeFirst();
+        return pick < 0 || pick >= items.size() ? std::nullopt : std::optional<int>(pick);
+    }
+
     QStringList texts() const
     {
         QStringList result;
@@ -33,4 +46,6 @@ public:
     QList<Shown> shown;
     QList<Question> asked;
     QList<Answer> answers;
+    QList<Choice> choices;
+    QList<int> picks;
 };

@@ -52,12 +52,14 @@ public:
     std::optional<QString> showFolder(QWidget *, const QString &proposed) override
     {
         proposedFolders.append(proposed);
+        folderTitles.append(takeNextLook().title);
         const QString folder = m_folders.isEmpty() ? proposed : m_folders.takeFirst();
         return folder.isNull() ? std::nullopt : std::optional<QString>(folder);
     }
 
     QList<Shown> shown;
     QStringList proposedFolders;
+    QStringList folderTitles;
 
 private:
     std::optional<Choice> next(bool save, const QStringList &filters, const QString &startFolder)

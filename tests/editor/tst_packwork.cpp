@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QUrl>
@@ -79,6 +80,8 @@ private slots:
     void dragMovesARow();
     void previewFollowsAMove();
     void findBarGrowsTheWindow();
+    void findBarStaysOnTheScreen_data();
+    void findBarStaysOnTheScreen();
     void find_data();
     void find();
     void unusedPicturesOffered();
@@ -423,6 +426,74 @@ void TestPackWork::findBarGrowsTheWindow()
     QTest::keyClick(editor.list(), Qt::Key_F3);
     QVERIFY(bar->isVisible());
     QCOMPARE(editor.window->pack().SelIndex, 2);
+}
+
+void TestPackWork::findBarStaysOnTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("room"); // pixels under the window's frame, for a window not maximised
+
+    QTest::newRow("maximised") << u"maximised"_s << 0;
+    QTest::newRow("as high as the screen") << u"normal"_s << 0;
+    QTest::newRow("with less room below than the bar") << u"normal"_s << 5;
+}
+
+void TestPackWork::findBarStaysOnTheScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(int, room);
+    Folder f;
+    QVERIFY(f.ok);
+    Editor editor;
+    editor.openFile(f.pack());
+    showActive(editor);
+    const QRect screen = editor.window->screen()->availableGeometry();
+    if (window == u"maximised") {
+        editor.window->showMaximized();
+        QTRY_VERIFY(editor.window->isMaximized());
+        QTRY_COMPARE(editor.window->frameGeometry().bottom(), screen.bottom());
+    } else {
+        // The frame from the screen's top to room pixels above its bottom.
+        const QRect frame = editor.window->frameGeometry();
+        const QRect inner = editor.window->geometry();
+        const int frameHeight = frame.height() - inner.height();
+        editor.window->setGeometry(inner.x(), screen.top() + (inner.top() - frame.top()),
+            inner.width(), screen.height() - frameHeight - room);
+        QTRY_COMPARE(editor.window->frameGeometry().bottom(), screen.bottom() - room);
+    }
+    const QRect windowBefore = editor.window->geometry();
+    auto *bar = editor.find<FindBar>(u"bar_Find"_s);
+    QList<QWidget *> fields;
+    for (const QString &name : { u"txt_Name"_s, u"txt_Autor"_s, u"txt_Date"_s, u"txt_Ver"_s,
+             u"txt_SelSize"_s, u"txt_ButSmile"_s, u"txt_Smile0"_s })
+        fields.append(editor.box(name));
+    QList<QRect> places;
+    for (const QWidget *w : fields)
+        places.append(w->geometry());
+
+    QTest::keyClick(editor.list(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar->isVisible());
+    QTest::qWait(50);
+    // The window keeps to the screen, the bar lies whole on it under the list, and the list
+    // gave up the height the window could not grow by.
+    QVERIFY2(editor.window->frameGeometry().bottom() <= screen.bottom(),
+        qPrintable(QString::number(editor.window->frameGeometry().bottom())));
+    // What room there was below, the window took.
+    QCOMPARE(editor.window->frameGeometry().bottom(), screen.bottom());
+    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY2(screen.contains(barOnScreen), qPrintable(QString::number(barOnScreen.bottom())));
+    QVERIFY(editor.frame()->rect().contains(bar->geometry()));
+    QVERIFY(bar->geometry().top() > editor.list()->geometry().bottom());
+    QVERIFY(bar->box()->height() >= bar->box()->minimumSizeHint().height());
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields.at(i)->geometry(), places.at(i));
+
+    QTest::keyClick(bar->box(), Qt::Key_Escape);
+    QVERIFY(bar->isHidden());
+    QTRY_COMPARE(editor.window->geometry(), windowBefore);
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields.at(i)->geometry(), places.at(i));
+    QVERIFY(editor.list()->geometry().bottom() > editor.box(u"txt_Ver"_s)->geometry().top());
 }
 
 void TestPackWork::find_data()

@@ -55,6 +55,10 @@ private slots:
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
     void archiveMadeOnWindowsOpensWithItsPictures();
+    void archiveOfSeveralPacksOffersTheirNames_data();
+    void archiveOfSeveralPacksOffersTheirNames();
+    void archiveWithoutAPackToOpenSaysWhy_data();
+    void archiveWithoutAPackToOpenSaysWhy();
     void previewSavesTheSheet_data();
     void previewSavesTheSheet();
 };
@@ -204,8 +208,10 @@ void TestPublish::archiveOpensAsOpenWould()
     } else {
         QVERIFY(dropOnWindow(editor, archive));
     }
-    // A folder named after the archive, beside it, as proposed and taken.
+    // A folder named after the archive, beside it, as proposed and taken, asked for by a
+    // dialog that says which step it is.
     QCOMPARE(editor.dialog.proposedFolders, QStringList { pack.path(u"Faces"_s) });
+    QCOMPARE(editor.dialog.folderTitles, QStringList { u"Распаковать архив в папку"_s });
     const QString unpacked = pack.path(u"Faces/Faces/Faces.asl"_s);
     QCOMPARE(editor.window->pack().PackFile, unpacked);
     QCOMPARE(editor.rows(), original.rows());
@@ -265,6 +271,109 @@ void TestPublish::archiveMadeOnWindowsOpensWithItsPictures()
     QCOMPARE(editor.rows().size(), 2);
     QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/а.png"_s)), a);
     QCOMPARE(readFile(dir.filePath(u"into/Смайлы/img/б.png"_s)), b);
+}
+
+void TestPublish::archiveOfSeveralPacksOffersTheirNames_data()
+{
+    QTest::addColumn<int>("pick"); // -1: cancelled
+    QTest::addColumn<QString>("opened");
+
+    QTest::newRow("the second one chosen") << 1 << u"two.asl"_s;
+    QTest::newRow("the first one chosen") << 0 << u"one.asl"_s;
+    QTest::newRow("cancelled") << -1 << QString();
+}
+
+void TestPublish::archiveOfSeveralPacksOffersTheirNames()
+{
+    QFETCH(int, pick);
+    QFETCH(QString, opened);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(u"two.zip"_s);
+    QVERIFY(makeArchive(archive, true,
+        { file("one.asl", "Name = \"One\"\r\nSmiley = \"a.png\", 0, \":1\", \":1\"\r\n"),
+            file("two.asl", "Name = \"Two\"\r\nSmiley = \"a.png\", 0, \":2\", \":2\"\r\n"),
+            file("a.png", solidPng(Qt::red)) }));
+    const QString into = pack.path(u"into"_s);
+    Editor editor;
+    editor.openFile(pack.pack());
+    editor.messages.shown.clear();
+    editor.messages.picks.append(pick);
+    editor.dialog.answerFolder(into);
+    editor.window->openPackFile(archive);
+
+    QCOMPARE(editor.messages.choices.size(), 1);
+    QCOMPARE(
+        editor.messages.choices.constFirst().text, u"В архиве несколько пакетов. Какой открыть?"_s);
+    QCOMPARE(
+        editor.messages.choices.constFirst().items, QStringList({ u"one.asl"_s, u"two.asl"_s }));
+    QCOMPARE(editor.messages.texts(), QStringList());
+    if (opened.isEmpty()) {
+        QCOMPARE(editor.window->pack().PackFile, pack.pack());
+        QVERIFY(!QFileInfo::exists(into));
+        return;
+    }
+    QCOMPARE(editor.window->pack().PackFile, into + u'/' + opened);
+    QCOMPARE(editor.caption(), u"Grinwright "_s + opened);
+    QCOMPARE(editor.rows(), QStringList { u"Smile № 1 - :%1"_s.arg(pick + 1) });
+    QCOMPARE(readFile(into + u"/a.png"_s), solidPng(Qt::red));
+}
+
+void TestPublish::archiveWithoutAPackToOpenSaysWhy_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QByteArray>("packText"); // empty: no pack in the archive at all
+    QTest::addColumn<QString>("shown");
+
+    const QString english = QStringLiteral(ENGLISH_LANG_INI);
+    QTest::newRow("no pack") << QString() << QByteArray()
+                             << u"Распаковать не удалось, ошибка 53:\n\nв архиве нет пакета"_s;
+    QTest::newRow("no pack, in English")
+        << english << QByteArray()
+        << u"Unpacking failed, error 53:\n\n"
+           "bad.zip: holds no pack (.asl at its top or in one top folder)"_s;
+    QTest::newRow("a pack without an entry")
+        << QString() << QByteArray("Name = \"Empty\"\r\n; no smiley yet\r\n")
+        << u"Пакет из архива не открывается, ошибка 380; ничего не распаковано:\n\n"
+           "в пакете нет ни одного смайла"_s;
+    QTest::newRow("a pack without an entry, in English")
+        << english << QByteArray("Name = \"Empty\"\r\n")
+        << u"The archive's pack does not open, error 380; nothing was unpacked:\n\n"
+           "Empty.asl: holds no entry"_s;
+}
+
+void TestPublish::archiveWithoutAPackToOpenSaysWhy()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QByteArray, packText);
+    QFETCH(QString, shown);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(u"bad.zip"_s);
+    QList<Member> members { file("Empty/a.png", solidPng(Qt::red)),
+        file("Empty/readme.txt", "read me") };
+    if (!packText.isEmpty())
+        members.append(file("Empty/Empty.asl", packText));
+    QVERIFY(makeArchive(archive, true, members));
+    // The folder chosen holds a file of the user's: it stays, and nothing joins it.
+    const QString into = pack.path(u"into"_s);
+    QVERIFY(writeFile(into + u"/mine.txt"_s, "mine"));
+    const QByteArray packBytes = readFile(pack.pack());
+
+    Editor editor(langFile);
+    editor.openFile(pack.pack());
+    const QStringList rows = editor.rows();
+    editor.messages.shown.clear();
+    editor.dialog.answerFolder(into);
+    editor.window->openPackFile(archive);
+
+    QCOMPARE(editor.messages.texts(), QStringList { shown });
+    QCOMPARE(QDir(into).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { u"mine.txt"_s });
+    QCOMPARE(readFile(into + u"/mine.txt"_s), QByteArray("mine"));
+    QCOMPARE(editor.window->pack().PackFile, pack.pack());
+    QCOMPARE(editor.rows(), rows);
+    QCOMPARE(readFile(pack.pack()), packBytes);
 }
 
 void TestPublish::previewSavesTheSheet_data()

@@ -185,7 +185,8 @@ void TestHostileWindow::saveAsRefusesWhatIsNotAFile()
     const QString packFile = dir.filePath(u"pack.asl"_s);
     const QByteArray packBytes = packOf({ u"a.txt"_s });
     QVERIFY(writeFile(packFile, packBytes));
-    const QString fifo = dir.filePath(u"fifo"_s);
+    // Named with an ending: a name without one is saved with ".asl" added.
+    const QString fifo = dir.filePath(u"fifo.asl"_s);
     makeFifo(fifo);
     const QString target = kind == u"fifo" ? fifo : dir.filePath(u"link.asl"_s);
     if (target != fifo)
