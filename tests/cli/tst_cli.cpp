@@ -369,6 +369,25 @@ void TestCli::check_data()
                    u"lf.asl:4: code \":)\" already belongs to entry 1, which wins it"_s,
                }
             << 1;
+    // The picture of a line short of fields is looked up all the same; the button's own rules.
+    QTest::newRow("faulty ButtonSmiley lines, missing pictures on lines of 1 to 3 fields")
+            << QStringList { u"fewfields.asl"_s }
+            << QStringList {
+                   u"fewfields.asl:2: ButtonSmiley without two quotes, ignored by the reader"_s,
+                   u"fewfields.asl:3: ButtonSmiley named again (before on line 2); the last wins"_s,
+                   u"fewfields.asl:3: ButtonSmiley begins or ends with a space, which the reader trims: it does not read back as written"_s,
+                   u"fewfields.asl:4: ButtonSmiley named again (before on line 3); the last wins"_s,
+                   u"fewfields.asl:5: too few quotes: 1 of 4 fields read"_s,
+                   u"fewfields.asl:5: picture not found: img\\none1.gif"_s,
+                   u"fewfields.asl:5: entry has no code"_s,
+                   u"fewfields.asl:6: too few quotes: 2 of 4 fields read"_s,
+                   u"fewfields.asl:6: picture not found: img\\none2.gif"_s,
+                   u"fewfields.asl:6: entry has no code"_s,
+                   u"fewfields.asl:7: too few quotes: 3 of 4 fields read"_s,
+                   u"fewfields.asl:7: picture not found: img\\none3.gif"_s,
+                   u"fewfields.asl:8: too few quotes: 3 of 4 fields read"_s,
+               }
+            << 1;
     QTest::newRow("a header value holding a quote")
         << QStringList { u"quotes.asl"_s }
         << QStringList { u"quotes.asl:1: 3 quotes where 2 are written: a quote inside the value is lost"_s }
