@@ -121,6 +121,11 @@ void TestCli::failures_data()
     QTest::newRow("dump without PACK") << QStringList { u"dump"_s } << QByteArray();
     QTest::newRow("-o outside resave") << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK),
         u"-o"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("set without an assignment")
+        << QStringList { u"set"_s, QStringLiteral(EXAMPLE_PACK), u"-o"_s, u"%T/out.asl"_s }
+        << QByteArray();
+    QTest::newRow("--hidden outside sheet")
+        << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK), u"--hidden"_s } << QByteArray();
     QTest::newRow("dump of a missing file")
         << QStringList { u"dump"_s, u"%T/missing.asl"_s } << QByteArray();
     QTest::newRow("dump of a folder") << QStringList { u"dump"_s, u"%T"_s } << QByteArray();
