@@ -1,5 +1,6 @@
 // grinwright-pack bundle, unpack and sheet, through the executable.
 #include "archivemaking.h"
+#include "picturelookup.h"
 #include "sharefixture.h"
 #include "toolrun.h"
 
@@ -43,6 +44,7 @@ class TestShareCli : public QObject
 private slots:
     void bundleHoldsThePackAndItsPicturesAlone_data();
     void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleHoldsThePicturesTheEditorShows();
     void bundleOfAPackNamedByItsEndingAloneHasAFolder();
     void bundleRefusesAPackThatIsNotComplete();
     void bundleRefusesWhatItCannotReadOrWrite_data();
@@ -91,6 +93,42 @@ void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
     QTest::qSleep(1100);
     QCOMPARE(runTool({ u"bundle"_s, pack.pack(), u"-o"_s, again }).exitCode, 0);
     QCOMPARE(readFile(again), readFile(out));
+}
+
+// Of several files named alike but for letter case, the archive holds the one the editor
+// shows: the exact name where there is one, else the first by its characters.
+void TestShareCli::bundleHoldsThePicturesTheEditorShows()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Faces/"_s);
+    const QList<std::pair<QString, QColor>> pictures = { { u"img/wInk.png"_s, Qt::red },
+        { u"img/WINK.png"_s, Qt::green }, { u"img/Wink.png"_s, Qt::blue },
+        { u"img/SAD.png"_s, Qt::black }, { u"img/Sad.png"_s, Qt::yellow } };
+    for (const auto &[name, colour] : pictures)
+        QVERIFY(writeFile(folder + name, solidPng(colour)));
+    const QStringList paths = { u"img\\wink.png"_s, u"img\\Sad.png"_s };
+    QVERIFY(writeFile(folder + u"Faces.asl"_s,
+        "Smiley = \"img\\wink.png\", 0, \";)\", \";)\"\r\n"
+        "Smiley = \"img\\Sad.png\", 0, \":(\", \":(\"\r\n"));
+
+    QStringList expected = { u"Faces/"_s, u"Faces/Faces.asl"_s };
+    for (const QString &path : paths) {
+        const PictureLookup shown = lookUpPicture(folder, path);
+        QVERIFY2(shown.found, qPrintable(path));
+        expected.append(u"Faces/"_s + QDir(folder).relativeFilePath(shown.fileName));
+    }
+    expected.sort();
+    QCOMPARE(expected,
+        QStringList({ u"Faces/"_s, u"Faces/Faces.asl"_s, u"Faces/img/Sad.png"_s,
+            u"Faces/img/WINK.png"_s }));
+
+    const QString out = dir.filePath(u"Faces.zip"_s);
+    const ToolRun run = runTool({ u"bundle"_s, folder + u"Faces.asl"_s, u"-o"_s, out });
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QMap<QString, QByteArray> entries = readArchive(out);
+    QCOMPARE(entries.keys(), expected);
+    QCOMPARE(entries.value(u"Faces/img/WINK.png"_s), solidPng(Qt::green));
 }
 
 void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
