@@ -147,25 +147,33 @@ void TestShareCli::bundleRefusesAPackThatIsNotComplete()
     QVERIFY(writeFile(pack.path(u"outside.png"_s), solidPng(Qt::gray)));
     QCOMPARE(::mkfifo(QFile::encodeName(pack.file(u"img/fifo.png"_s)).constData(), 0600), 0);
     QVERIFY(QFile::link(pack.path(u"outside.png"_s), pack.file(u"img/out.png"_s)));
+    // A folder beside the pack's whose name starts with the pack folder's is outside it too.
+    QVERIFY(writeFile(pack.path(u"Faces-old/old.png"_s), solidPng(Qt::gray)));
+    QVERIFY(QFile::link(pack.path(u"Faces-old/old.png"_s), pack.file(u"img/old.png"_s)));
+    QVERIFY(QFile::link(pack.path(u"Faces-old"_s), pack.file(u"img/oldfolder"_s)));
     QVERIFY(writeFile(pack.pack(),
         readFile(pack.pack()) + "Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n" + "Smiley = \""
             + pack.path(u"outside.png"_s).toUtf8() + "\", 0, \":b\", \":b\"\r\n"
             + "Smiley = \"..\\outside.png\", 0, \":c\", \":c\"\r\n"
             + "Smiley = \"img\\fifo.png\", 0, \":d\", \":d\"\r\n"
-            + "Smiley* = \"img\\out.png\", 0, \":e\", \":e\"\r\n"));
+            + "Smiley* = \"img\\out.png\", 0, \":e\", \":e\"\r\n"
+            + "Smiley = \"img\\old.png\", 0, \":f\", \":f\"\r\n"
+            + "Smiley = \"img\\oldfolder\\old.png\", 0, \":g\", \":g\"\r\n"));
     const QString out = pack.path(u"Faces.zip"_s);
     const ToolRun run = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 30000);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
     const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     const QString at = pack.pack() + u':';
-    QCOMPARE(lines.mid(0, 5),
+    QCOMPARE(lines.mid(0, 7),
         QStringList({ at + u"11: picture not found: img\\gone.png"_s,
             at + u"12: picture outside the pack's folder: "_s + pack.path(u"outside.png"_s),
             at + u"13: picture outside the pack's folder: ..\\outside.png"_s,
             at + u"14: picture is not a regular file: img\\fifo.png"_s,
-            at + u"15: picture outside the pack's folder: img\\out.png"_s }));
-    QCOMPARE(lines.size(), 6);
+            at + u"15: picture outside the pack's folder: img\\out.png"_s,
+            at + u"16: picture outside the pack's folder: img\\old.png"_s,
+            at + u"17: picture outside the pack's folder: img\\oldfolder\\old.png"_s }));
+    QCOMPARE(lines.size(), 8);
     QVERIFY(!QFileInfo::exists(out));
 
     // check reports by the same rule; a pack on one's own disk may name pictures anywhere.
