@@ -488,6 +488,11 @@ void TestThemeFormats::importReadsWhatProgramsShip_data()
                       "<icon><text>:)</text><object mime='image/png'>smile.png</object></icon>"
                       "</icondef>")
         << u"Emo"_s << QStringList { u":)"_s } << QString();
+    // Each theme folder holds old.png, a link into the folder beside it that shares its name's
+    // beginning: outside the theme.
+    QTest::newRow("pidgin: a link into a folder beside the theme's")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\nsmile.png :)\nold.png :o\n")
+        << u"P"_s << QStringList { u":)"_s } << u"old.png"_s;
 }
 
 void TestThemeFormats::importReadsWhatProgramsShip()
@@ -506,6 +511,8 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     QVERIFY(copyPicture("wide.png", theme + u"/wide.png"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/small.gif"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/Don't Tell Anyone.png"_s));
+    QVERIFY(copyPicture("smile.png", theme + u"-old/old.png"_s));
+    QVERIFY(QFile::link(theme + u"-old/old.png"_s, theme + u"/old.png"_s));
 
     const ImportResult imported = importTheme(theme, dir.filePath(u"pack.asl"_s));
     QVERIFY2(!imported.error, qPrintable(imported.error.description));
