@@ -619,6 +619,9 @@ void TestThemeFormats::pictureSizes_data()
 
     QTest::newRow("png") << fileBytes(picture("wide.png")) << QSize(30, 20);
     QTest::newRow("gif") << fileBytes(picture("small.gif")) << QSize(16, 16);
+    QByteArray gif87 = fileBytes(picture("small.gif"));
+    gif87.replace(0, 6, "GIF87a");
+    QTest::newRow("gif87a") << gif87 << QSize(16, 16);
     QByteArray bmp("BM");
     bmp += QByteArray(12, '\0');
     bmp += QByteArray::fromHex("28000000"); // the header's size
