@@ -488,6 +488,21 @@ void TestThemeFormats::importReadsWhatProgramsShip_data()
                       "<icon><text>:)</text><object mime='image/png'>smile.png</object></icon>"
                       "</icondef>")
         << u"Emo"_s << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: [Default] in other letter case")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[Default]\nsmile.png :)\n") << u"P"_s
+        << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: \"!\" without a space begins a file name, shown")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\n!x.png :)\n") << u"P"_s
+        << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: a section given twice is named once")
+        << u"p"_s << u"theme"_s
+        << QByteArray("Name=P\n[AIM]\nwide.png :a\n[default]\nsmile.png :)\n[XMPP]\n"
+                      "wide.png :D\n[XMPP]\nwide.png :E\n[MSN]\n")
+        << u"P"_s << QStringList { u":)"_s } << u"not read: [AIM], [XMPP], [MSN]"_s;
+    QTest::newRow("instantbird: one empty code")
+        << u"ib"_s << u"theme.js"_s
+        << QByteArray("{\"smileys\":[{\"filename\":\"smile.png\",\"textCodes\":[\":)\",\"\"]}]}")
+        << u"ib"_s << QStringList { u":)"_s } << u"1 empty codes left out"_s;
     // Each theme folder holds old.png, a link into the folder beside it that shares its name's
     // beginning: outside the theme.
     QTest::newRow("pidgin: a link into a folder beside the theme's")
@@ -511,6 +526,7 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     QVERIFY(copyPicture("wide.png", theme + u"/wide.png"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/small.gif"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/Don't Tell Anyone.png"_s));
+    QVERIFY(copyPicture("small.gif", theme + u"/!x.png"_s));
     QVERIFY(copyPicture("smile.png", theme + u"-old/old.png"_s));
     QVERIFY(QFile::link(theme + u"-old/old.png"_s, theme + u"/old.png"_s));
 
