@@ -721,6 +721,22 @@ void TestPreview::conflictListEnds()
     QCoreApplication::sendEvent(conflicts->viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), line);
 
+    // The last row current, then the list shrinks to that row's number: the row before
+    // becomes current, and Enter picks its entry.
+    Preview shrinking(packOf(picturesDir(), { u"a.gif||"_s, u"b.gif||"_s, u"c.gif||"_s }));
+    auto *three = shrinking.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(three->rowCount(), 3);
+    three->setFocus();
+    QTest::keyClick(three, Qt::Key_End);
+    QCOMPARE(three->currentRow(), 2);
+    shrinking.pack.Items[2].Smiles = shrinking.pack.Items[2].PasteSmile = u":c"_s;
+    shrinking.window->entryChanged(2);
+    QCOMPARE(three->rowCount(), 2);
+    QCOMPARE(three->currentRow(), 1);
+    QSignalSpy chosen(shrinking.window.get(), &PreviewWindow::entryChosen);
+    QTest::keyClick(three, Qt::Key_Return);
+    QCOMPARE(chosen, (QList<QList<QVariant>> { { 1 } }));
+
     // Many: PageDown walks to the last row, and no further.
     QStringList entries;
     for (int i = 0; i < 60; ++i)
