@@ -168,10 +168,12 @@ void TestPublish::previewSavesTheSheet_data()
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("language"); // of the page
     QTest::newRow("Russian") << QString() << u"Сохранить как картинку…"_s
-                             << u"<th>Картинка</th><th>Коды</th><th>Вставляемый код</th>"_s;
+                             << u"<th>Картинка</th><th>Коды</th><th>Вставляемый код</th>"_s
+                             << u"ru"_s;
     QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s << u"Save as picture…"_s
-                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s;
+                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s << u"en"_s;
 }
 
 void TestPublish::previewSavesTheSheet()
@@ -179,6 +181,7 @@ void TestPublish::previewSavesTheSheet()
     QFETCH(QString, langFile);
     QFETCH(QString, caption);
     QFETCH(QString, heading);
+    QFETCH(QString, language);
     PublishedPack pack;
     QVERIFY(pack.ok);
     Editor editor(langFile);
@@ -202,6 +205,8 @@ void TestPublish::previewSavesTheSheet()
     button->click();
     const QString page = QString::fromUtf8(readFile(pack.path(u"sheet.html"_s)));
     QVERIFY2(page.contains(heading), qPrintable(page.left(800)));
+    QVERIFY2(page.startsWith(u"<!DOCTYPE html>\n<html lang=\""_s + language + u"\">"_s),
+        qPrintable(page.left(80)));
     QVERIFY(page.contains(u"<code>&lt;new&gt;</code>"_s));
     QVERIFY(editor.messages.shown.isEmpty());
 }
