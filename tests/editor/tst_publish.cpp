@@ -45,6 +45,8 @@ class TestPublish : public QObject
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
     void bundleOfAnIncompletePackIsOneBox();
+    void bundleOfAPackPastTheCapSaysCountAndCap_data();
+    void bundleOfAPackPastTheCapSaysCountAndCap();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
@@ -93,6 +95,34 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
         u"Пакет не упакован. Что в нём нужно исправить:\n\n"
         "строка 11: картинки нет: img\\gone.png\n"
         "строка 12: картинка вне папки пакета: ..\\x.png"_s);
+    QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
+}
+
+// A text of two values takes each where its language puts it: the Russian one names the cap
+// first, yet its values are the count and the cap, as in English.
+void TestPublish::bundleOfAPackPastTheCapSaysCountAndCap_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Russian") << QString() << u"строк смайлов сверх 32767 не прочитано: 3"_s;
+    QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s
+                             << u"3 entry lines past the 32767 a pack holds are not read"_s;
+}
+
+void TestPublish::bundleOfAPackPastTheCapSaysCountAndCap()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, line);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray bytes = "Name = \"Big\"\r\n";
+    for (int i = 0; i < SmilePack::MaxCount + 3; ++i)
+        bytes += "Smiley = \"\", 0, \":)\", \":)\"\r\n";
+    QVERIFY(writeFile(pack.pack(), bytes));
+    Editor editor(langFile);
+    editor.openFile(pack.pack());
+    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
+    QVERIFY2(shown.endsWith(u"\n\n"_s + line), qPrintable(shown));
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
