@@ -651,8 +651,8 @@ void TestCli::headerOnlyPack_data()
         QByteArray());
     row("unused", { u"unused"_s }, QString(), "cool.png\n");
     row("render", { u"render"_s, u":)"_s }, QString(), "[{\"text\":\":)\"}]");
-    row("export", { u"export"_s, u"--format"_s, u"pidgin"_s, u"-o"_s, u"%T/out"_s },
-        u"out/theme"_s, QByteArray());
+    row("export", { u"export"_s, u"--format"_s, u"pidgin"_s, u"-o"_s, u"%T/out"_s }, u"out/theme"_s,
+        QByteArray());
     row("bundle", { u"bundle"_s, u"-o"_s, u"%T/out.zip"_s }, u"out.zip"_s, QByteArray());
     row("sheet", { u"sheet"_s, u"-o"_s, u"%T/out.html"_s }, u"out.html"_s, QByteArray());
 }
