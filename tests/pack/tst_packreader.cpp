@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -308,14 +309,21 @@ void TestPackReader::sizeCap()
     QTemporaryDir dir;
     QByteArray expected;
     QProcess child;
+    const auto ended = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
     if (path == u"environ") {
         // One variable: its name, "=", the value and the closing zero make `size` bytes.
         const QByteArray value(size - 3, 'v');
         QProcessEnvironment environment;
         environment.insert(u"X"_s, QString::fromLatin1(value));
         child.setProcessEnvironment(environment);
-        child.start(u"/bin/sleep"_s, { u"30"_s });
+        // cat echoing a line back is past its exec: its environment is the one given.
+        child.start(u"/bin/cat"_s);
         QVERIFY(child.waitForStarted());
+        child.write("ready\n");
+        QVERIFY(child.waitForReadyRead());
         path = u"/proc/%1/environ"_s.arg(child.processId());
         expected = "X=" + value + '\0';
     } else if (path.isEmpty()) {
@@ -335,8 +343,6 @@ void TestPackReader::sizeCap()
         QCOMPARE(error.number, 7);
         QCOMPARE(bytes, QByteArray("before"));
     }
-    child.kill();
-    child.waitForFinished();
 }
 
 void TestPackReader::moreThanMaxCount()
