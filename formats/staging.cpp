@@ -232,10 +232,15 @@ PackError Staging::place()
         int error = 0;
         if (!move.keptAside.isEmpty())
             error = SystemFiles::renamePath(move.target, filePath(move.keptAside));
-        if (!error) {
-            error = move.taken == Taken::Refuse
-                ? SystemFiles::renameToNew(filePath(move.name), move.target)
-                : SystemFiles::renamePath(filePath(move.name), move.target);
+        // A target that was free at the check is never replaced: what appeared there
+        // meanwhile is someone else's. A file system without the no-replace rename (EINVAL)
+        // gets the plain one, as a file to replace does.
+        if (!error && (move.taken == Taken::Refuse || move.keptAside.isEmpty())) {
+            error = SystemFiles::renameToNew(filePath(move.name), move.target);
+            if (error == EINVAL && move.taken != Taken::Refuse)
+                error = SystemFiles::renamePath(filePath(move.name), move.target);
+        } else if (!error) {
+            error = SystemFiles::renamePath(filePath(move.name), move.target);
         }
         if (error) {
             if (!move.keptAside.isEmpty())

@@ -92,6 +92,8 @@ private slots:
     void setToOut();
     void render_data();
     void render();
+    void headerOnlyPack_data();
+    void headerOnlyPack();
 };
 
 void TestCli::helpAndVersion()
@@ -121,6 +123,11 @@ void TestCli::failures_data()
     QTest::newRow("dump without PACK") << QStringList { u"dump"_s } << QByteArray();
     QTest::newRow("-o outside resave") << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK),
         u"-o"_s, u"%T/out.asl"_s } << QByteArray();
+    QTest::newRow("set without an assignment")
+        << QStringList { u"set"_s, QStringLiteral(EXAMPLE_PACK), u"-o"_s, u"%T/out.asl"_s }
+        << QByteArray();
+    QTest::newRow("--hidden outside sheet")
+        << QStringList { u"dump"_s, QStringLiteral(EXAMPLE_PACK), u"--hidden"_s } << QByteArray();
     QTest::newRow("dump of a missing file")
         << QStringList { u"dump"_s, u"%T/missing.asl"_s } << QByteArray();
     QTest::newRow("dump of a folder") << QStringList { u"dump"_s, u"%T"_s } << QByteArray();
@@ -369,6 +376,25 @@ void TestCli::check_data()
                    u"lf.asl:4: code \":)\" already belongs to entry 1, which wins it"_s,
                }
             << 1;
+    // The picture of a line short of fields is looked up all the same; the button's own rules.
+    QTest::newRow("faulty ButtonSmiley lines, missing pictures on lines of 1 to 3 fields")
+            << QStringList { u"fewfields.asl"_s }
+            << QStringList {
+                   u"fewfields.asl:2: ButtonSmiley without two quotes, ignored by the reader"_s,
+                   u"fewfields.asl:3: ButtonSmiley named again (before on line 2); the last wins"_s,
+                   u"fewfields.asl:3: ButtonSmiley begins or ends with a space, which the reader trims: it does not read back as written"_s,
+                   u"fewfields.asl:4: ButtonSmiley named again (before on line 3); the last wins"_s,
+                   u"fewfields.asl:5: too few quotes: 1 of 4 fields read"_s,
+                   u"fewfields.asl:5: picture not found: img\\none1.gif"_s,
+                   u"fewfields.asl:5: entry has no code"_s,
+                   u"fewfields.asl:6: too few quotes: 2 of 4 fields read"_s,
+                   u"fewfields.asl:6: picture not found: img\\none2.gif"_s,
+                   u"fewfields.asl:6: entry has no code"_s,
+                   u"fewfields.asl:7: too few quotes: 3 of 4 fields read"_s,
+                   u"fewfields.asl:7: picture not found: img\\none3.gif"_s,
+                   u"fewfields.asl:8: too few quotes: 3 of 4 fields read"_s,
+               }
+            << 1;
     QTest::newRow("a header value holding a quote")
         << QStringList { u"quotes.asl"_s }
         << QStringList { u"quotes.asl:1: 3 quotes where 2 are written: a quote inside the value is lost"_s }
@@ -602,6 +628,55 @@ void TestCli::render()
     QVERIFY2(result.err.isEmpty(), result.err.constData());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, expected + '\n');
+}
+
+// A pack with header lines and no entry yet is a pack to every command: none refuses it as
+// not a pack, each does its work.
+void TestCli::headerOnlyPack_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %T is the folder of p.asl and cool.png
+    QTest::addColumn<QString>("made"); // a file the command must write, in %T
+    QTest::addColumn<QByteArray>("printed"); // what standard output must hold
+
+    const auto row = [](const char *name, QStringList arguments, const QString &made,
+                         const QByteArray &printed) {
+        arguments.insert(1, u"%T/p.asl"_s);
+        QTest::newRow(name) << arguments << made << printed;
+    };
+    row("dump", { u"dump"_s }, QString(), "\"Name\":\"Empty\"");
+    row("check", { u"check"_s }, QString(), QByteArray());
+    row("resave", { u"resave"_s, u"-o"_s, u"%T/out.asl"_s }, u"out.asl"_s, QByteArray());
+    row("set", { u"set"_s, u"-o"_s, u"%T/out.asl"_s, u"Version=2"_s }, u"out.asl"_s, QByteArray());
+    row("add", { u"add"_s, u"%T/cool.png"_s, u"-o"_s, u"%T/out.asl"_s }, u"out.asl"_s,
+        QByteArray());
+    row("unused", { u"unused"_s }, QString(), "cool.png\n");
+    row("render", { u"render"_s, u":)"_s }, QString(), "[{\"text\":\":)\"}]");
+    row("export", { u"export"_s, u"--format"_s, u"pidgin"_s, u"-o"_s, u"%T/out"_s }, u"out/theme"_s,
+        QByteArray());
+    row("bundle", { u"bundle"_s, u"-o"_s, u"%T/out.zip"_s }, u"out.zip"_s, QByteArray());
+    row("sheet", { u"sheet"_s, u"-o"_s, u"%T/out.html"_s }, u"out.html"_s, QByteArray());
+}
+
+void TestCli::headerOnlyPack()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, made);
+    QFETCH(QByteArray, printed);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray pack = "; no entries yet\r\nName = \"Empty\"\r\nAuthor = \"Me\"\r\n";
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), pack));
+    QVERIFY(QFile::copy(fixture(u"check/img/Cool.PNG"_s), dir.filePath(u"cool.png"_s)));
+    arguments.replaceInStrings(u"%T"_s, dir.path());
+
+    const Result result = runTool(arguments);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(printed), result.out.constData());
+    if (!made.isEmpty())
+        QVERIFY2(QFileInfo::exists(dir.filePath(made)), qPrintable(made));
+    QCOMPARE(readFile(dir.filePath(u"p.asl"_s)), pack);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

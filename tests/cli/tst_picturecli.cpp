@@ -179,6 +179,10 @@ void TestPictureCli::unusedListsWhatNoEntryNames()
     // A link back up must not walk forever, nor a FIFO named as a picture be listed.
     QVERIFY(QFile::link(f.dir.path(), f.path(u"img/loop"_s)));
     QCOMPARE(mkfifo(QFile::encodeName(f.path(u"img/pipe.gif"_s)).constData(), 0600), 0);
+    // Nor a link to a FIFO or a device, which a walk may list as files.
+    QVERIFY(QFile::link(f.path(u"img/pipe.gif"_s), f.path(u"img/pipelink.gif"_s)));
+    QVERIFY(QFile::link(u"/dev/null"_s, f.path(u"img/null.png"_s)));
+    QVERIFY(QFile::link(u"/dev/zero"_s, f.path(u"zero.jpg"_s)));
     // A theme folder's pictures are the theme's, down to its subfolders.
     QVERIFY(writeFile(f.path(u"faces/icondef.xml"_s), "<icondef/>"));
     QVERIFY(writeFile(f.path(u"faces/a.gif"_s), "GIF89a"));

@@ -1,5 +1,6 @@
 // grinwright-pack bundle, unpack and sheet, through the executable.
 #include "archivemaking.h"
+#include "picturelookup.h"
 #include "sharefixture.h"
 #include "toolrun.h"
 
@@ -54,6 +55,7 @@ class TestShareCli : public QObject
 private slots:
     void bundleHoldsThePackAndItsPicturesAlone_data();
     void bundleHoldsThePackAndItsPicturesAlone();
+    void bundleHoldsThePicturesTheEditorShows();
     void bundleOfAPackNamedByItsEndingAloneHasAFolder_data();
     void bundleOfAPackNamedByItsEndingAloneHasAFolder();
     void zipIsTheSameInEveryTimeZone();
@@ -117,6 +119,42 @@ void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder_data()
     QTest::newRow("the ending alone") << u".asl"_s;
     QTest::newRow("one dot before it") << u"..asl"_s;
     QTest::newRow("dots alone, as \"..\" then the ending") << u"...asl"_s;
+}
+
+// Of several files named alike but for letter case, the archive holds the one the editor
+// shows: the exact name where there is one, else the first by its characters.
+void TestShareCli::bundleHoldsThePicturesTheEditorShows()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Faces/"_s);
+    const QList<std::pair<QString, QColor>> pictures = { { u"img/wInk.png"_s, Qt::red },
+        { u"img/WINK.png"_s, Qt::green }, { u"img/Wink.png"_s, Qt::blue },
+        { u"img/SAD.png"_s, Qt::black }, { u"img/Sad.png"_s, Qt::yellow } };
+    for (const auto &[name, colour] : pictures)
+        QVERIFY(writeFile(folder + name, solidPng(colour)));
+    const QStringList paths = { u"img\\wink.png"_s, u"img\\Sad.png"_s };
+    QVERIFY(writeFile(folder + u"Faces.asl"_s,
+        "Smiley = \"img\\wink.png\", 0, \";)\", \";)\"\r\n"
+        "Smiley = \"img\\Sad.png\", 0, \":(\", \":(\"\r\n"));
+
+    QStringList expected = { u"Faces/"_s, u"Faces/Faces.asl"_s };
+    for (const QString &path : paths) {
+        const PictureLookup shown = lookUpPicture(folder, path);
+        QVERIFY2(shown.found, qPrintable(path));
+        expected.append(u"Faces/"_s + QDir(folder).relativeFilePath(shown.fileName));
+    }
+    expected.sort();
+    QCOMPARE(expected,
+        QStringList({ u"Faces/"_s, u"Faces/Faces.asl"_s, u"Faces/img/Sad.png"_s,
+            u"Faces/img/WINK.png"_s }));
+
+    const QString out = dir.filePath(u"Faces.zip"_s);
+    const ToolRun run = runTool({ u"bundle"_s, folder + u"Faces.asl"_s, u"-o"_s, out });
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QMap<QString, QByteArray> entries = readArchive(out);
+    QCOMPARE(entries.keys(), expected);
+    QCOMPARE(entries.value(u"Faces/img/WINK.png"_s), solidPng(Qt::green));
 }
 
 void TestShareCli::bundleOfAPackNamedByItsEndingAloneHasAFolder()
@@ -238,25 +276,33 @@ void TestShareCli::bundleRefusesAPackThatIsNotComplete()
     QVERIFY(writeFile(pack.path(u"outside.png"_s), solidPng(Qt::gray)));
     QCOMPARE(::mkfifo(QFile::encodeName(pack.file(u"img/fifo.png"_s)).constData(), 0600), 0);
     QVERIFY(QFile::link(pack.path(u"outside.png"_s), pack.file(u"img/out.png"_s)));
+    // A folder beside the pack's whose name starts with the pack folder's is outside it too.
+    QVERIFY(writeFile(pack.path(u"Faces-old/old.png"_s), solidPng(Qt::gray)));
+    QVERIFY(QFile::link(pack.path(u"Faces-old/old.png"_s), pack.file(u"img/old.png"_s)));
+    QVERIFY(QFile::link(pack.path(u"Faces-old"_s), pack.file(u"img/oldfolder"_s)));
     QVERIFY(writeFile(pack.pack(),
         readFile(pack.pack()) + "Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n" + "Smiley = \""
             + pack.path(u"outside.png"_s).toUtf8() + "\", 0, \":b\", \":b\"\r\n"
             + "Smiley = \"..\\outside.png\", 0, \":c\", \":c\"\r\n"
             + "Smiley = \"img\\fifo.png\", 0, \":d\", \":d\"\r\n"
-            + "Smiley* = \"img\\out.png\", 0, \":e\", \":e\"\r\n"));
+            + "Smiley* = \"img\\out.png\", 0, \":e\", \":e\"\r\n"
+            + "Smiley = \"img\\old.png\", 0, \":f\", \":f\"\r\n"
+            + "Smiley = \"img\\oldfolder\\old.png\", 0, \":g\", \":g\"\r\n"));
     const QString out = pack.path(u"Faces.zip"_s);
     const ToolRun run = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 30000);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 2);
     const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
     const QString at = pack.pack() + u':';
-    QCOMPARE(lines.mid(0, 5),
+    QCOMPARE(lines.mid(0, 7),
         QStringList({ at + u"11: picture not found: img\\gone.png"_s,
             at + u"12: picture outside the pack's folder: "_s + pack.path(u"outside.png"_s),
             at + u"13: picture outside the pack's folder: ..\\outside.png"_s,
             at + u"14: picture is not a regular file: img\\fifo.png"_s,
-            at + u"15: picture outside the pack's folder: img\\out.png"_s }));
-    QCOMPARE(lines.size(), 6);
+            at + u"15: picture outside the pack's folder: img\\out.png"_s,
+            at + u"16: picture outside the pack's folder: img\\old.png"_s,
+            at + u"17: picture outside the pack's folder: img\\oldfolder\\old.png"_s }));
+    QCOMPARE(lines.size(), 8);
     QVERIFY(!QFileInfo::exists(out));
 
     // check reports by the same rule; a pack on one's own disk may name pictures anywhere.

@@ -4,6 +4,7 @@
 #include "packwriter.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,9 @@ private slots:
     void typingInsideABoxKeepsTheCursor_data();
     void typingInsideABoxKeepsTheCursor();
     void undoKeysFromAFocusedBox();
+    void editsOfTwoKindsAreTwoSteps_data();
+    void editsOfTwoKindsAreTwoSteps();
+    void hiddenLookFollowsUndoKeysAtOnce();
     void fileCommandsStartANewHistory();
     void fileNameWithTheMarkShowsAsWritten();
 };
@@ -490,6 +494,90 @@ void TestHistory::undoKeysFromAFocusedBox()
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editor.window->pack().Name, u"Pack!"_s);
     QCOMPARE(editor.box(u"txt_Name"_s)->text(), u"Pack!"_s);
+}
+
+// Typing runs merge only within one box, and a picture pick never merges: each of these
+// pairs is undone one edit at a time.
+void TestHistory::editsOfTwoKindsAreTwoSteps_data()
+{
+    QTest::addColumn<bool>("picks"); // two picture picks, else Name then Author typed
+    QTest::newRow("typing in Name, then in Author") << false;
+    QTest::newRow("two picture picks on one entry") << true;
+}
+
+void TestHistory::editsOfTwoKindsAreTwoSteps()
+{
+    QFETCH(bool, picks);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"a.gif"_s })));
+    Editor editor;
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    // What the pack shows: the header's Name and Author and the entry's picture.
+    const auto shown = [&] {
+        const SmilePack &pack = editor.window->pack();
+        return QStringList { pack.Name, pack.Author, pack.Items.at(0).Path };
+    };
+    const QStringList start = shown();
+    QStringList afterFirst;
+    if (picks) {
+        for (const QString &picture : { u"one.gif"_s, u"two.gif"_s }) {
+            QVERIFY(writeFile(dir.filePath(picture), "GIF89a"));
+            editor.dialog.answer(dir.filePath(picture));
+            editor.find<QPushButton>(u"cmd_LoadPath"_s)->click();
+            if (afterFirst.isEmpty())
+                afterFirst = shown();
+        }
+    } else {
+        QTest::keyClicks(editor.box(u"txt_Name"_s), u"!"_s);
+        afterFirst = shown();
+        QTest::keyClicks(editor.box(u"txt_Autor"_s), u"?"_s);
+    }
+    QVERIFY(afterFirst != start);
+    QVERIFY(shown() != afterFirst);
+
+    QAction *undo = editor.action(u"mnu_S_U"_s);
+    undo->trigger();
+    QCOMPARE(shown(), afterFirst);
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(shown(), start);
+    QVERIFY(!undo->isEnabled());
+}
+
+// The list is told at once when Undo or Redo from the keyboard changes a row's hidden flag:
+// the row's muted look must not wait for something else to repaint it.
+void TestHistory::hiddenLookFollowsUndoKeysAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"p.asl"_s), packOf({ u"a.gif"_s, u"b.gif"_s })));
+    Editor editor;
+    editor.openFile(dir.filePath(u"p.asl"_s));
+    editor.window->show();
+    QApplication::setActiveWindow(editor.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    QTest::keyClick(editor.list(), Qt::Key_Down);
+    QTest::mouseClick(editor.find<QCheckBox>(u"chk_Hidden"_s), Qt::LeftButton);
+    QVERIFY(editor.window->pack().Items.at(1).Hidden);
+
+    QAbstractItemModel *model = editor.list()->model();
+    const auto muted = [&] {
+        return model->data(model->index(1, 0), Qt::ForegroundRole).isValid();
+    };
+    QVERIFY(muted());
+    for (const auto &[key, modifiers, hidden] : { std::tuple(Qt::Key_Z, Qt::ControlModifier, false),
+             std::tuple(Qt::Key_Y, Qt::ControlModifier, true) }) {
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+        QTest::keyClick(editor.list(), key, modifiers);
+        QCOMPARE(editor.window->pack().Items.at(1).Hidden, hidden);
+        QCOMPARE(muted(), hidden);
+        bool told = false;
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            const QModelIndex first = signal.at(0).toModelIndex();
+            const QModelIndex last = signal.at(1).toModelIndex();
+            told = told || (first.row() <= 1 && last.row() >= 1);
+        }
+        QVERIFY2(told, hidden ? "Redo" : "Undo");
+    }
 }
 
 void TestHistory::fileCommandsStartANewHistory()

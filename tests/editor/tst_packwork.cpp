@@ -74,6 +74,8 @@ private slots:
     void addPicturesSkipsNamesThatWouldNotReadBack();
     void dropOnTheList_data();
     void dropOnTheList();
+    void dropOfAsManyPicturesAsAPackHolds_data();
+    void dropOfAsManyPicturesAsAPackHolds();
     void addPicturesStopsAtTheCap();
     void moveUpAndDown();
     void dragMovesARow_data();
@@ -230,6 +232,51 @@ void TestPackWork::dropOnTheList()
         editor.action(u"mnu_S_U"_s)->trigger();
         QCOMPARE(pack.Count, 3);
         QVERIFY(!editor.action(u"mnu_S_U"_s)->isEnabled());
+    }
+}
+
+// A drop of as many pictures as a pack holds is a batch of pictures: a new pack's first entry
+// and the pictures fill the pack, and the one left over is named as refused. One more file is
+// no batch of pictures and adds nothing.
+void TestPackWork::dropOfAsManyPicturesAsAPackHolds_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("count"); // entries after the drop
+
+    QTest::newRow("exactly as many as a pack holds")
+        << int(SmilePack::MaxCount) << int(SmilePack::MaxCount);
+    QTest::newRow("one more") << int(SmilePack::MaxCount) + 1 << 1;
+}
+
+void TestPackWork::dropOfAsManyPicturesAsAPackHolds()
+{
+    QFETCH(int, dropped);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QList<QUrl> urls;
+    urls.reserve(dropped);
+    for (int i = 0; i < dropped; ++i) {
+        const QString picture = dir.filePath(u"p%1.gif"_s.arg(i));
+        QVERIFY(writeFile(picture, "GIF89a"));
+        urls.append(QUrl::fromLocalFile(picture));
+    }
+    Editor editor;
+    editor.choose(u"mnu_F_N"_s);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+
+    QMimeData data;
+    data.setUrls(urls);
+    QCOMPARE(dropOnList(editor.list(), data, QPoint(5, 5)), count > 1);
+    const SmilePack &pack = editor.window->pack();
+    QCOMPARE(int(pack.Count), count);
+    if (count > 1) {
+        QCOMPARE(pack.Items.at(1).Path, dir.filePath(u"p0.gif"_s));
+        QCOMPARE(pack.Items.last().Path, dir.filePath(u"p%1.gif"_s.arg(count - 2)));
+        QCOMPARE(editor.messages.texts().size(), 1);
+    } else {
+        QCOMPARE(editor.messages.texts(), QStringList());
     }
 }
 

@@ -51,6 +51,8 @@ private slots:
     void outputThatWouldLoseAFileIsOneBox_data();
     void outputThatWouldLoseAFileIsOneBox();
     void zipFromTheWindowIsTheSameInAnotherTimeZone();
+    void bundleOfAPackPastTheCapSaysCountAndCap_data();
+    void bundleOfAPackPastTheCapSaysCountAndCap();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
@@ -178,6 +180,34 @@ void TestPublish::zipFromTheWindowIsTheSameInAnotherTimeZone()
     tzset();
     QCOMPARE(readArchive(pack.path(u"utc.zip"_s)).keys(), pack.members());
     QVERIFY(readFile(pack.path(u"east.zip"_s)) == readFile(pack.path(u"utc.zip"_s)));
+}
+
+// A text of two values takes each where its language puts it: the Russian one names the cap
+// first, yet its values are the count and the cap, as in English.
+void TestPublish::bundleOfAPackPastTheCapSaysCountAndCap_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Russian") << QString() << u"строк смайлов сверх 32767 не прочитано: 3"_s;
+    QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s
+                             << u"3 entry lines past the 32767 a pack holds are not read"_s;
+}
+
+void TestPublish::bundleOfAPackPastTheCapSaysCountAndCap()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, line);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray bytes = "Name = \"Big\"\r\n";
+    for (int i = 0; i < SmilePack::MaxCount + 3; ++i)
+        bytes += "Smiley = \"\", 0, \":)\", \":)\"\r\n";
+    QVERIFY(writeFile(pack.pack(), bytes));
+    Editor editor(langFile);
+    editor.openFile(pack.pack());
+    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
+    QVERIFY2(shown.endsWith(u"\n\n"_s + line), qPrintable(shown));
+    QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
 void TestPublish::archiveOpensAsOpenWould_data()
@@ -381,10 +411,12 @@ void TestPublish::previewSavesTheSheet_data()
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("language"); // of the page
     QTest::newRow("Russian") << QString() << u"Сохранить как картинку…"_s
-                             << u"<th>Картинка</th><th>Коды</th><th>Вставляемый код</th>"_s;
+                             << u"<th>Картинка</th><th>Коды</th><th>Вставляемый код</th>"_s
+                             << u"ru"_s;
     QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s << u"Save as picture…"_s
-                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s;
+                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s << u"en"_s;
 }
 
 void TestPublish::previewSavesTheSheet()
@@ -392,6 +424,7 @@ void TestPublish::previewSavesTheSheet()
     QFETCH(QString, langFile);
     QFETCH(QString, caption);
     QFETCH(QString, heading);
+    QFETCH(QString, language);
     PublishedPack pack;
     QVERIFY(pack.ok);
     Editor editor(langFile);
@@ -415,6 +448,8 @@ void TestPublish::previewSavesTheSheet()
     button->click();
     const QString page = QString::fromUtf8(readFile(pack.path(u"sheet.html"_s)));
     QVERIFY2(page.contains(heading), qPrintable(page.left(800)));
+    QVERIFY2(page.startsWith(u"<!DOCTYPE html>\n<html lang=\""_s + language + u"\">"_s),
+        qPrintable(page.left(80)));
     QVERIFY(page.contains(u"<code>&lt;new&gt;</code>"_s));
     QVERIFY(editor.messages.shown.isEmpty());
 }

@@ -152,13 +152,19 @@ void TestHostileThemes::hostile_data()
                u"%T/pack/theme"_s, u"--archive"_s }
         << 0 << QByteArray("2 entries left out, their files are not pictures") << QByteArray()
         << u"secret"_s;
-    for (const QString &kind : { u"fifo"_s, u"device-link"_s, u"file-link"_s }) {
+    for (const QString &kind :
+        { u"fifo"_s, u"device-link"_s, u"file-link"_s, u"dangling-link"_s }) {
         QTest::addRow("export --archive over a %s", qPrintable(kind))
             << u"archive-"_s + kind
             << QStringList { u"export"_s, u"%T/pack/p.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
                    u"%T/theme"_s, u"--archive"_s }
             << 2 << QByteArray("not a regular file (error 75)") << QByteArray() << u""_s;
     }
+    QTest::newRow("export over a dangling link where its index goes")
+        << u"index-dangling-link"_s
+        << QStringList { u"export"_s, u"%T/pack/p.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
+               u"%T/theme"_s }
+        << 2 << QByteArray("not a regular file (error 75)") << QByteArray() << u"theme"_s;
     QTest::newRow("export --archive into a link to a folder on another file system")
         << u"cross-device"_s
         << QStringList { u"export"_s, u"%T/pack/p.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
@@ -242,6 +248,13 @@ void TestHostileThemes::hostile()
             QVERIFY(QFile::link(u"/dev/null"_s, path(u"theme.zip"_s)));
         else if (setup == u"archive-file-link")
             QVERIFY(QFile::link(path(u"secret/id_rsa"_s), path(u"theme.zip"_s)));
+        else if (setup == u"archive-dangling-link")
+            QVERIFY(QFile::link(path(u"nowhere"_s), path(u"theme.zip"_s)));
+    } else if (setup == u"index-dangling-link") {
+        QVERIFY(writeFile(path(u"pack/p.asl"_s), FacesPack));
+        QVERIFY(writeFile(path(u"pack/a.png"_s), smile));
+        QVERIFY(QDir().mkpath(path(u"theme"_s)));
+        QVERIFY(QFile::link(path(u"nowhere"_s), path(u"theme/emoticons.xml"_s)));
     } else if (setup == u"cross-device") {
         QVERIFY(writeFile(path(u"pack/p.asl"_s), FacesPack));
         QVERIFY(writeFile(path(u"pack/a.png"_s), smile));
@@ -277,6 +290,8 @@ void TestHostileThemes::hostile()
     }
     QVERIFY(!QFileInfo::exists(u"-"_s));
 
+    // A link is never followed to make what it names.
+    QVERIFY(!QFileInfo::exists(path(u"nowhere"_s)));
     if (setup == u"second-default") {
         QCOMPARE(readFile(path(u"out/Default-2/smile.png"_s)), picture("wide.png"));
         QVERIFY(readFile(path(u"out/second.asl"_s)).contains("Default-2\\smile.png"));

@@ -69,6 +69,10 @@ void TestHostileUnpack::hostileArchiveIsRefused_data()
 
     QTest::newRow("a \"..\" entry")
         << true << QList<Member> { Pack, Picture, file(escaped, "x") } << u"\"..\""_s;
+    QTest::newRow("a \"..\" entry with backslashes, zip")
+        << true << QList<Member> { Pack, Picture, file("p\\..\\x.png", "x") } << u"\"..\""_s;
+    QTest::newRow("a \"..\" entry with backslashes, tar")
+        << false << QList<Member> { Pack, Picture, file("p\\..\\x.png", "x") } << u"\"..\""_s;
     QTest::newRow("an absolute path")
         << false << QList<Member> { Pack, Picture, file(absolute, "x") } << u"absolute path"_s;
     QTest::newRow("a link out, then a file through it")

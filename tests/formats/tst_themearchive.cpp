@@ -46,6 +46,12 @@ void TestThemeArchive::hostileArchiveIsRefused_data()
 
     QTest::newRow("a \"..\" entry")
         << true << QList<Member> { index, smile, file(escaped, "x") } << standard << u"\"..\""_s;
+    QTest::newRow("a \"..\" entry with backslashes, zip")
+        << true << QList<Member> { index, smile, file("t\\..\\x.png", "x") } << standard
+        << u"\"..\""_s;
+    QTest::newRow("a \"..\" entry with backslashes, tar")
+        << false << QList<Member> { index, smile, file("t\\..\\x.png", "x") } << standard
+        << u"\"..\""_s;
     QTest::newRow("an absolute path")
         << false << QList<Member> { index, smile, file(absolute, "x") } << standard
         << u"absolute path"_s;

@@ -68,12 +68,14 @@ void TestThemeExact::exportWritesWhatThePackHolds_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("folder"); // the theme folder's name
-    QTest::addColumn<QStringList>("header"); // Name, Author, Date
+    QTest::addColumn<QStringList>("header"); // Name, Author, Date, Version when given
     QTest::addColumn<QStringList>("paths"); // each entry's picture, made with bytes of its own
-    QTest::addColumn<QStringList>("smiles"); // each entry's Smiles; the first code is pasted
+    // Each entry's Smiles; the first code is pasted, or what stands before a "|".
+    QTest::addColumn<QStringList>("smiles");
     QTest::addColumn<QStringList>("indexHas");
     QTest::addColumn<QStringList>("indexLacks");
-    QTest::addColumn<QString>("warning"); // a warning that must be there; empty: none of these
+    // A warning that must be there, or after "-" one that must not; empty: none of these.
+    QTest::addColumn<QString>("warning");
     QTest::addColumn<QStringList>("smilesBack"); // each entry's Smiles after import
 
     const QStringList header { u"Faces"_s, u"Ann"_s, QString() };
@@ -106,6 +108,29 @@ void TestThemeExact::exportWritesWhatThePackHolds_data()
         << u"kde"_s << u"Faces"_s << header << one << QStringList { u":) a\u0001b"_s }
         << QStringList { u"<string>:)</string>"_s } << QStringList { u"a\u0001b"_s }
         << u"codes holding control characters left out: 1"_s << smile;
+    QTest::newRow("kde: a code holding the last control character")
+        << u"kde"_s << u"Faces"_s << header << one << QStringList { u":) a\u001Fb"_s }
+        << QStringList { u"<string>:)</string>"_s } << QStringList { u"a\u001Fb"_s }
+        << u"codes holding control characters left out: 1"_s << smile;
+    QTest::newRow("kde: the pasted code trimmed")
+        << u"kde"_s << u"Faces"_s << header << one << QStringList { u" ;) |:) ;)"_s }
+        << QStringList { u"<string>;)</string>"_s, u"<string>:)</string>"_s }
+        << QStringList { u"<string> "_s, u" </string>"_s } << QString()
+        << QStringList { u";) :)"_s };
+    QTest::newRow("psi: the version trimmed")
+        << u"psi"_s << u"Faces"_s << QStringList { u"Faces"_s, u"Ann"_s, QString(), u" 1.0 "_s }
+        << one << smile << QStringList { u"<version>1.0</version>"_s } << QStringList()
+        << u"the version holds no spaces"_s << smile;
+    // Pidgin keeps 63 bytes of a word: a code of 32 Cyrillic letters is 64 bytes, one of 31
+    // and an ASCII letter exactly 63.
+    QTest::newRow("pidgin: a code of 64 bytes in 32 letters")
+        << u"pidgin"_s << u"Faces"_s << header << one << QStringList { QString(32, u'ж') }
+        << QStringList() << QStringList() << u"Pidgin cuts words past 63 bytes"_s
+        << QStringList { QString(32, u'ж') };
+    QTest::newRow("pidgin: a code of exactly 63 bytes")
+        << u"pidgin"_s << u"Faces"_s << header << one << QStringList { QString(31, u'ж') + u'x' }
+        << QStringList() << QStringList() << u"-Pidgin cuts words"_s
+        << QStringList { QString(31, u'ж') + u'x' };
     QTest::newRow("kde: a folder of another name than the pack's")
         << u"kde"_s << u"Other"_s << header << one << smile << QStringList() << QStringList()
         << u"header fields not kept: Name"_s << smile;
@@ -146,9 +171,13 @@ void TestThemeExact::exportWritesWhatThePackHolds()
     pack.Name = header[0];
     pack.Author = header[1];
     pack.Date = header[2];
+    pack.Version = header.value(3);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         QVERIFY(writeBytes(pack.PackDir + QString(paths[i]).replace(u'\\', u'/'), pictureBytes(i)));
-        pack.Items.append({ paths[i], u"0"_s, smiles[i], smiles[i].section(u' ', 0, 0) });
+        const bool pasteGiven = smiles[i].contains(u'|');
+        const QString codes = smiles[i].section(u'|', -1);
+        pack.Items.append({ paths[i], u"0"_s, codes,
+            pasteGiven ? smiles[i].section(u'|', 0, 0) : codes.section(u' ', 0, 0) });
     }
     pack.Count = qint16(pack.Items.size());
 
@@ -162,8 +191,10 @@ void TestThemeExact::exportWritesWhatThePackHolds()
         QVERIFY2(index.contains(text), qPrintable(text + u" not in\n"_s + index));
     for (const QString &text : indexLacks)
         QVERIFY2(!index.contains(text), qPrintable(text + u" in\n"_s + index));
+    const bool absent = warning.startsWith(u'-');
     if (!warning.isEmpty())
-        QVERIFY2(anyContains(englishLines(exported.warnings), warning),
+        QVERIFY2(
+            anyContains(englishLines(exported.warnings), warning.sliced(absent ? 1 : 0)) != absent,
             qPrintable(englishLines(exported.warnings).join(u'\n')));
     // Every picture once, none copied over another.
     QCOMPARE(QDir(theme).entryList(QDir::Files).size(), paths.size() + 1);

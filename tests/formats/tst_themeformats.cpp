@@ -488,6 +488,26 @@ void TestThemeFormats::importReadsWhatProgramsShip_data()
                       "<icon><text>:)</text><object mime='image/png'>smile.png</object></icon>"
                       "</icondef>")
         << u"Emo"_s << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: [Default] in other letter case")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[Default]\nsmile.png :)\n") << u"P"_s
+        << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: \"!\" without a space begins a file name, shown")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\n!x.png :)\n") << u"P"_s
+        << QStringList { u":)"_s } << QString();
+    QTest::newRow("pidgin: a section given twice is named once")
+        << u"p"_s << u"theme"_s
+        << QByteArray("Name=P\n[AIM]\nwide.png :a\n[default]\nsmile.png :)\n[XMPP]\n"
+                      "wide.png :D\n[XMPP]\nwide.png :E\n[MSN]\n")
+        << u"P"_s << QStringList { u":)"_s } << u"not read: [AIM], [XMPP], [MSN]"_s;
+    QTest::newRow("instantbird: one empty code")
+        << u"ib"_s << u"theme.js"_s
+        << QByteArray("{\"smileys\":[{\"filename\":\"smile.png\",\"textCodes\":[\":)\",\"\"]}]}")
+        << u"ib"_s << QStringList { u":)"_s } << u"1 empty codes left out"_s;
+    // Each theme folder holds old.png, a link into the folder beside it that shares its name's
+    // beginning: outside the theme.
+    QTest::newRow("pidgin: a link into a folder beside the theme's")
+        << u"p"_s << u"theme"_s << QByteArray("Name=P\n[default]\nsmile.png :)\nold.png :o\n")
+        << u"P"_s << QStringList { u":)"_s } << u"old.png"_s;
 }
 
 void TestThemeFormats::importReadsWhatProgramsShip()
@@ -506,6 +526,9 @@ void TestThemeFormats::importReadsWhatProgramsShip()
     QVERIFY(copyPicture("wide.png", theme + u"/wide.png"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/small.gif"_s));
     QVERIFY(copyPicture("small.gif", theme + u"/Don't Tell Anyone.png"_s));
+    QVERIFY(copyPicture("small.gif", theme + u"/!x.png"_s));
+    QVERIFY(copyPicture("smile.png", theme + u"-old/old.png"_s));
+    QVERIFY(QFile::link(theme + u"-old/old.png"_s, theme + u"/old.png"_s));
 
     const ImportResult imported = importTheme(theme, dir.filePath(u"pack.asl"_s));
     QVERIFY2(!imported.error, qPrintable(imported.error.description));
@@ -612,6 +635,9 @@ void TestThemeFormats::pictureSizes_data()
 
     QTest::newRow("png") << fileBytes(picture("wide.png")) << QSize(30, 20);
     QTest::newRow("gif") << fileBytes(picture("small.gif")) << QSize(16, 16);
+    QByteArray gif87 = fileBytes(picture("small.gif"));
+    gif87.replace(0, 6, "GIF87a");
+    QTest::newRow("gif87a") << gif87 << QSize(16, 16);
     QByteArray bmp("BM");
     bmp += QByteArray(12, '\0');
     bmp += QByteArray::fromHex("28000000"); // the header's size

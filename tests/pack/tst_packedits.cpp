@@ -129,6 +129,11 @@ void TestPackEdits::edits_data()
         << QByteArray("Smiley = \"a.gif\", 0, \"\", \"\"\n")
         << Edit([](SmilePack &p) { p.setHeader(HeaderField::Name, u"N"_s); })
         << QByteArray("Name = \"N\"\nSmiley = \"a.gif\", 0, \"\", \"\"\n");
+    QTest::newRow("the only entry replaced, in a file whose first line is an entry") << QByteArray(
+        "Smiley = \"a.gif\", 0, \"\", \"\"\nName = \"N\"\n") << Edit([](SmilePack &p) {
+        deleteEntry(p, 0);
+        appendEntry(p, entry("b.gif", ":)"));
+    }) << QByteArray("Smiley = \"b.gif\", 0, \":)\", \":)\"\nName = \"N\"\n");
 
     // Windows-1251 bytes: «Лица» in a comment. A smiley face does not fit the code page, so
     // the whole file turns to UTF-8 with a mark, every line's text kept.

@@ -5,6 +5,8 @@
 #include "packtestdata.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -21,6 +23,8 @@ private slots:
     void encodings();
     void unreadableFile_data();
     void unreadableFile();
+    void sizeCap_data();
+    void sizeCap();
     void moreThanMaxCount();
     void lineTable_data();
     void lineTable();
@@ -261,6 +265,84 @@ void TestPackReader::unreadableFile()
     QCOMPARE(entryStrings(pack), entryStrings(packBeforeReading()));
     QCOMPARE(pack.Count, qint16(1));
     QVERIFY(result.rows.isEmpty());
+}
+
+// The cap's rule with a small cap: a file of exactly the cap is read whole, one byte more is
+// refused; also where the file's size says nothing (a file of /proc says 0).
+void TestPackReader::sizeCap_data()
+{
+    QTest::addColumn<QString>("path"); // empty: a file of `size` bytes
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<bool>("read");
+
+    const QString proc = u"/proc/self/cmdline"_s;
+    QByteArray procBytes;
+    QVERIFY(!readWholeFile(proc, procBytes));
+    const qint64 procSize = procBytes.size();
+    QVERIFY(procSize > 1);
+
+    QTest::newRow("one byte under the cap") << QString() << qint64(99) << qint64(100) << true;
+    QTest::newRow("exactly the cap") << QString() << qint64(100) << qint64(100) << true;
+    QTest::newRow("one byte over the cap") << QString() << qint64(101) << qint64(100) << false;
+    QTest::newRow("empty, cap 0") << QString() << qint64(0) << qint64(0) << true;
+    QTest::newRow("one byte, cap 0") << QString() << qint64(1) << qint64(0) << false;
+    QTest::newRow("over the first read's size")
+        << QString() << qint64(200000) << qint64(200000) << true;
+    QTest::newRow("size unknown, exactly the cap") << proc << procSize << procSize << true;
+    QTest::newRow("size unknown, one byte over") << proc << procSize << procSize - 1 << false;
+    // A child's environment of 64 KiB: the buffer, grown by doubling from 64 KiB, is full
+    // exactly at the cap.
+    QTest::newRow("size unknown, the buffer full at the cap")
+        << u"environ"_s << qint64(65536) << qint64(65536) << true;
+    QTest::newRow("size unknown, the buffer full one byte over the cap")
+        << u"environ"_s << qint64(65536) << qint64(65535) << false;
+}
+
+void TestPackReader::sizeCap()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, size);
+    QFETCH(qint64, cap);
+    QFETCH(bool, read);
+
+    QTemporaryDir dir;
+    QByteArray expected;
+    QProcess child;
+    const auto ended = qScopeGuard([&child] {
+        child.kill();
+        child.waitForFinished();
+    });
+    if (path == u"environ") {
+        // One variable: its name, "=", the value and the closing zero make `size` bytes.
+        const QByteArray value(size - 3, 'v');
+        QProcessEnvironment environment;
+        environment.insert(u"X"_s, QString::fromLatin1(value));
+        child.setProcessEnvironment(environment);
+        // cat echoing a line back is past its exec: its environment is the one given.
+        child.start(u"/bin/cat"_s);
+        QVERIFY(child.waitForStarted());
+        child.write("ready\n");
+        QVERIFY(child.waitForReadyRead());
+        path = u"/proc/%1/environ"_s.arg(child.processId());
+        expected = "X=" + value + '\0';
+    } else if (path.isEmpty()) {
+        path = dir.filePath(u"pack.asl"_s);
+        for (qint64 i = 0; i < size; ++i)
+            expected += char('a' + i % 26);
+        QVERIFY(writeFile(path, expected));
+    } else {
+        QVERIFY(!readWholeFile(path, expected));
+    }
+    QByteArray bytes = "before";
+    const PackError error = readWholeFile(path, bytes, cap);
+    if (read) {
+        QVERIFY2(!error, qPrintable(error.description));
+        QCOMPARE(bytes, expected);
+    } else {
+        QCOMPARE(error.number, 7);
+        QCOMPARE(bytes, QByteArray("before"));
+    }
 }
 
 void TestPackReader::moreThanMaxCount()

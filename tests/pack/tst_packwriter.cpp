@@ -26,6 +26,8 @@ private slots:
     void writesWhatIcuWrites();
     void roundTrip_data();
     void roundTrip();
+    void asciiEdgesReadBack_data();
+    void asciiEdgesReadBack();
     void saveOverLongerFile();
     void savedAsMade_data();
     void savedAsMade();
@@ -310,6 +312,69 @@ void TestPackWriter::roundTrip()
     QCOMPARE(result.rows.size(), entries);
     // Saving what was read gives the same bytes again.
     QCOMPARE(packBytes(back), readFile(pack.PackFile));
+}
+
+// The quick paths take ASCII eight or sixteen characters at a time and one character alone:
+// a field that is or holds the first character past ASCII, at each edge of those runs, in a
+// new pack and in an edited one, must read back as itself.
+void TestPackWriter::asciiEdgesReadBack_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("encoding");
+
+    const QChar first(char16_t(0x80));
+    const QChar last(char16_t(0x7F));
+    struct Field
+    {
+        const char *name;
+        QString text;
+    };
+    const Field fields[] = {
+        { "exactly U+0080", QString(first) },
+        { "exactly U+007F", QString(last) },
+        { "U+007F then U+0080", QString(last) + first },
+        { "7 ascii then U+0080", QString(7, u'a') + first },
+        { "8 ascii then U+0080", QString(8, u'a') + first },
+        { "U+0080 then 7 ascii", first + QString(7, u'a') },
+        { "15 ascii then U+0080", QString(15, u'a') + first },
+        { "16 ascii then U+0080", QString(16, u'a') + first },
+        { "U+0080 last of 17", QString(16, last) + first },
+    };
+    const std::pair<const char *, PackEncoding> encodings[] = {
+        { "windows-1251", PackEncoding::Windows1251 },
+        { "utf-8", PackEncoding::Utf8 },
+        { "utf-16le", PackEncoding::Utf16LeBom },
+    };
+    for (const Field &f : fields) {
+        for (const auto &[name, encoding] : encodings)
+            QTest::addRow("%s, %s", f.name, name) << f.text << int(encoding);
+    }
+}
+
+void TestPackWriter::asciiEdgesReadBack()
+{
+    QFETCH(QString, field);
+    QFETCH(int, encoding);
+
+    SmilePack made = examplePack();
+    made.encoding = PackEncoding(encoding);
+    made.Name = field;
+    made.Items[0] = { field, field, field, field };
+
+    SmilePack original = examplePack();
+    original.encoding = PackEncoding(encoding);
+    SmilePack edited;
+    readPackBytes(packBytes(original), edited);
+    edited.setHeader(HeaderField::Name, field);
+    for (int f = 0; f < EntryFieldCount; ++f)
+        edited.setField(0, EntryField(f), field);
+
+    for (const SmilePack *pack : { &made, &edited }) {
+        SmilePack back;
+        readPackBytes(packBytes(*pack), back);
+        QCOMPARE(back.Name, field);
+        QCOMPARE(itemText(back.Items.value(0)), itemText(made.Items.at(0)));
+    }
 }
 
 void TestPackWriter::saveOverLongerFile()

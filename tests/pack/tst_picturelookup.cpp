@@ -29,12 +29,13 @@ void TestPictureLookup::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QDir root(m_dir.path());
-    for (const QString &folder :
-        { u"pack/img"_s, u"pack/Sub/Deep"_s, u"pack/dir.gif"_s, u"empty"_s })
+    for (const QString &folder : { u"pack/img"_s, u"pack/Sub/Deep"_s, u"pack/dir.gif"_s, u"empty"_s,
+             u"pack/FACES"_s, u"pack/Faces"_s })
         QVERIFY(root.mkpath(folder));
     for (const QString &file : { u"pack/img/smile.gif"_s, u"pack/img/Cool.PNG"_s,
              u"pack/Sub/Deep/x.gif"_s, u"pack/.hidden.gif"_s, u"top.gif"_s, u"empty/.only-hidden"_s,
-             u"pack/img/wInk.gif"_s, u"pack/img/WINK.gif"_s, u"pack/img/Wink.gif"_s }) {
+             u"pack/img/wInk.gif"_s, u"pack/img/WINK.gif"_s, u"pack/img/Wink.gif"_s,
+             u"pack/FACES/a.gif"_s, u"pack/Faces/a.gif"_s }) {
         QFile picture(root.filePath(file));
         QVERIFY(picture.open(QIODevice::WriteOnly));
     }
@@ -85,6 +86,13 @@ void TestPictureLookup::lookUp_data()
     // Not whichever the folder lists first: the first by its characters, every time.
     QTest::newRow("names alike but for case")
         << pack << u"img\\wink.GIF"_s << true << u"pack/img/WINK.gif"_s;
+    // The exact name wins over names alike but for case that sort before it.
+    QTest::newRow("exact file among names alike but for case")
+        << pack << u"img\\Wink.gif"_s << true << u"pack/img/Wink.gif"_s;
+    QTest::newRow("exact folder among names alike but for case")
+        << pack << u"Faces\\a.gif"_s << true << u"pack/Faces/a.gif"_s;
+    QTest::newRow("folders alike but for case, neither exact")
+        << pack << u"faces\\a.gif"_s << true << u"pack/FACES/a.gif"_s;
 }
 
 void TestPictureLookup::lookUp()

@@ -51,10 +51,14 @@ void TestTextCodec::decode_data()
     QTest::newRow("utf-8 cut off at the end")
         << QByteArray("\xD0\x9C\xD0") << "windows-1251" << u"РњР"_s;
     QTest::newRow("undefined 0x98") << QByteArray("a\x98") << "windows-1251" << u"a\u0098"_s;
+    QTest::newRow("0x80, the first byte past ascii")
+        << QByteArray("a\x80") << "windows-1251" << u"a\u0402"_s;
     // The UTF-8 check works in pieces: a sequence across a piece border, and a bad byte
     // far behind good ones.
     QTest::newRow("utf-8 sequence at 4096")
         << (QByteArray(4095, 'a') + "\xD0\x9C") << "utf-8" << (QString(4095, u'a') + u"М"_s);
+    QTest::newRow("utf-8 U+0080 across 4096")
+        << (QByteArray(4095, 'a') + "\xC2\x80") << "utf-8" << (QString(4095, u'a') + u"\u0080"_s);
     QTest::newRow("bad byte after 10000 good ones")
         << (QByteArray("\xD0\x9C").repeated(5000) + "\xCC") << "windows-1251"
         << (u"Рњ"_s.repeated(5000) + u"М"_s);

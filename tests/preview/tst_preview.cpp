@@ -131,6 +131,8 @@ private slots:
     void pickerScrollsToTheCurrentEntry();
     void widePictureFitsItsCell();
     void messageKeepsSpacesOnOneBaseLine();
+    void messageScalesLargePicturesDown_data();
+    void messageScalesLargePicturesDown();
     void conflictListEnds();
 
     void opensWithF5OnlyWithAPack();
@@ -660,6 +662,38 @@ void TestPreview::messageKeepsSpacesOnOneBaseLine()
     QTRY_COMPARE(QToolTip::text(), u":) - Smile № 1"_s);
 }
 
+// A picture larger than the message's limit either way is scaled down whole, its shape kept;
+// a smaller one keeps its size.
+void TestPreview::messageScalesLargePicturesDown_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("shown");
+    const int side = MessageView::MaxPictureSide;
+    QTest::newRow("wide and flat") << QSize(3 * side, 12) << QSize(side, 4);
+    QTest::newRow("tall and narrow") << QSize(12, 3 * side) << QSize(4, side);
+    QTest::newRow("large, square") << QSize(2 * side, 2 * side) << QSize(side, side);
+    QTest::newRow("one pixel too wide") << QSize(side + 1, side + 1) << QSize(side, side);
+    QTest::newRow("exactly the limit") << QSize(side, side) << QSize(side, side);
+    QTest::newRow("small and flat") << QSize(40, 10) << QSize(40, 10);
+}
+
+void TestPreview::messageScalesLargePicturesDown()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, shown);
+    QTemporaryDir dir;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.filePath(u"big.png"_s)));
+    Preview preview(packOf(dir.path() + u'/', { u"big.png|:b:|:b:"_s }));
+    preview.window->resize(800, preview.window->height());
+    typeText(preview.find<QLineEdit>(u"txt_Message"_s), u":b:"_s);
+    MessageView *view = preview.message();
+    settle();
+    QCOMPARE(spelled(view->parts()), u"[:b:@1]"_s);
+    QCOMPARE(view->partRects(0).at(0).size(), shown);
+}
+
 void TestPreview::conflictListEnds()
 {
     // No conflicts: no row, nothing drawn.
@@ -686,6 +720,22 @@ void TestPreview::conflictListEnds()
     QHelpEvent help(QEvent::ToolTip, at, conflicts->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(conflicts->viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), line);
+
+    // The last row current, then the list shrinks to that row's number: the row before
+    // becomes current, and Enter picks its entry.
+    Preview shrinking(packOf(picturesDir(), { u"a.gif||"_s, u"b.gif||"_s, u"c.gif||"_s }));
+    auto *three = shrinking.find<ConflictList>(u"lst_Conflicts"_s);
+    QCOMPARE(three->rowCount(), 3);
+    three->setFocus();
+    QTest::keyClick(three, Qt::Key_End);
+    QCOMPARE(three->currentRow(), 2);
+    shrinking.pack.Items[2].Smiles = shrinking.pack.Items[2].PasteSmile = u":c"_s;
+    shrinking.window->entryChanged(2);
+    QCOMPARE(three->rowCount(), 2);
+    QCOMPARE(three->currentRow(), 1);
+    QSignalSpy chosen(shrinking.window.get(), &PreviewWindow::entryChosen);
+    QTest::keyClick(three, Qt::Key_Return);
+    QCOMPARE(chosen, (QList<QList<QVariant>> { { 1 } }));
 
     // Many: PageDown walks to the last row, and no further.
     QStringList entries;
