@@ -268,6 +268,8 @@ private slots:
     void brokenIndexIsRefused();
     void oneDepthRuleForEveryReader_data();
     void oneDepthRuleForEveryReader();
+    void pidginDescriptionReadsBack_data();
+    void pidginDescriptionReadsBack();
     void failedExportKeepsTheFolder();
     void failedImportWritesNothing();
     void pictureSizes_data();
@@ -644,6 +646,44 @@ void TestThemeFormats::oneDepthRuleForEveryReader()
         QVERIFY2(error.contains(u"nested too deep: more than %1 levels"_s.arg(MaxIndexDepth)),
             qPrintable(error));
     }
+}
+
+// The version and the date the export puts into Pidgin's Description come back as they were.
+void TestThemeFormats::pidginDescriptionReadsBack_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("both") << u"1.0"_s << u"05.03.24"_s;
+    QTest::newRow("a version with a space") << u"1.0 beta"_s << u"05.03.24"_s;
+    QTest::newRow("a version with a space, no date") << u"1.0 beta 2"_s << QString();
+    QTest::newRow("a date with spaces") << u"2"_s << u"5 March 2024"_s;
+    QTest::newRow("only a date") << QString() << u"05.03.24"_s;
+    QTest::newRow("only a version") << u"v3"_s << QString();
+}
+
+void TestThemeFormats::pidginDescriptionReadsBack()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, date);
+
+    const ThemeFormat *pidgin = themeFormat(u"pidgin");
+    QVERIFY(pidgin);
+    Theme theme;
+    theme.name = u"Лица и смайлы"_s;
+    theme.version = version;
+    theme.date = date;
+    theme.entries = { { u"smile.png"_s, { u":)"_s } } };
+    QList<ThemeWarning> warnings;
+    const QByteArray index = pidgin->write(theme, warnings);
+
+    Theme back;
+    QString error;
+    QVERIFY2(pidgin->read(index, back, error), qPrintable(error));
+    QCOMPARE(back.name, theme.name);
+    QCOMPARE(back.version, version);
+    QCOMPARE(back.date, date);
+    QCOMPARE(englishLines(back.readNotes), QStringList());
 }
 
 void TestThemeFormats::failedExportKeepsTheFolder()
