@@ -43,6 +43,7 @@ class TestEditing : public QObject
 private slots:
     void selectingShowsTheEntry();
     void reselectingDoesNothing();
+    void buttonSmileyOfTooFewQuotes();
     void typingStoresIntoTheCurrentEntryOnly();
     void pathBoxIsReadOnly();
     void pictureCheck_data();
@@ -110,6 +111,26 @@ void TestEditing::reselectingDoesNothing()
     QTest::mouseClick(editor.list()->viewport(), Qt::LeftButton, {}, rowRect.center());
     QCOMPARE(editor.messages.texts(), QStringList { BadPath });
     QCOMPARE(editor.window->pack().SelIndex, 0);
+}
+
+// A ButtonSmiley line of fewer than two quotes after a good one: the box shows the good line's
+// value, a save without edits keeps the file, and an edit is written where the value came from.
+void TestEditing::buttonSmileyOfTooFewQuotes()
+{
+    PackFolder folder({ u"img\\sad.png"_s });
+    QByteArray bytes = packOf({ u"img\\sad.png"_s });
+    bytes.replace("ButtonSmiley = \":P\"\r\n", "ButtonSmiley = \":P\"\r\nButtonSmiley = =)\r\n");
+    QVERIFY(writeFile(folder.file(), bytes));
+    Editor editor;
+    editor.openFile(folder.file());
+    QCOMPARE(editor.box(u"txt_ButSmile"_s)->text(), u":P"_s);
+    QCOMPARE(editor.window->pack().ButtonSmiley, u":P"_s);
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(folder.file()), bytes);
+
+    QTest::keyClicks(editor.box(u"txt_ButSmile"_s), u"-"_s);
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(folder.file()), QByteArray(bytes).replace("\":P\"", "\":P-\""));
 }
 
 void TestEditing::typingStoresIntoTheCurrentEntryOnly()
