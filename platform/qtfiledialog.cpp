@@ -3,9 +3,25 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <algorithm>
 
 namespace {
+
+// Qt's dialog keeps its history, last folder, sidebar and column widths in the user's
+// QtProject.conf and reads them back in the next run; Qt has no switch for it. The editor
+// remembers nothing between runs: the user scope of Qt's settings is pointed at a folder that
+// cannot exist, so the dialog reads nothing and its writes fail unseen. The editor itself keeps
+// no settings.
+void rememberNothing()
+{
+    static const bool redirected = [] {
+        for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    Q_UNUSED(redirected);
+}
 
 // A filter text wider than this is left to the list's own scrolling.
 constexpr int WidestFilterList = 1200;
@@ -27,6 +43,7 @@ std::optional<FileDialog::Choice> QtFileDialog::run(
 {
     // No default suffix, and no title unless the command gives one: the pack file dialog
     // stores none.
+    rememberNothing();
     const Look look = takeNextLook();
     QFileDialog dialog(parent, look.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -61,6 +78,7 @@ std::optional<FileDialog::Choice> QtFileDialog::showSave(
 std::optional<QStringList> QtFileDialog::showOpenMany(
     QWidget *parent, const QStringList &filters, const QString &startFolder)
 {
+    rememberNothing();
     QFileDialog dialog(parent, takeNextLook().title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -79,6 +97,7 @@ std::optional<QStringList> QtFileDialog::showOpenMany(
 std::optional<QString> QtFileDialog::showFolder(QWidget *parent, const QString &proposed)
 {
     // A save dialog, so that a folder not made yet can be named; it is made by the caller.
+    rememberNothing();
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
