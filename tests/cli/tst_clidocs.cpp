@@ -131,6 +131,7 @@ class TestCliDocs : public QObject
 private slots:
     void manPageAndReadmeFollowTheTool();
     void helpAllIsTheHelp();
+    void readmeGivesTheRootFormOfSudo();
 };
 
 void TestCliDocs::manPageAndReadmeFollowTheTool()
@@ -191,6 +192,21 @@ void TestCliDocs::helpAllIsTheHelp()
     };
     for (const auto &[where, said] : documents)
         QVERIFY2(said.contains(u"none of Qt's own options"_s), qPrintable(where + u": "_s + said));
+}
+
+// A machine without sudo is run as root: every command README gives with sudo comes in its
+// root form too.
+void TestCliDocs::readmeGivesTheRootFormOfSudo()
+{
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(README_FILE)));
+    QVERIFY(readme.contains(u"scripts/package"_s));
+    QStringList commands;
+    for (const QString &line : readme.split(u'\n'))
+        commands.append(line.section(u'#', 0, 0).trimmed());
+    for (const QString &command : std::as_const(commands)) {
+        if (command.startsWith(u"sudo "_s))
+            QVERIFY2(commands.contains(command.mid(5)), qPrintable(command));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliDocs)
