@@ -69,7 +69,8 @@ enum class UiText {
     ReasonFileAccess,
     ReasonFolderNotFound,
     ReasonOther,
-    // What keeps a pack from being published: "%1" its line, "%2" the picture's path.
+    // What keeps a pack from being published: "%1" its line, "%2" the picture's path, "%3" the
+    // number its entry's row shows in the list.
     ProblemMissing,
     ProblemNotRegularFile,
     ProblemOutside,
