@@ -81,6 +81,8 @@ void TestPackReader::lines_data()
                              << "000000" << none << none;
     QTest::newRow("comment after a space")
         << u" ;Smiley = \"old.gif\", 0, \":(\", \":(\"\r\n"_s << kept << "000000" << none << none;
+    QTest::newRow("a header key after blanks and a comment mark")
+        << u" \t;ButtonSmiley = \"x\"\r\n"_s << kept << "000000" << none << none;
     QTest::newRow("three fields") << u"Smiley = \"wink.gif\", 0, \";)\"\r\n"_s << kept << "000000"
                                   << QStringList { "wink.gif|0|;)|" }
                                   << QStringList { u"Smile № 1 - "_s };
