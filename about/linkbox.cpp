@@ -18,8 +18,10 @@ LinkBox::LinkBox(const QString &text, bool &hoverFlag, QWidget *parent)
 {
     // Moves after a release must reach the box without a button held.
     setMouseTracking(true);
-    // The keyboard reaches a link by Tab; a click does not take the focus from OK.
+    // The keyboard reaches a link by Tab; a click does not take the focus from OK. A screen
+    // reader says the text it reaches.
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
     reset();
 }
 

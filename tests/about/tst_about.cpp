@@ -331,6 +331,7 @@ void tst_About::keyboardReachesTheLinks()
         }
         QVERIFY(about.isVisible());
         QCOMPARE(lookOf(site), u"green"_s);
+        QCOMPARE(site->accessibleName(), site->text());
         // A link with the focus says so.
         auto *author = childNamed<LinkBox>(&about, u"pic_Link_BBRE"_s);
         QVERIFY(author->hasFocus());
