@@ -101,14 +101,12 @@ frm_About::frm_About(UrlOpener *urlOpener, QWidget *parent)
     m_ok->setDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    connect(m_linkAuthor, &LinkBox::released, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            RunBrowser(AboutInfo::mailTarget());
-    });
-    connect(m_linkSite, &LinkBox::released, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton)
-            RunBrowser(AboutInfo::siteTarget());
-    });
+    connect(
+        m_linkAuthor, &LinkBox::activated, this, [this] { RunBrowser(AboutInfo::mailTarget()); });
+    connect(m_linkSite, &LinkBox::activated, this, [this] { RunBrowser(AboutInfo::siteTarget()); });
+    // The order the window was drawn with: OK, then the site link, then the author link.
+    setTabOrder(m_ok, m_linkSite);
+    setTabOrder(m_linkSite, m_linkAuthor);
 
     fitLayout();
 }
@@ -152,6 +150,8 @@ void frm_About::Load(const QString &fileMenuCaption)
     m_linkSite->reset();
     m_linkAuthor->reset();
     fitLayout();
+    // The first control of the order that takes the focus; the logo before it takes none.
+    m_ok->setFocus();
 }
 
 // Places the controls as drawn; a control whose text needs more room grows about its own

@@ -1,10 +1,12 @@
 #include "linkbox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
-const QColor NormalColour(0, 0, 255);
 const QColor HoverColour(255, 0, 0);
 const QColor ReleasedColour(0, 255, 0);
 } // namespace
@@ -16,6 +18,10 @@ LinkBox::LinkBox(const QString &text, bool &hoverFlag, QWidget *parent)
 {
     // Moves after a release must reach the box without a button held.
     setMouseTracking(true);
+    // The keyboard reaches a link by Tab; a click does not take the focus from OK. A screen
+    // reader says the text it reaches.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
     reset();
 }
 
@@ -29,7 +35,32 @@ void LinkBox::reset()
     m_capture = false;
     setUnderline(false);
     unsetCursor();
-    DrawLink(NormalColour);
+    drawAtRest();
+}
+
+void LinkBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && m_atRest
+        && palette().color(QPalette::WindowText) != palette().color(QPalette::Link))
+        drawAtRest();
+    QWidget::changeEvent(event);
+}
+
+void LinkBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat()) {
+            DrawLink(ReleasedColour);
+            emit activated();
+        }
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void LinkBox::paintEvent(QPaintEvent *)
@@ -38,6 +69,12 @@ void LinkBox::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_text);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
 }
 
 void LinkBox::enterEvent(QEnterEvent *)
@@ -76,7 +113,8 @@ void LinkBox::mouseReleaseEvent(QMouseEvent *event)
     m_hover = false;
     m_capture = false;
     DrawLink(ReleasedColour);
-    emit released(event->button());
+    if (event->button() == Qt::LeftButton)
+        emit activated();
 }
 
 // Both far edges count as inside.
@@ -104,7 +142,7 @@ void LinkBox::pointerOutside()
     m_hover = false;
     setUnderline(false);
     unsetCursor();
-    DrawLink(NormalColour);
+    drawAtRest();
 }
 
 void LinkBox::setUnderline(bool on)
@@ -114,8 +152,15 @@ void LinkBox::setUnderline(bool on)
     setFont(underlined);
 }
 
+void LinkBox::drawAtRest()
+{
+    DrawLink(palette().color(QPalette::Link));
+    m_atRest = true;
+}
+
 void LinkBox::DrawLink(const QColor &colour)
 {
+    m_atRest = false;
     QPalette coloured = palette();
     coloured.setColor(QPalette::WindowText, colour);
     setPalette(coloured);

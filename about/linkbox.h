@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-// A text link drawn by hand: blue at rest, red and underlined with a hand pointer under the
-// pointer, green after a button release. The look is kept as the widget's own state (text
-// colour, underline, cursor) so that every repaint shows what the state says.
+// A text link drawn by hand: in the palette's link colour (blue in Qt's own palette) at rest,
+// red and underlined with a hand pointer under the pointer, green after a button release. The
+// look is kept as the widget's own state (text colour, underline, cursor) so that every
+// repaint shows what the state says. Tab reaches it; Enter or Space opens it as a left click
+// does.
 class LinkBox : public QWidget
 {
     Q_OBJECT
@@ -21,10 +23,12 @@ public:
     void reset();
 
 signals:
-    // A button went up over the box.
-    void released(Qt::MouseButton button);
+    // The left button went up over the box, or Enter or Space was pressed on it.
+    void activated();
 
 protected:
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -38,10 +42,13 @@ private:
     void pointerOutside();
     void setUnderline(bool on);
     void DrawLink(const QColor &colour);
+    void drawAtRest();
 
     const QString m_text;
     bool &m_hover;
     // Whether the box hears of the pointer outside its area: from taking the hover look or a
     // button press until the pointer is reported outside or a button is released.
     bool m_capture = false;
+    // The text shows the palette's link colour, and follows it when the palette changes.
+    bool m_atRest = true;
 };

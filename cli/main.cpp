@@ -16,6 +16,8 @@ namespace {
 
 struct Options
 {
+    const QCommandLineOption &help;
+    const QCommandLineOption &helpAll;
     const QCommandLineOption &output;
     const QCommandLineOption &format;
     const QCommandLineOption &archive;
@@ -36,7 +38,7 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     }
     // Printed here rather than by process(), which writes unchecked and exits; its exit code
     // for a bad command line (1) would also read as "check found problems".
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(options.help) || parser.isSet(options.helpAll)) {
         out << parser.helpText();
         return ExitCode::Success;
     }
@@ -106,7 +108,14 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Inspects, checks and converts smiley packs (.asl).\n\n"_s
         + commandsHelp()
         + u"\nExit status: 0 success, 1 check found problems, 2 usage or file error."_s);
-    parser.addHelpOption();
+    // Qt's own help option would offer Qt's options under --help-all; a tool that takes none
+    // of them keeps the name, which scripts may call, for the same help.
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Print this help and exit."));
+    parser.addOption(help);
+    const QCommandLineOption helpAll(QStringLiteral("help-all"),
+        QStringLiteral("The same as --help: the tool takes none of Qt's own options."));
+    parser.addOption(helpAll);
     parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
         QStringLiteral(
@@ -146,6 +155,7 @@ int main(int argc, char *argv[])
     SystemFiles::openStandardError(standardError);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser, { output, format, archive, strict, pack, hidden }, out, err);
+    const int code = run(
+        app, parser, { help, helpAll, output, format, archive, strict, pack, hidden }, out, err);
     return finish(code, out, err);
 }

@@ -25,6 +25,14 @@ EntryList::EntryList(QWidget *parent)
             if (!m_silent && current.isValid())
                 emit rowChosen(current.row());
         });
+    // Qt clears the selection on a click below the rows, or on Ctrl with a click or Space on
+    // the selected row, and leaves the row current: the entry the boxes show would stand
+    // unmarked.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 int EntryList::rowCount() const

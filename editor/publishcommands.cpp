@@ -3,7 +3,10 @@
 #include "linesbox.h"
 
 #include "contactsheet.h"
+#include "entrylist.h"
+#include "entryrow.h"
 #include "filecommands.h"
+#include "mainwindowui.h"
 #include "messagebox.h"
 #include "outputcheck.h"
 #include "packbundle.h"
@@ -50,17 +53,25 @@ SheetTexts sheetTexts(const UiTexts &texts)
         texts.text(UiText::SheetPastedCode), texts.text(UiText::SheetLanguage) };
 }
 
-// The pack's problems in the interface's words, one a line.
-QStringList problemLines(const UiTexts &texts, const BundleResult &result)
+// The pack's problems in the interface's words, one a line, each entry named as its row in
+// the list is. What was packed is the pack as saved, whose entries stand in the list's order;
+// a moved entry's row keeps the number it was given.
+QStringList problemLines(const UiTexts &texts, const BundleResult &result, const EntryList &list)
 {
     QStringList lines;
     for (const BundleResult::Fault &fault : result.faults) {
-        UiText text = UiText::ProblemMissing;
+        UiText id = UiText::ProblemMissing;
         if (fault.fault == PictureFault::NotRegularFile)
-            text = UiText::ProblemNotRegularFile;
+            id = UiText::ProblemNotRegularFile;
         else if (fault.fault == PictureFault::OutsideFolder)
-            text = UiText::ProblemOutside;
-        lines.append(texts.text(text).arg(QString::number(fault.line), fault.path));
+            id = UiText::ProblemOutside;
+        const int number
+            = fault.entry < list.rowCount() ? list.row(fault.entry).number : fault.entry + 1;
+        const QString text = texts.text(id);
+        const QString line = QString::number(fault.line);
+        // A language file of before the entry was named holds no "%3".
+        lines.append(text.contains(u"%3"_s) ? text.arg(line, fault.path, QString::number(number))
+                                            : text.arg(line, fault.path));
     }
     if (result.leftOut > 0)
         lines.append(
@@ -112,7 +123,8 @@ void PublishCommands::bundlePack()
         return;
     const BundleResult result = ::bundlePack(packFile, archive);
     if (!result.problems.isEmpty())
-        showLines(m_context, texts.text(UiText::BundleRefused), problemLines(texts, result), true);
+        showLines(m_context, texts.text(UiText::BundleRefused),
+            problemLines(texts, result, *m_context.ui.lst_Main), true);
     else if (result.error)
         showLines(m_context, texts.text(UiText::BundleFailed).arg(result.error.number),
             failureLines(m_context.texts, result.error), true);

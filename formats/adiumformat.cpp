@@ -30,18 +30,13 @@ struct PlistValue
     }
 };
 
-// A set never nests deeper than a few levels; a hostile file must not exhaust the stack.
-constexpr int MaxDepth = 32;
-
-// Reads the value whose start element the reader stands on.
-PlistValue readValue(QXmlStreamReader &xml, int depth = 0)
+// Reads the value whose start element the reader stands on, at depth (the plist is level 1).
+PlistValue readValue(QXmlStreamReader &xml, int depth)
 {
     PlistValue value;
     value.kind = xml.name().toString();
-    if (depth > MaxDepth) {
-        xml.raiseError(u"nested too deep"_s);
+    if (nestsTooDeep(xml, depth))
         return value;
-    }
     if (value.kind == u"dict") {
         QString key;
         while (xml.readNextStartElement()) {
@@ -54,7 +49,7 @@ PlistValue readValue(QXmlStreamReader &xml, int depth = 0)
         while (xml.readNextStartElement())
             value.array.append(readValue(xml, depth + 1));
     } else {
-        value.text = readNestedText(xml);
+        value.text = readNestedText(xml, depth);
     }
     return value;
 }
@@ -129,7 +124,7 @@ bool AdiumFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
         error = xmlError(xml, u"not a property list"_s);
         return false;
     }
-    const PlistValue root = readValue(xml);
+    const PlistValue root = readValue(xml, 2);
     if (xml.hasError()) {
         error = xmlError(xml, {});
         return false;

@@ -34,18 +34,19 @@ bool KdeFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
         error = xmlError(xml, u"no <messaging-emoticon-map>"_s);
         return false;
     }
+    // The map is level 1, an emoticon level 2, its strings level 3.
     while (xml.readNextStartElement()) {
         if (xml.name() != u"emoticon") {
-            xml.skipCurrentElement();
+            skipElement(xml, 2);
             continue;
         }
         ThemeEntry entry;
         entry.file = xml.attributes().value(u"file"_s).toString();
         while (xml.readNextStartElement()) {
             if (xml.name() == u"string")
-                entry.codes.append(readNestedText(xml));
+                entry.codes.append(readNestedText(xml, 3));
             else
-                xml.skipCurrentElement();
+                skipElement(xml, 3);
         }
         theme.entries.append(entry);
     }

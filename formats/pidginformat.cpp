@@ -95,8 +95,8 @@ bool parseDescription(QString text, const QString &name, Theme &theme)
         date = text.mid(open + 2, text.size() - open - 3);
         text.truncate(open);
     }
-    if (!text.isEmpty()
-        && (!text.startsWith(u' ') || text.size() == 1 || text.mid(1).contains(u' ')))
+    // The version follows the name after one space and may hold spaces itself ("1.0 beta").
+    if (!text.isEmpty() && (!text.startsWith(u' ') || text.size() == 1))
         return false;
     theme.version = text.mid(1);
     theme.date = date;

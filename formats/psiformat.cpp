@@ -88,11 +88,12 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
     QStringList authors;
     QString description;
     int noPicture = 0;
+    // The icondef is level 1, meta and icon level 2, what they hold level 3.
     while (xml.readNextStartElement()) {
         if (xml.name() == u"meta") {
             while (xml.readNextStartElement()) {
                 const QString key = xml.name().toString();
-                const QString value = readNestedText(xml).trimmed();
+                const QString value = readNestedText(xml, 3).trimmed();
                 if (key == u"name")
                     theme.name = value;
                 else if (key == u"version")
@@ -110,14 +111,14 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
             ThemeEntry entry;
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"text") {
-                    entry.codes.append(readNestedText(xml));
+                    entry.codes.append(readNestedText(xml, 3));
                 } else if (xml.name() == u"object") {
                     const bool image = xml.attributes().value(u"mime"_s).startsWith(u"image/"_s);
                     const QString file = xml.readElementText().trimmed();
                     if (entry.file.isEmpty() && image)
                         entry.file = file;
                 } else {
-                    xml.skipCurrentElement();
+                    skipElement(xml, 3);
                 }
             }
             if (entry.file.isEmpty())
@@ -125,7 +126,7 @@ bool PsiFormat::read(QByteArrayView bytes, Theme &theme, QString &error) const
             else
                 theme.entries.append(entry);
         } else {
-            xml.skipCurrentElement();
+            skipElement(xml, 2);
         }
     }
     if (xml.hasError()) {

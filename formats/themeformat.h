@@ -13,6 +13,10 @@
 // The largest index file read or written. A pack's codes and picture names, as large as a pack
 // may be, fit in an index of about the pack's size, so that what export writes imports back.
 inline constexpr qint64 MaxIndexBytes = MaxPackFileSize;
+// The deepest an index's elements or values may nest, the root being level 1. What the
+// programs write nests five levels at most; every reader refuses a deeper index alike, so that
+// no format takes a hostile file that another refuses, and none recurses without bound.
+inline constexpr int MaxIndexDepth = 32;
 
 // The package a format's programs install themes from.
 enum class ArchiveKind { Zip, TarGz };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "themeformat.h"
+
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -14,34 +16,56 @@ inline QString xmlError(const QXmlStreamReader &xml, const QString &fallback)
     return fallback;
 }
 
-// A theme's index nests a handful of levels; text elements hold none.
-inline constexpr int MaxTextDepth = 8;
-
-// The text of the element the reader stands on, its children's text included, as
-// readElementText(IncludeChildElements) gives it, but without recursion: an element nested
-// deeper than MaxTextDepth raises an error rather than exhausting the stack.
-inline QString readNestedText(QXmlStreamReader &xml)
+// Raises the one depth error of every reader when an element at depth (the root is 1) lies
+// deeper than an index may nest; true when it did.
+inline bool nestsTooDeep(QXmlStreamReader &xml, int depth)
 {
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
+    if (depth <= MaxIndexDepth)
+        return false;
+    xml.raiseError(QStringLiteral("nested too deep: more than %1 levels").arg(MaxIndexDepth));
+    return true;
+}
+
+// Walks over the element the reader stands on, at depth, to its end element, without
+// recursion; collects its text, its children's included, into text when asked.
+// skipCurrentElement() and readElementText(IncludeChildElements) would do the same with no
+// bound on the depth.
+inline void walkElement(QXmlStreamReader &xml, int depth, QString *text)
+{
+    if (nestsTooDeep(xml, depth))
+        return;
+    int below = 0;
+    while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > MaxTextDepth) {
-                xml.raiseError(QStringLiteral("nested too deep"));
-                return text;
-            }
+            if (nestsTooDeep(xml, depth + ++below))
+                return;
             break;
         case QXmlStreamReader::EndElement:
-            --depth;
+            if (below-- == 0)
+                return;
             break;
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
-            text += xml.text();
+            if (text)
+                *text += xml.text();
             break;
         default:
             break;
         }
     }
+}
+
+// The text of the element the reader stands on, at depth, its children's text included.
+inline QString readNestedText(QXmlStreamReader &xml, int depth)
+{
+    QString text;
+    walkElement(xml, depth, &text);
     return text;
+}
+
+// Passes over the element the reader stands on, at depth.
+inline void skipElement(QXmlStreamReader &xml, int depth)
+{
+    walkElement(xml, depth, nullptr);
 }

@@ -82,7 +82,8 @@ enum class UiText {
     // Why a file named to write was not written: a file of the user's would be lost.
     ReasonOutputLink,
     ReasonOutputPacksOwn,
-    // What keeps a pack from being published: "%1" its line, "%2" the picture's path.
+    // What keeps a pack from being published: "%1" its line, "%2" the picture's path, "%3" the
+    // number its entry's row shows in the list.
     ProblemMissing,
     ProblemNotRegularFile,
     ProblemOutside,

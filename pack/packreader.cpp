@@ -217,15 +217,15 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
         } else if (isHeaderKind(kind)) {
             const HeaderField field = headerFieldOf(kind);
             if (field == HeaderField::ButtonSmiley) {
-                // The box shows the field also when the line held too few quotes, so the
-                // field counts as named either way.
-                QString button;
-                GetButtonStr(line, button);
-                pack.ButtonSmiley = button;
+                // A line of too few quotes keeps the value an earlier line gave, and that line
+                // stays the field's, so that a save compares and rewrites the line the value
+                // came from. Alone, it names the field, empty, as the box shows it.
+                if (GetButtonStr(line, pack.ButtonSmiley) || pack.headerLine[int(field)] < 0)
+                    pack.headerLine[int(field)] = i;
             } else {
                 pack.header(field) = headerValue(line);
+                pack.headerLine[int(field)] = i;
             }
-            pack.headerLine[int(field)] = i;
         }
     }
     pack.source = std::move(source);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +16,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Qt's dialog keeps its history, last folder, sidebar and column widths in the user's
+// QtProject.conf and reads them back in the next run; Qt has no switch for it. The editor
+// remembers nothing between runs: the user scope of Qt's settings is pointed at a folder that
+// cannot exist, so the dialog reads nothing and its writes fail unseen. The editor itself keeps
+// no settings.
+void rememberNothing()
+{
+    static const bool redirected = [] {
+        for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    Q_UNUSED(redirected);
+}
 
 // A filter text wider than this is left to the list's own scrolling.
 constexpr int WidestFilterList = 1200;
@@ -114,6 +130,7 @@ std::optional<FileDialog::Choice> QtFileDialog::run(
     // No title unless the command gives one: the pack file dialog stores none. The ending is
     // given here as well as by the command, so that the dialog asks before replacing the file
     // of the name with its ending.
+    rememberNothing();
     const Look look = takeNextLook();
     QFileDialog dialog(parent, look.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -150,6 +167,7 @@ std::optional<FileDialog::Choice> QtFileDialog::showSave(
 std::optional<QStringList> QtFileDialog::showOpenMany(
     QWidget *parent, const QStringList &filters, const QString &startFolder)
 {
+    rememberNothing();
     QFileDialog dialog(parent, takeNextLook().title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -167,6 +185,7 @@ std::optional<QStringList> QtFileDialog::showOpenMany(
 
 std::optional<QString> QtFileDialog::showFolder(QWidget *parent, const QString &proposed)
 {
+    rememberNothing();
     FolderChooser dialog(parent, takeNextLook().title, proposed);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

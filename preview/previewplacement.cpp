@@ -25,10 +25,17 @@ QRect previewPlace(const QRect &main, int boxesLeft, QSize size, const QRect &sc
         if (screen.contains(place))
             return place;
     }
-    // No room beside the window: over its list at most, off the screen's edge if need be.
-    const int right = std::min(screen.right(), boxesLeft - 1);
-    const int width = std::clamp(right - screen.left() + 1, LeastWidth, size.width());
-    const QRect place(
-        QPoint(right - width + 1, top), QSize(width, std::min(size.height(), screen.height())));
-    return place;
+    const int height = std::min(size.height(), screen.height());
+    // Narrowed beside the window, in the wider of the two rooms.
+    const int roomRight = screen.right() - main.right() - Gap;
+    const int roomLeft = main.left() - Gap - screen.left();
+    const int room = std::min(std::max(roomRight, roomLeft), size.width());
+    if (room >= LeastWidth) {
+        return roomRight >= roomLeft ? QRect(main.right() + 1 + Gap, top, room, height)
+                                     : QRect(main.left() - Gap - room, top, room, height);
+    }
+    // Over the boxes, which follow it as the author types, not over the list.
+    const int width = std::clamp(screen.right() + 1 - std::max(boxesLeft, screen.left()),
+        LeastWidth, std::max(LeastWidth, size.width()));
+    return QRect(screen.right() + 1 - width, top, width, height);
 }

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <climits>
 
 using namespace Qt::StringLiterals;
@@ -147,10 +148,16 @@ void PreviewWindow::showBeside(QWidget *main, int boxesLeft)
         const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect();
         const QRect place = previewPlace(
             frame, main->mapToGlobal(QPoint(boxesLeft, 0)).x(), size() + margins, screen);
-        // No narrower than its controls allow: it then grows to the left, away from the boxes.
+        // No narrower than its controls allow: it then grows away from the main window, or,
+        // standing over the window, from the list; always on the screen.
         const QSize inner = (place.size() - margins).expandedTo(minimumSizeHint());
         resize(inner);
-        move(place.right() + 1 - (inner.width() + margins.width()), place.top());
+        const int width = inner.width() + margins.width();
+        int left = place.left() > frame.right() ? place.left() : place.right() + 1 - width;
+        if (!screen.isEmpty())
+            left = std::clamp(
+                left, screen.left(), std::max(screen.left(), screen.right() + 1 - width));
+        move(left, place.top());
     }
     show();
     raise();

@@ -58,12 +58,13 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
     const QDir packDir(pack.PackDir);
     FolderListings listings;
     PictureConfinement confinement(pack.PackDir);
-    for (const SmileItem &item : std::as_const(pack.Items)) {
+    for (qsizetype k = 0; k < pack.Items.size(); ++k) {
+        const SmileItem &item = pack.Items.at(k);
         const PictureCheck picture = checkPicture(pack.PackDir, item.Path, &confinement, &listings);
         if (picture.fault == PictureFault::NoName)
             continue;
         if (picture.fault != PictureFault::None) {
-            result.faults.append({ item.sourceLine + 1, picture.fault, item.Path });
+            result.faults.append({ item.sourceLine + 1, int(k), picture.fault, item.Path });
             result.problems.append(u"%1:%2: %3"_s.arg(packPath)
                                        .arg(item.sourceLine + 1)
                                        .arg(pictureFaultText(picture.fault, item.Path)));

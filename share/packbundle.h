@@ -12,10 +12,12 @@
 // from being published as it is (nothing written either), one "PACK:LINE: message" each.
 struct BundleResult
 {
-    // One picture that keeps the pack from being published: its entry's line, counted from 1.
+    // One picture that keeps the pack from being published: its entry's line, counted from 1,
+    // and the entry's place among the pack's entries, from 0.
     struct Fault
     {
         int line = 0;
+        int entry = 0;
         PictureFault fault = PictureFault::None;
         QString path;
     };

@@ -39,6 +39,7 @@ build_preset() {
     local root
     root=$(repo_root)
     if [ ! -f "$root/build/$preset/CMakeCache.txt" ]; then
+        echo "configuring build/$preset" >&2
         cmake --preset "$preset" -S "$root" >/dev/null || return 1
     fi
     cmake --build --preset "$preset" -j "$(nproc)"

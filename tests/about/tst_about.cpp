@@ -1,8 +1,9 @@
-#include "recordingurlopener.h"
 #include "frm_about.h"
 #include "linkbox.h"
+#include "recordingurlopener.h"
 #include "testhelpers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -136,6 +137,23 @@ void play(frm_About &about, const QString &script)
     }
 }
 
+// The colour of the painted pixel that stands farthest from the background: a stroke's core.
+QColor inkOf(LinkBox *box)
+{
+    const QImage image = box->grab().toImage();
+    const QColor background = box->palette().color(QPalette::Window);
+    const auto distance = [&](const QColor &c) {
+        return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+            + std::abs(c.blue() - background.blue());
+    };
+    QColor ink = background;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (distance(image.pixelColor(x, y)) > distance(ink))
+                ink = image.pixelColor(x, y);
+    return ink;
+}
+
 bool textFits(const QWidget *widget, const QString &text, const QRect &room)
 {
     const QFontMetrics metrics = widget->fontMetrics();
@@ -155,6 +173,9 @@ private slots:
     void links();
     void reopeningShowsLinksAtRest();
     void onlyOkCloses();
+    void keyboardReachesTheLinks();
+    void linksTakeThePalettesLinkColour_data();
+    void linksTakeThePalettesLinkColour();
     void layoutFitsTexts_data();
     void layoutFitsTexts();
 };
@@ -290,6 +311,77 @@ void tst_About::onlyOkCloses()
     });
     QVERIFY2(enterClosed, "Enter on the focused OK did not close the window");
     QCOMPARE(about.result(), int(QDialog::Accepted));
+}
+
+// Tab goes from OK to the site link, the author link and back to OK, as the window was drawn;
+// Enter or Space on a link opens it as a left click does.
+void tst_About::keyboardReachesTheLinks()
+{
+    RecordingUrlOpener opener;
+    frm_About about(&opener, nullptr);
+    QStringList focused;
+    whileShown(about, u"Файл"_s, [&] {
+        auto *site = childNamed<LinkBox>(&about, u"pic_Link_Kb"_s);
+        focused.append(QApplication::focusWidget()->objectName());
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space,
+                 Qt::Key_Tab, Qt::Key_Backtab }) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                focused.append(QApplication::focusWidget()->objectName());
+        }
+        QVERIFY(about.isVisible());
+        QCOMPARE(lookOf(site), u"green"_s);
+        QCOMPARE(site->accessibleName(), site->text());
+        // A link with the focus says so.
+        auto *author = childNamed<LinkBox>(&about, u"pic_Link_BBRE"_s);
+        QVERIFY(author->hasFocus());
+        const QImage focusedLook = author->grab().toImage();
+        author->clearFocus();
+        QVERIFY(author->grab().toImage() != focusedLook);
+    });
+    QCOMPARE(focused,
+        QStringList({ u"cmd_OK"_s, u"pic_Link_Kb"_s, u"pic_Link_BBRE"_s, u"cmd_OK"_s,
+            u"pic_Link_BBRE"_s }));
+    QCOMPARE(opener.opened, QList<QUrl>({ SiteTarget, MailTarget }));
+}
+
+void tst_About::linksTakeThePalettesLinkColour_data()
+{
+    QTest::addColumn<bool>("whileShown");
+    QTest::newRow("a dark palette from the start") << false;
+    QTest::newRow("the palette changed while the window is open") << true;
+}
+
+// At rest a link is drawn in the palette's link colour, which a dark palette makes light; the
+// hover look stays red.
+void tst_About::linksTakeThePalettesLinkColour()
+{
+    QFETCH(bool, whileShown);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    const QColor lightBlue(0x80, 0xc0, 0xff);
+    dark.setColor(QPalette::Link, lightBlue);
+
+    RecordingUrlOpener opener;
+    frm_About about(&opener, nullptr);
+    if (!whileShown)
+        about.setPalette(dark);
+    ::whileShown(about, u"File"_s, [&] {
+        if (whileShown)
+            about.setPalette(dark);
+        auto *author = childNamed<LinkBox>(&about, u"pic_Link_BBRE"_s);
+        QCOMPARE(author->palette().color(QPalette::WindowText), lightBlue);
+        const QColor ink = inkOf(author);
+        QVERIFY2(std::abs(ink.red() - lightBlue.red()) + std::abs(ink.green() - lightBlue.green())
+                    + std::abs(ink.blue() - lightBlue.blue())
+                < 40,
+            qPrintable(ink.name()));
+        play(about, u"move:author"_s);
+        QCOMPARE(lookOf(author), u"red underlined hand"_s);
+        play(about, u"move:outside"_s);
+        QCOMPARE(author->palette().color(QPalette::WindowText), lightBlue);
+    });
 }
 
 void tst_About::layoutFitsTexts_data()

@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString toolHelp()
+QString toolHelp(const QString &option = u"--help"_s)
 {
     QProcess process;
-    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), { u"--help"_s });
+    process.start(QStringLiteral(GRINWRIGHT_PACK_EXE), { option });
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -130,6 +130,8 @@ class TestCliDocs : public QObject
 
 private slots:
     void manPageAndReadmeFollowTheTool();
+    void helpAllIsTheHelp();
+    void readmeGivesTheRootFormOfSudo();
 };
 
 void TestCliDocs::manPageAndReadmeFollowTheTool()
@@ -163,6 +165,48 @@ void TestCliDocs::manPageAndReadmeFollowTheTool()
         if (!readmeCommands.contains(match.captured(1)))
             readmeCommands.append(match.captured(1));
     QCOMPARE(readmeCommands, firstWords(commands));
+}
+
+// The tool takes none of Qt's own options, so --help-all has none to add: it prints --help,
+// and --help, the man page and the README say so rather than promise Qt's options.
+void TestCliDocs::helpAllIsTheHelp()
+{
+    const QString help = toolHelp();
+    QVERIFY(!help.isEmpty());
+    QCOMPARE(toolHelp(u"--help-all"_s), help);
+
+    const QString page = QString::fromUtf8(readFile(QStringLiteral(MAN_PAGE)));
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(README_FILE)));
+    // The option's name and the two lines from it on, where each document says what it does.
+    const auto passage = [](const QString &text, const QString &name) {
+        const qsizetype at = text.indexOf(name);
+        if (at < 0)
+            return QString();
+        const qsizetype end = text.indexOf(u'\n', text.indexOf(u'\n', at) + 1);
+        return text.mid(at, end < 0 ? -1 : end - at).simplified();
+    };
+    const QList<std::pair<QString, QString>> documents {
+        { u"--help"_s, passage(help, u"--help-all"_s) },
+        { u"the man page"_s, passage(page, u".B \\-\\-help\\-all"_s) },
+        { u"README"_s, passage(readme, u"`--help-all` "_s) },
+    };
+    for (const auto &[where, said] : documents)
+        QVERIFY2(said.contains(u"none of Qt's own options"_s), qPrintable(where + u": "_s + said));
+}
+
+// A machine without sudo is run as root: every command README gives with sudo comes in its
+// root form too.
+void TestCliDocs::readmeGivesTheRootFormOfSudo()
+{
+    const QString readme = QString::fromUtf8(readFile(QStringLiteral(README_FILE)));
+    QVERIFY(readme.contains(u"scripts/package"_s));
+    QStringList commands;
+    for (const QString &line : readme.split(u'\n'))
+        commands.append(line.section(u'#', 0, 0).trimmed());
+    for (const QString &command : std::as_const(commands)) {
+        if (command.startsWith(u"sudo "_s))
+            QVERIFY2(commands.contains(command.mid(5)), qPrintable(command));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliDocs)

@@ -43,6 +43,9 @@ class TestEditing : public QObject
 private slots:
     void selectingShowsTheEntry();
     void reselectingDoesNothing();
+    void buttonSmileyOfTooFewQuotes();
+    void currentRowStaysSelected_data();
+    void currentRowStaysSelected();
     void typingStoresIntoTheCurrentEntryOnly();
     void pathBoxIsReadOnly();
     void pictureCheck_data();
@@ -110,6 +113,67 @@ void TestEditing::reselectingDoesNothing()
     QTest::mouseClick(editor.list()->viewport(), Qt::LeftButton, {}, rowRect.center());
     QCOMPARE(editor.messages.texts(), QStringList { BadPath });
     QCOMPARE(editor.window->pack().SelIndex, 0);
+}
+
+// A ButtonSmiley line of fewer than two quotes after a good one: the box shows the good line's
+// value, a save without edits keeps the file, and an edit is written where the value came from.
+void TestEditing::buttonSmileyOfTooFewQuotes()
+{
+    PackFolder folder({ u"img\\sad.png"_s });
+    QByteArray bytes = packOf({ u"img\\sad.png"_s });
+    bytes.replace("ButtonSmiley = \":P\"\r\n", "ButtonSmiley = \":P\"\r\nButtonSmiley = =)\r\n");
+    QVERIFY(writeFile(folder.file(), bytes));
+    Editor editor;
+    editor.openFile(folder.file());
+    QCOMPARE(editor.box(u"txt_ButSmile"_s)->text(), u":P"_s);
+    QCOMPARE(editor.window->pack().ButtonSmiley, u":P"_s);
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(folder.file()), bytes);
+
+    QTest::keyClicks(editor.box(u"txt_ButSmile"_s), u"-"_s);
+    editor.choose(u"mnu_F_S"_s);
+    QCOMPARE(readFile(folder.file()), QByteArray(bytes).replace("\":P\"", "\":P-\""));
+}
+
+void TestEditing::currentRowStaysSelected_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a click below the rows") << u"click below"_s;
+    QTest::newRow("Ctrl and a click on the current row") << u"ctrl-click"_s;
+    QTest::newRow("Ctrl+Space") << u"ctrl-space"_s;
+}
+
+// The row of the entry the boxes show is always the selected one, whatever the user clicks.
+void TestEditing::currentRowStaysSelected()
+{
+    QFETCH(QString, input);
+    PackFolder folder({ u"img\\sad.png"_s, u"img\\sad.png"_s, u"img\\sad.png"_s });
+    Editor editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    editor.openFile(folder.file());
+    EntryList *list = editor.list();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(editor.window->pack().SelIndex, 1);
+
+    if (input == u"click below") {
+        const QRect last = list->visualRect(list->model()->index(2, 0));
+        const QPoint below(last.center().x(), last.bottom() + 2 * last.height());
+        QVERIFY(list->viewport()->rect().contains(below));
+        QVERIFY(!list->indexAt(below).isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    } else if (input == u"ctrl-click") {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    } else {
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    }
+
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(
+        list->selectionModel()->selectedIndexes(), QModelIndexList { list->model()->index(1, 0) });
+    QCOMPARE(editor.window->pack().SelIndex, 1);
+    QCOMPARE(editor.entryTexts().at(1), u"2"_s);
 }
 
 void TestEditing::typingStoresIntoTheCurrentEntryOnly()

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QStringEncoder>
+#include <QRegularExpression>
 #include <QUrl>
 #include <ctime>
 #include <unistd.h>
@@ -53,6 +54,7 @@ private slots:
     void zipFromTheWindowIsTheSameInAnotherTimeZone();
     void bundleOfAPackPastTheCapSaysCountAndCap_data();
     void bundleOfAPackPastTheCapSaysCountAndCap();
+    void bundleProblemsFromAnOlderLanguageFile();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
@@ -104,9 +106,37 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
     // In the interface's words, not the tool's.
     QCOMPARE(shown,
         u"Пакет не упакован. Что в нём нужно исправить:\n\n"
-        "строка 11: картинки нет: img\\gone.png\n"
-        "строка 12: картинка вне папки пакета: ..\\x.png"_s);
+        "Smile № 6, строка 11: картинки нет: img\\gone.png\n"
+        "Smile № 7, строка 12: картинка вне папки пакета: ..\\x.png"_s);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
+
+    // A moved entry is named by the number its row keeps; the move is saved first.
+    QTest::keyClick(editor.list(), Qt::Key_End);
+    editor.choose(u"mnu_S_H"_s);
+    editor.messages.shown.clear();
+    QCOMPARE(editor.rows().mid(5), QStringList({ u"Smile № 7 - :b"_s, u"Smile № 6 - :a"_s }));
+    editor.messages.answers.append(MessageBox::Answer::Save);
+    QCOMPARE(bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0),
+        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
+        "Smile № 7, строка 11: картинка вне папки пакета: ..\\x.png\n"
+        "Smile № 6, строка 12: картинки нет: img\\gone.png"_s);
+}
+
+// A language file of before the entries were named gives its own line, and no warning.
+void TestPublish::bundleProblemsFromAnOlderLanguageFile()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(
+        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n"));
+    const QString lang = pack.path(u"Lang.ini"_s);
+    QVERIFY(writeFile(lang, "[Menu]\r\nFile=File\r\n[Failure]\r\nPicture missing=line %1: %2\r\n"));
+    QTest::failOnWarning(QRegularExpression(u"argument"_s));
+    Editor editor(lang);
+    editor.openFile(pack.pack());
+    editor.messages.shown.clear();
+    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
+    QVERIFY2(shown.endsWith(u"\n\nline 11: img\\gone.png"_s), qPrintable(shown));
 }
 
 void TestPublish::outputThatWouldLoseAFileIsOneBox_data()

@@ -266,6 +266,10 @@ private slots:
     void importReadsWhatProgramsShip();
     void brokenIndexIsRefused_data();
     void brokenIndexIsRefused();
+    void oneDepthRuleForEveryReader_data();
+    void oneDepthRuleForEveryReader();
+    void pidginDescriptionReadsBack_data();
+    void pidginDescriptionReadsBack();
     void failedExportKeepsTheFolder();
     void failedImportWritesNothing();
     void pictureSizes_data();
@@ -584,6 +588,125 @@ void TestThemeFormats::brokenIndexIsRefused()
     QVERIFY(!imported.error.description.isEmpty());
     QVERIFY(!imported.error.description.contains(u'\n'));
     QCOMPARE(filesBelow(dir.filePath(u"out"_s)), QStringList());
+}
+
+// An index of one entry whose deepest element or value lies at depth, the root being 1: a
+// nest of elements the reader does not know, or, in the text of a code, of markup.
+QByteArray indexNesting(const QString &format, int depth, bool inCode)
+{
+    const auto nest = [](int levels, const QByteArray &open, const QByteArray &close) {
+        return open.repeated(std::max(levels, 0)) + close.repeated(std::max(levels, 0));
+    };
+    if (format == u"kde") {
+        const QByteArray code = inCode ? nest(depth - 3, "<b>", "</b>") : QByteArray();
+        return "<messaging-emoticon-map><emoticon file=\"smile.png\"><string>:)" + code
+            + "</string></emoticon>" + (inCode ? QByteArray() : nest(depth - 1, "<x>", "</x>"))
+            + "</messaging-emoticon-map>";
+    }
+    if (format == u"psi") {
+        const QByteArray code = inCode ? nest(depth - 3, "<b>", "</b>") : QByteArray();
+        return "<icondef><icon><text>:)" + code
+            + "</text><object mime='image/png'>smile.png</object></icon>"
+            + (inCode ? QByteArray() : nest(depth - 1, "<x>", "</x>")) + "</icondef>";
+    }
+    if (format == u"adium") {
+        // plist 1, its dict 2, Emoticons 3, the entry 4, Equivalents 5, a code 6.
+        const QByteArray code = inCode ? nest(depth - 6, "<b>", "</b>") : QByteArray();
+        return "<plist><dict><key>Emoticons</key><dict><key>smile.png</key><dict>"
+               "<key>Equivalents</key><array><string>:)"
+            + code + "</string></array></dict></dict>"
+            + (inCode ? QByteArray() : "<key>x</key>" + nest(depth - 2, "<array>", "</array>"))
+            + "</dict></plist>";
+    }
+    // instantbird: the object 1, smileys 2, the entry 3, textCodes 4, a code 5.
+    return "{\"smileys\":[{\"filename\":\"smile.png\",\"textCodes\":[\":)\"]}],\"x\":"
+        + nest(depth - 1, "[", "]") + "}";
+}
+
+// Every reader refuses an index nested deeper than the one limit, wherever the nest lies, and
+// reads one that reaches it.
+void TestThemeFormats::oneDepthRuleForEveryReader_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("inCode");
+    QTest::addColumn<bool>("read");
+
+    for (const QString &format : { u"kde"_s, u"psi"_s, u"adium"_s, u"instantbird"_s }) {
+        for (const bool inCode : { false, true }) {
+            if (inCode && format == u"instantbird")
+                continue; // a JSON code is a string: nothing nests inside it
+            const char *where = inCode ? "in a code" : "beside the entries";
+            QTest::addRow("%s: %d levels %s", qPrintable(format), MaxIndexDepth, where)
+                << format << MaxIndexDepth << inCode << true;
+            QTest::addRow("%s: %d levels %s", qPrintable(format), MaxIndexDepth + 1, where)
+                << format << MaxIndexDepth + 1 << inCode << false;
+            QTest::addRow("%s: 200 levels %s", qPrintable(format), where)
+                << format << 200 << inCode << false;
+            QTest::addRow("%s: 100,000 levels %s", qPrintable(format), where)
+                << format << 100000 << inCode << false;
+        }
+    }
+}
+
+void TestThemeFormats::oneDepthRuleForEveryReader()
+{
+    QFETCH(QString, format);
+    QFETCH(int, depth);
+    QFETCH(bool, inCode);
+    QFETCH(bool, read);
+
+    const ThemeFormat *reader = themeFormat(format);
+    QVERIFY(reader);
+    Theme theme;
+    QString error;
+    const bool ok = reader->read(indexNesting(format, depth, inCode), theme, error);
+    QVERIFY2(ok == read, qPrintable(error));
+    if (read) {
+        QCOMPARE(theme.entries.size(), 1);
+        QCOMPARE(theme.entries.first().codes, QStringList { u":)"_s });
+    } else {
+        QVERIFY2(error.contains(u"nested too deep: more than %1 levels"_s.arg(MaxIndexDepth)),
+            qPrintable(error));
+    }
+}
+
+// The version and the date the export puts into Pidgin's Description come back as they were.
+void TestThemeFormats::pidginDescriptionReadsBack_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("both") << u"1.0"_s << u"05.03.24"_s;
+    QTest::newRow("a version with a space") << u"1.0 beta"_s << u"05.03.24"_s;
+    QTest::newRow("a version with a space, no date") << u"1.0 beta 2"_s << QString();
+    QTest::newRow("a date with spaces") << u"2"_s << u"5 March 2024"_s;
+    QTest::newRow("only a date") << QString() << u"05.03.24"_s;
+    QTest::newRow("only a version") << u"v3"_s << QString();
+}
+
+void TestThemeFormats::pidginDescriptionReadsBack()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, date);
+
+    const ThemeFormat *pidgin = themeFormat(u"pidgin");
+    QVERIFY(pidgin);
+    Theme theme;
+    theme.name = u"Лица и смайлы"_s;
+    theme.version = version;
+    theme.date = date;
+    theme.entries = { { u"smile.png"_s, { u":)"_s } } };
+    QList<ThemeWarning> warnings;
+    const QByteArray index = pidgin->write(theme, warnings);
+
+    Theme back;
+    QString error;
+    QVERIFY2(pidgin->read(index, back, error), qPrintable(error));
+    QCOMPARE(back.name, theme.name);
+    QCOMPARE(back.version, version);
+    QCOMPARE(back.date, date);
+    QCOMPARE(englishLines(back.readNotes), QStringList());
 }
 
 void TestThemeFormats::failedExportKeepsTheFolder()

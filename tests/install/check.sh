@@ -58,7 +58,9 @@ appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" >"$scratc
 
 # The pieces name each other by the one id and the one MIME type.
 entry=$root/share/applications/$id.desktop
-grep -qx "Exec=grinwright %F" "$entry" || fail "Exec line"
+# The editor takes one PACK: %f, so that a launcher hands it one file per start (%F would
+# pass several in one command line, and the editor opens the first alone).
+grep -qx "Exec=grinwright %f" "$entry" || fail "Exec line"
 grep -qx "Icon=$id" "$entry" || fail "Icon line"
 type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$root/share/mime/packages/$id.xml")
 grep -qx "MimeType=$type;" "$entry" || fail "MimeType line does not name $type"

@@ -121,6 +121,16 @@ void TestPackEdits::edits_data()
         << InUse << Edit([](SmilePack &p) { p.setHeader(HeaderField::Version, QString()); })
         << InUse;
 
+    // The value of a ButtonSmiley line of too few quotes is the earlier line's, and so is the
+    // line a save compares and rewrites.
+    const QByteArray twoButtons = "ButtonSmiley = \"=)\"\r\nButtonSmiley = :(\r\n";
+    QTest::newRow("a ButtonSmiley line of too few quotes, no edit")
+        << twoButtons << Edit([](SmilePack &) {}) << twoButtons;
+    QTest::newRow("a ButtonSmiley line of too few quotes, the field edited")
+        << twoButtons
+        << Edit([](SmilePack &p) { p.setHeader(HeaderField::ButtonSmiley, u":-D"_s); })
+        << replaced(twoButtons, "\"=)\"", "\":-D\"");
+
     const QByteArray noFinalEnd = "Name = \"a\"\r\nSmiley = \"a.gif\", 0, \"\", \"\"";
     QTest::newRow("add after a last line without a line end")
         << noFinalEnd << Edit([](SmilePack &p) { appendEntry(p, entry("b.gif", ":)")); })

@@ -85,6 +85,8 @@ void TestPackReader::lines_data()
                              << "000000" << none << none;
     QTest::newRow("comment after a space")
         << u" ;Smiley = \"old.gif\", 0, \":(\", \":(\"\r\n"_s << kept << "000000" << none << none;
+    QTest::newRow("a header key after blanks and a comment mark")
+        << u" \t;ButtonSmiley = \"x\"\r\n"_s << kept << "000000" << none << none;
     QTest::newRow("three fields") << u"Smiley = \"wink.gif\", 0, \";)\"\r\n"_s << kept << "000000"
                                   << QStringList { "wink.gif|0|;)|" }
                                   << QStringList { u"Smile № 1 - "_s };
@@ -131,6 +133,11 @@ void TestPackReader::lines_data()
         << QStringList { u"Smile № 1 - :)"_s };
     QTest::newRow("ButtonSmiley without quotes is named, and empty")
         << u"ButtonSmiley = =)\r\n"_s << kept << "000001" << none << none;
+    for (const QString &bad : { u"ButtonSmiley = =)"_s, u"ButtonSmiley = \"=)"_s }) {
+        QTest::addRow("%s after a good line keeps its value", qPrintable(bad))
+            << u"ButtonSmiley = \" :-)\"\r\n"_s + bad + u"\r\n"_s
+            << with(HeaderField::ButtonSmiley, u" :-)"_s) << "000001" << none << none;
+    }
     QTest::newRow("last one wins, headers between entries")
         << u"Name = \"a\"\r\nSmiley = \"1.gif\", 0, \"\", \"1\"\r\nName = \"b\"\r\n"
            u"Smiley = \"2.gif\", 0, \"\", \"2\"\r\n"_s

@@ -454,11 +454,11 @@ void TestPreview::opensBesideTheWindowAndClosesOnEscape()
     PreviewWindow *preview = openPreview(editor);
     QVERIFY(preview);
 
-    // Beside the window, over none of its boxes.
-    const QRect main = editor.window->frameGeometry();
-    const int boxesLeft = editor.list()->mapToGlobal(editor.list()->rect().topRight()).x() + 1;
-    const QRect boxes(QPoint(boxesLeft, main.top()), main.bottomRight());
-    QVERIFY2(!preview->frameGeometry().intersects(boxes),
+    // The offscreen screen has no room beside the window: the preview stands over its boxes,
+    // on the screen, and leaves the list in sight.
+    const QRect list(editor.list()->mapToGlobal(QPoint(0, 0)), editor.list()->size());
+    QVERIFY(editor.window->screen()->availableGeometry().contains(preview->frameGeometry()));
+    QVERIFY2(!preview->frameGeometry().intersects(list),
         qPrintable(u"%1,%2 %3x%4"_s.arg(preview->frameGeometry().x())
                        .arg(preview->frameGeometry().y())
                        .arg(preview->frameGeometry().width())
@@ -479,17 +479,29 @@ void TestPreview::placement_data()
     QTest::newRow("room on the right") << QRect(100, 50, 600, 400) << QRect(708, 50, 480, 600);
     QTest::newRow("room on the left only") << QRect(1000, 50, 600, 400) << QRect(512, 50, 480, 600);
     QTest::newRow("room below only") << QRect(300, 10, 1000, 300) << QRect(300, 318, 480, 600);
-    // Over the list at most: the boxes begin 240 pixels into the window.
-    QTest::newRow("no room: over the list, narrowed")
-        << QRect(200, 0, 1300, 900) << QRect(0, 0, 440, 600);
+    QTest::newRow("some room on the left: narrowed into it")
+        << QRect(300, 0, 1300, 900) << QRect(0, 0, 292, 600);
+    QTest::newRow("some room on the right, less on the left")
+        << QRect(30, 0, 1300, 900) << QRect(1338, 0, 262, 600);
+    // The boxes begin 240 pixels into the window.
+    QTest::newRow("no room: over the boxes, at the screen's right edge")
+        << QRect(200, 0, 1300, 900) << QRect(1120, 0, 480, 600);
+    QTest::newRow("the window fills the screen")
+        << QRect(0, 0, 1600, 1000) << QRect(1120, 0, 480, 600);
 }
 
 void TestPreview::placement()
 {
     QFETCH(QRect, main);
     QFETCH(QRect, expected);
-    QCOMPARE(
-        previewPlace(main, main.left() + 240, QSize(480, 600), QRect(0, 0, 1600, 1000)), expected);
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect place = previewPlace(main, main.left() + 240, QSize(480, 600), screen);
+    QCOMPARE(place, expected);
+    QVERIFY(screen.contains(place));
+    // The list stays in sight wherever the boxes leave room for the preview.
+    const QRect list(main.topLeft(), QSize(240, main.height()));
+    if (screen.right() + 1 - (main.left() + 240) >= 240)
+        QVERIFY(!place.intersects(list));
 }
 
 void TestPreview::clickingSelectsTheEntry()
