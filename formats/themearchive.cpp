@@ -92,18 +92,14 @@ PackError addMember(archive *a, const QString &archivePath, const QString &name,
     return {};
 }
 
-// A name as a theme may hold it: relative, and never above the folder it is extracted into.
-QString unsafeReason(const QString &name)
+PackError refusedBy(const ArchiveRefusal &refused, const QString &archivePath)
 {
-    if (name.isEmpty() || name.contains(QChar(0)))
-        return u"has no usable name"_s;
-    if (name.startsWith(u'/') || name.startsWith(u'\\')
-        || (name.size() > 1 && name[1] == u':' && name[0].isLetter()))
-        return u"is an absolute path"_s;
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
-    if (parts.contains(u".."_s))
-        return u"climbs out of the target folder with \"..\""_s;
-    return {};
+    using Kind = ArchiveRefusal::Kind;
+    const bool bound = refused.kind == Kind::TooMany || refused.kind == Kind::TooLarge
+        || refused.kind == Kind::TotalTooLarge || refused.kind == Kind::TooDeep
+        || refused.kind == Kind::TooLong;
+    return failure(
+        bound ? ErrorNumber::OutOfMemory : ErrorNumber::FileAccess, archivePath, refused.text);
 }
 
 // The archive's bytes into out, an open file.
@@ -209,8 +205,7 @@ PackError extractThemeArchive(
         ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT
             | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
-    qint64 entries = 0;
-    qint64 total = 0;
+    ArchiveTally tally(limits);
     for (;;) {
         archive_entry *entry = nullptr;
         const int status = archive_read_next_header(in.get(), &entry);
@@ -219,22 +214,18 @@ PackError extractThemeArchive(
         if (status < ARCHIVE_WARN)
             return failure(ErrorNumber::FileAccess, archivePath,
                 u"broken archive: "_s + archiveMessage(in.get()));
-        if (++entries > limits.maxEntries)
-            return failure(ErrorNumber::OutOfMemory, archivePath,
-                u"more than %1 entries"_s.arg(limits.maxEntries));
-
         const char *utf8 = archive_entry_pathname_utf8(entry);
         const QString name = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
-        if (const QString reason = unsafeReason(name); !reason.isEmpty())
-            return failure(
-                ErrorNumber::FileAccess, archivePath, u"entry \"%1\" %2"_s.arg(name, reason));
         const auto type = archive_entry_filetype(entry);
+        if (const ArchiveRefusal refused = tally.takeName(name, type == AE_IFDIR))
+            return refusedBy(refused, archivePath);
         if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
             return failure(ErrorNumber::FileAccess, archivePath,
                 u"entry \"%1\" is a link or a special file; themes hold neither"_s.arg(name));
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limits.maxEntryBytes)
-            return failure(ErrorNumber::OutOfMemory, archivePath,
-                u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
+        if (archive_entry_size_is_set(entry)) {
+            if (const ArchiveRefusal refused = tally.takeBytes(name, archive_entry_size(entry), 0))
+                return refusedBy(refused, archivePath);
+        }
 
         archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + name).constData());
         archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
@@ -255,13 +246,8 @@ PackError extractThemeArchive(
                 return failure(ErrorNumber::FileAccess, archivePath,
                     u"broken archive: "_s + archiveMessage(in.get()));
             entryBytes = qMax(entryBytes, qint64(offset) + qint64(size));
-            total += qint64(size);
-            if (entryBytes > limits.maxEntryBytes)
-                return failure(ErrorNumber::OutOfMemory, archivePath,
-                    u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
-            if (total > limits.maxTotalBytes)
-                return failure(ErrorNumber::OutOfMemory, archivePath,
-                    u"larger than %1 bytes unpacked"_s.arg(limits.maxTotalBytes));
+            if (const ArchiveRefusal refused = tally.takeBytes(name, entryBytes, qint64(size)))
+                return refusedBy(refused, archivePath);
             if (archive_write_data_block(disk.get(), buffer, size, offset) < ARCHIVE_WARN)
                 return failure(ErrorNumber::FileAccess, archivePath,
                     u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));

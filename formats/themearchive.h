@@ -1,19 +1,12 @@
 #pragma once
 
+#include "archivelimits.h"
 #include "packerror.h"
 #include "themeformat.h"
 
 #include <QList>
 #include <QString>
 #include <utility>
-
-// Bounds for an archive taken from outside: each entry, the whole, and the number of entries.
-struct ArchiveLimits
-{
-    qint64 maxEntries = 40000;
-    qint64 maxEntryBytes = qint64(16) << 20;
-    qint64 maxTotalBytes = qint64(512) << 20;
-};
 
 // A file to pack: its name below the archive's top folder ("/" between folders), and where
 // its bytes are on disk.
@@ -34,8 +27,8 @@ PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
 bool looksLikeArchive(const QString &path);
 
 // Extracts archivePath into targetDir, an existing folder. Refuses, with a one-line reason, an
-// entry that is an absolute path, climbs out with "..", is a link or a special file, or passes
-// a limit. On failure targetDir may hold a part of the archive: extract into a folder of
-// one's own and drop it then.
+// entry that is an absolute path, climbs out with "..", is a link or a special file, is named
+// like a staging folder of ours or named twice, or passes a limit (ArchiveTally). On failure
+// targetDir may hold a part of the archive: extract into a folder of one's own and drop it then.
 PackError extractThemeArchive(
     const QString &archivePath, const QString &targetDir, const ArchiveLimits &limits = {});

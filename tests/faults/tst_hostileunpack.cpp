@@ -33,6 +33,31 @@ QList<Member> manyFiles(int count)
     return members;
 }
 
+// Few members whose paths imply many folders: folders count as entries.
+QList<Member> manyImpliedFolders(int count)
+{
+    QList<Member> members { Pack };
+    for (int i = 0; i < count; ++i)
+        members.append(file("p/" + QByteArray::number(i) + "/a/b/c", {}));
+    return members;
+}
+
+QList<Member> manyFolders(int count)
+{
+    QList<Member> members { Pack };
+    for (int i = 0; i < count; ++i)
+        members.append(folder("p/" + QByteArray::number(i) + '/'));
+    return members;
+}
+
+QByteArray deepName(int depth)
+{
+    QByteArray name = "p";
+    for (int i = 1; i < depth; ++i)
+        name += "/d";
+    return name + "/x.png";
+}
+
 QList<Member> bigFiles(int count, qsizetype size)
 {
     QList<Member> members { Pack };
@@ -83,6 +108,47 @@ void TestHostileUnpack::hostileArchiveIsRefused_data()
         << u"larger than 16777216 bytes"_s;
     QTest::newRow("more entries than the cap")
         << true << manyFiles(40000) << u"more than 40000 entries"_s;
+    QTest::newRow("folders its files imply, past the entry cap")
+        << false << manyImpliedFolders(10000) << u"more than 40000 entries"_s;
+    QTest::newRow("folder entries past the entry cap")
+        << true << manyFolders(40000) << u"more than 40000 entries"_s;
+    QTest::newRow("a member 33 folders deep")
+        << false << QList<Member> { Pack, file(deepName(33), "x") }
+        << u"more than 32 folders deep"_s;
+    QTest::newRow("a member 3,000 folders deep")
+        << false << QList<Member> { Pack, file(deepName(3000), "x") }
+        << u"longer than 1024 bytes"_s;
+    QTest::newRow("a file named twice, tar")
+        << false << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png", "two") }
+        << u"\"p/a.png\" is named twice"_s;
+    QTest::newRow("a file named twice, zip")
+        << true << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png", "two") }
+        << u"\"p/a.png\" is named twice"_s;
+    QTest::newRow("a file named again with \"./\"")
+        << false << QList<Member> { Pack, file("p/a.png", "one"), file("p/./a.png", "two") }
+        << u"\"p/./a.png\" is named twice"_s;
+    QTest::newRow("a file, then a folder of its name")
+        << true << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png/b.png", "two") }
+        << u"is a file and a folder"_s;
+    QTest::newRow("a folder, then a file of its name")
+        << false << QList<Member> { Pack, folder("p/img/"), file("p/img", "two") }
+        << u"\"p/img\" is named twice"_s;
+    QTest::newRow("an export staging folder with its lock and journal")
+        << false
+        << QList<Member> { Pack, Picture, folder(".grinwright-export-AAAAAA/"),
+               file(".grinwright-export-AAAAAA/lock", {}),
+               file(".grinwright-export-AAAAAA/journal", "[]") }
+        << u".grinwright-export-AAAAAA/"_s;
+    QTest::newRow("an unpack staging folder below the top folder")
+        << true << QList<Member> { Pack, Picture, file("p/.grinwright-unpack-abc123/lock", {}) }
+        << u"staging folders"_s;
+    QTest::newRow("an import staging folder in other letter case")
+        << true << QList<Member> { Pack, Picture, file(".Grinwright-Import-abc123/journal", "[]") }
+        << u"staging folders"_s;
+    QTest::newRow("a staging folder behind a backslash")
+        << true
+        << QList<Member> { Pack, Picture, file("p\\.grinwright-sheet-abc123\\journal", "[]") }
+        << u"staging folders"_s;
     QTest::newRow("more bytes in total than the cap")
         << false << bigFiles(33, qsizetype(16) << 20) << u"larger than 536870912 bytes unpacked"_s;
 }
