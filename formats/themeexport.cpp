@@ -87,7 +87,11 @@ PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const 
     const QString parent = dirInfo.absolutePath();
     const bool exists = dirInfo.exists();
     const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
-    const bool apart = exists && !onSameFileSystem(realDir, parent);
+    // A later run undoes a killed one only inside the folder that holds its staging folder:
+    // DIR that is a link to a folder elsewhere is staged there.
+    const bool apart = exists
+        && (QFileInfo(realDir).absolutePath() != QFileInfo(parent).canonicalFilePath()
+            || !onSameFileSystem(realDir, parent));
     Staging staging(apart ? realDir : parent, u"export");
     if (staging.error())
         return staging.error();

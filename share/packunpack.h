@@ -11,6 +11,9 @@ struct UnpackResult
     PackError error;
     QString packFile; // the unpacked pack, in the target folder
     QStringList packs; // when the archive holds several and none was picked: their names
+    // Folders in dir named like staging folders of ours that were not ours to touch, one line
+    // each saying why.
+    QStringList leftAlone;
 };
 
 // Unpacks an archive holding one pack (a .asl at its top or in its one top folder) into dir,

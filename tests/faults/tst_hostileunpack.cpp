@@ -5,6 +5,7 @@
 #include "toolrun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -78,6 +79,8 @@ private slots:
     void hostileArchiveIsRefused();
     void archiveThatIsNoArchive_data();
     void archiveThatIsNoArchive();
+    void plantedStagingFolderIsLeftAlone_data();
+    void plantedStagingFolderIsLeftAlone();
 };
 
 void TestHostileUnpack::hostileArchiveIsRefused_data()
@@ -215,6 +218,133 @@ void TestHostileUnpack::archiveThatIsNoArchive()
     QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
+{
+    // A folder named like a staging folder of ours, as another program could have unpacked it
+    // into the folder: a lock nobody holds and a journal whose moves, followed, would remove
+    // %A (a folder) and put the planted text in place of %B (a file). %O is the folder outside,
+    // %T the folder the command works in.
+    QTest::addColumn<QString>("command"); // unpack, import or export into %T
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("id"); // what the journal says it moved
+    QTest::addColumn<bool>("folderIsLink"); // the staging folder is a link to one in %O
+    QTest::addColumn<QString>("why"); // in the warning; empty where the command does not say
+
+    const QString id = u"1:1"_s;
+    QTest::newRow("unpack: full paths outside")
+        << u"unpack"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("unpack: \"..\" out of the folder")
+        << u"unpack"_s << u"../outside/victim"_s << u"../outside/victim.txt"_s << id << false
+        << u"not a path inside"_s;
+    QTest::newRow("unpack: through a link in the folder")
+        << u"unpack"_s << u"out/victim"_s << u"out/victim.txt"_s << id << false
+        << u"not a path inside"_s;
+    QTest::newRow("unpack: the user's own files, with a made-up identity")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
+    QTest::newRow("unpack: a journal of the old form")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << QString() << false
+        << u"does not say what it moved"_s;
+    QTest::newRow("unpack: the staging folder is a link")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << id << true
+        << u"not a staging folder of ours"_s;
+    QTest::newRow("import: full paths outside")
+        << u"import"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << QString();
+    QTest::newRow("import: the user's own files")
+        << u"import"_s << u"mine"_s << u"mine.asl"_s << id << false << QString();
+    QTest::newRow("export: full paths outside")
+        << u"export"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << QString();
+    QTest::newRow("export: a staging folder that is a link")
+        << u"export"_s << u"mine"_s << u"mine.asl"_s << id << true << QString();
+}
+
+void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, id);
+    QFETCH(bool, folderIsLink);
+    QFETCH(QString, why);
+
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(u"outside"_s);
+    const QString target = dir.filePath(u"packs"_s);
+    const auto expand = [&](QString path) {
+        return path.replace(u"%O"_s, outside).replace(u"%T"_s, target);
+    };
+    QVERIFY(writeFile(outside + u"/victim/keep.txt"_s, "keep me"));
+    QVERIFY(writeFile(outside + u"/victim.txt"_s, "victim bytes"));
+    QVERIFY(writeFile(target + u"/mine/keep.txt"_s, "mine too"));
+    QVERIFY(writeFile(target + u"/mine.asl"_s, "Name = \"Mine\"\r\n"));
+    QVERIFY(QFile::link(outside, target + u"/out"_s));
+
+    const QString planted = target + u"/.grinwright-export-AAAAAA"_s;
+    const QString real = folderIsLink ? outside + u"/planted"_s : planted;
+    const auto move = [&](const QString &name, const QString &to, const QString &kept) {
+        return u"{\"name\": \"%1\", \"target\": \"%2\", \"kept\": \"%3\"%4}"_s.arg(
+            name, expand(to), kept, id.isEmpty() ? QString() : u", \"id\": \"%1\""_s.arg(id));
+    };
+    // The last move's file still staged: a run killed before its last move, to be undone.
+    const QString journal = u"[%1, %2, %3]"_s.arg(move(u"gone-a"_s, a, {}),
+        move(u"gone-b"_s, b, u"kept-1"_s), move(u"files/x"_s, u"x"_s, {}));
+    QVERIFY(writeFile(real + u"/lock"_s, {}));
+    QVERIFY(writeFile(real + u"/journal"_s, journal.toUtf8()));
+    QVERIFY(writeFile(real + u"/kept-1"_s, "the planted text"));
+    QVERIFY(writeFile(real + u"/files/x"_s, "x"));
+    if (folderIsLink)
+        QVERIFY(QFile::link(real, planted));
+    // Every file that must survive, with its bytes: all outside, the user's own, the planted.
+    const auto stateOfAll = [&] {
+        QStringList state;
+        for (const QString &root : { outside, target + u"/mine"_s, real }) {
+            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                state.append(path + u' ' + QString::fromLatin1(readFile(path).toHex()));
+            }
+        }
+        state.sort();
+        return state << QString::fromLatin1(readFile(target + u"/mine.asl"_s));
+    };
+    const QStringList before = stateOfAll();
+
+    const QString source = dir.filePath(u"source"_s);
+    QVERIFY(writeFile(source + u"/Faces.asl"_s,
+        "Name = \"Faces\"\r\nSmiley = \"a.png\", 0, "
+        "\":a\", \":a\"\r\n"));
+    QVERIFY(writeFile(source + u"/a.png"_s,
+        QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 29)));
+    QStringList arguments;
+    if (command == u"unpack") {
+        const QString archive = dir.filePath(u"p.zip"_s);
+        QVERIFY(makeArchive(archive, true, { Pack, Picture }));
+        arguments = QStringList { u"unpack"_s, archive, u"-o"_s, target };
+    } else if (command == u"import") {
+        QCOMPARE(runTool({ u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
+                             dir.filePath(u"Faces"_s) })
+                     .exitCode,
+            0);
+        arguments = QStringList { u"import"_s, dir.filePath(u"Faces"_s), u"-o"_s,
+            target + u"/new.asl"_s };
+    } else {
+        arguments = QStringList { u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s,
+            u"-o"_s, target + u"/Faces"_s };
+    }
+
+    const ToolRun run = runTool(arguments, {}, 60000);
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    if (!why.isEmpty()) {
+        QVERIFY2(run.err.contains(QFile::encodeName(planted) + ": left alone: "), run.err);
+        QVERIFY2(run.err.contains(why.toUtf8()), run.err.constData());
+    }
+    // Nothing the journal names was touched, nor the planted folder itself.
+    QCOMPARE(stateOfAll(), before);
+    QVERIFY(QFileInfo(planted).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestHostileUnpack)
