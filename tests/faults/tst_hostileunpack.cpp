@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,8 @@ private slots:
     void archiveThatIsNoArchive();
     void plantedStagingFolderIsLeftAlone_data();
     void plantedStagingFolderIsLeftAlone();
+    void manyUnpacksIntoOneFolder_data();
+    void manyUnpacksIntoOneFolder();
 };
 
 void TestHostileUnpack::hostileArchiveIsRefused_data()
@@ -345,6 +348,64 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
     // Nothing the journal names was touched, nor the planted folder itself.
     QCOMPARE(stateOfAll(), before);
     QVERIFY(QFileInfo(planted).isDir());
+}
+
+void TestHostileUnpack::manyUnpacksIntoOneFolder_data()
+{
+    QTest::addColumn<bool>("oneArchive"); // else one archive each, under a top folder of its own
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("one archive thirty times") << true << true;
+    QTest::newRow("thirty archives") << false << true;
+    QTest::newRow("thirty archives into a folder none has made") << false << false;
+}
+
+// Thirty at once: each is unpacked or refused saying why, and none loses its staging folder to
+// another.
+void TestHostileUnpack::manyUnpacksIntoOneFolder()
+{
+    QFETCH(bool, oneArchive);
+    QFETCH(bool, folderExists);
+    constexpr int Runs = 30;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"packs"_s);
+    if (folderExists)
+        QVERIFY(QDir().mkpath(target));
+    QList<QProcess *> runs;
+    for (int i = 0; i < Runs; ++i) {
+        const QString archive = dir.filePath(u"p%1.zip"_s.arg(i));
+        const QByteArray top = oneArchive ? "p" : "p" + QByteArray::number(i);
+        if (i == 0 || !oneArchive)
+            QVERIFY(makeArchive(archive, true,
+                { file(top + "/p.asl", Pack.data), file(top + "/a.png", Picture.data) }));
+        auto *process = new QProcess(this);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProgram(QStringLiteral(GRINWRIGHT_PACK_EXE));
+        process->setArguments(
+            { u"unpack"_s, oneArchive ? dir.filePath(u"p0.zip"_s) : archive, u"-o"_s, target });
+        runs.append(process);
+    }
+    for (QProcess *process : std::as_const(runs))
+        process->start();
+    int unpacked = 0;
+    for (QProcess *process : std::as_const(runs)) {
+        QVERIFY(process->waitForFinished(60000));
+        const QByteArray err = process->readAllStandardError();
+        QVERIFY2(!err.contains("No such file or directory"), err.constData());
+        if (process->exitCode() == 0) {
+            QCOMPARE(err, QByteArray());
+            ++unpacked;
+        } else {
+            QCOMPARE(process->exitCode(), 2);
+            QVERIFY2(
+                oneArchive && (err.contains(": already exists") || err.contains(": File exists")),
+                err.constData());
+        }
+        delete process;
+    }
+    QCOMPARE(unpacked, oneArchive ? 1 : Runs);
+    const QStringList left = QDir(target).entryList(
+        { u".grinwright-*"_s }, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHostileUnpack)
