@@ -53,7 +53,22 @@ SheetTexts sheetTexts(const UiTexts &texts)
 QStringList problemLines(const UiTexts &texts, const BundleResult &result)
 {
     QStringList lines;
+    const ArchiveLimits limits;
     for (const BundleResult::Fault &fault : result.faults) {
+        using Kind = ArchiveRefusal::Kind;
+        if (fault.refused == Kind::TotalTooLarge) {
+            lines.append(texts.text(UiText::ProblemTotalTooLarge)
+                             .arg(QString::number(limits.maxTotalBytes)));
+            continue;
+        }
+        if (fault.refused != Kind::None) {
+            lines.append(texts
+                             .text(fault.refused == Kind::TooLarge ? UiText::ProblemTooLarge
+                                                                   : UiText::ProblemArchiveName)
+                             .arg(QString::number(fault.line), fault.path,
+                                 QString::number(limits.maxEntryBytes)));
+            continue;
+        }
         UiText text = UiText::ProblemMissing;
         if (fault.fault == PictureFault::NotRegularFile)
             text = UiText::ProblemNotRegularFile;

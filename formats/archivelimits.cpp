@@ -39,27 +39,43 @@ ArchiveRefusal ArchiveTally::takeName(const QString &name, bool folder)
     if (name.startsWith(u'/') || name.startsWith(u'\\')
         || (name.size() > 1 && name[1] == u':' && name[0].isLetter()))
         return refusal(Kind::Unsafe, name, u"is an absolute path"_s);
-    if (name.toUtf8().size() > m_limits.maxNameBytes)
+    // A character takes at most three bytes in UTF-8 (a pair of surrogates four).
+    if (name.size() * 3 > m_limits.maxNameBytes && name.toUtf8().size() > m_limits.maxNameBytes)
         return refusal(
             Kind::TooLong, name, u"has a name longer than %1 bytes"_s.arg(m_limits.maxNameBytes));
     // "." and empty parts name nothing: "p/./a.png" and "p//a.png" are "p/a.png".
-    QStringList parts;
-    for (const QString &part : QString(name).replace(u'\\', u'/').split(u'/')) {
+    QString path;
+    int depth = 0;
+    bool plain = !name.contains(u'\\');
+    const QString slashed = plain ? name : QString(name).replace(u'\\', u'/');
+    for (const QStringView part : QStringView(slashed).split(u'/')) {
         if (part == u"..")
             return refusal(Kind::Unsafe, name, u"climbs out of the target folder with \"..\""_s);
         if (isReservedPart(part))
             return refusal(Kind::Reserved, name,
                 u"is named like the editor's own staging folders (.grinwright-...)"_s);
-        if (!part.isEmpty() && part != u".")
-            parts.append(part);
+        if (part.isEmpty() || part == u".") {
+            plain = false;
+            continue;
+        }
+        ++depth;
     }
-    if (parts.isEmpty())
+    if (plain) {
+        path = name;
+    } else {
+        QStringList parts;
+        for (const QString &part : slashed.split(u'/', Qt::SkipEmptyParts)) {
+            if (part != u".")
+                parts.append(part);
+        }
+        path = parts.join(u'/');
+    }
+    if (depth == 0)
         return refusal(Kind::Unsafe, name, u"has no usable name"_s);
-    if (parts.size() > m_limits.maxDepth)
+    if (depth > m_limits.maxDepth)
         return refusal(
             Kind::TooDeep, name, u"is more than %1 folders deep"_s.arg(m_limits.maxDepth));
 
-    const QString path = parts.join(u'/');
     qint64 added = 0;
     if (const auto seen = m_names.constFind(path); seen != m_names.cend()) {
         if (!folder || *seen != Seen::ImpliedFolder)

@@ -62,15 +62,21 @@ int errorNumberOf(QFileDevice::FileError error)
     }
 }
 
-// chunk: a buffer for the copy, one for all members.
+// chunk: a buffer for the copy, one for all members. admitted: false once check refused a
+// member; nothing is written then.
 PackError addMember(archive *a, const QString &archivePath, const QString &name,
-    const QString &source, QByteArray &chunk)
+    const QString &source, QByteArray &chunk, const std::function<bool(qint64)> &check,
+    bool &admitted)
 {
     // One look at the open file for its size and time.
     SystemFiles::PlainFileReader file;
     qint64 size = 0, modified = 0;
     if (!file.open(source, size, modified))
         return failure(ErrorNumber::FileAccess, archivePath, u"cannot read "_s + source);
+    if (check && !check(size))
+        admitted = false;
+    if (!admitted)
+        return {};
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -104,7 +110,8 @@ PackError refusedBy(const ArchiveRefusal &refused, const QString &archivePath)
 
 // The archive's bytes into out, an open file.
 PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind kind,
-    const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime)
+    const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime,
+    const MemberCheck &check = {})
 {
     WriteArchive a(archive_write_new());
     // UTF-8 names, whatever the locale: the programs that read themes expect them.
@@ -131,13 +138,20 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
     if (archive_write_header(a.get(), folder.get()) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (const auto &[name, source] : members) {
-        if (PackError error
-            = addMember(a.get(), archivePath, topFolder + u'/' + name, source, chunk))
+    bool admitted = true;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const auto &[name, source] = members.at(i);
+        const auto checkThis = check
+            ? std::function<bool(qint64)>([&](qint64 size) { return check(i, size); })
+            : std::function<bool(qint64)>();
+        if (PackError error = addMember(
+                a.get(), archivePath, topFolder + u'/' + name, source, chunk, checkThis, admitted))
             return error;
         if (out.error() != QFileDevice::NoError)
             break;
     }
+    if (!admitted)
+        return failure(ErrorNumber::FileAccess, archivePath, u"members refused"_s);
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return failure(errorNumberOf(out.error()), archivePath, archiveMessage(a.get()));
     return {};
@@ -146,12 +160,13 @@ PackError writeArchive(QFileDevice &out, const QString &archivePath, ArchiveKind
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members, qint64 folderTime)
+    const QList<ArchiveMember> &members, qint64 folderTime, const MemberCheck &check)
 {
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
-    if (PackError error = writeArchive(out, archivePath, kind, topFolder, members, folderTime))
+    if (PackError error
+        = writeArchive(out, archivePath, kind, topFolder, members, folderTime, check))
         return error;
     if (!out.commit())
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 // A file to pack: its name below the archive's top folder ("/" between folders), and where
@@ -15,8 +16,12 @@ using ArchiveMember = std::pair<QString, QString>;
 // Writes an archive of kind holding topFolder/ and the members below it. The archive
 // replaces archivePath only once complete. The folder takes folderTime (seconds since the
 // epoch), or the time of writing when none is given.
+// check, when given, is asked before each member is written, with its index in members and its
+// size as the open file gives it: one false keeps the archive from being written (the members
+// after it are still opened and asked about, not written).
+using MemberCheck = std::function<bool(qsizetype index, qint64 size)>;
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members, qint64 folderTime = -1);
+    const QList<ArchiveMember> &members, qint64 folderTime = -1, const MemberCheck &check = {});
 
 // The same into a new file at archivePath, unsynced: for a staging folder, whose files are
 // synced at once.

@@ -45,9 +45,11 @@ class TestPublish : public QObject
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
     void bundleOfAnIncompletePackIsOneBox();
+    void bundleOfWhatUnpackRefusesIsOneBox();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
+    void archiveHoldingAStagingFolderIsRefused();
     void previewSavesTheSheet_data();
     void previewSavesTheSheet();
 };
@@ -93,6 +95,25 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
         u"Пакет не упакован. Что в нём нужно исправить:\n\n"
         "строка 11: картинки нет: img\\gone.png\n"
         "строка 12: картинка вне папки пакета: ..\\x.png"_s);
+    QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
+}
+
+void TestPublish::bundleOfWhatUnpackRefusesIsOneBox()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QFile big(pack.file(u"img/big.png"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((qint64(16) << 20) + 1));
+    big.close();
+    QVERIFY(writeFile(
+        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\big.png\", 0, \":a\", \":a\"\r\n"));
+    Editor editor;
+    editor.openFile(pack.pack());
+    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(shown,
+        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
+        "строка 11: картинка больше 16777216 байт, такую распаковка не примет: img\\big.png"_s);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
@@ -161,6 +182,27 @@ void TestPublish::archiveThatIsRefusedChangesNothing()
     QCOMPARE(editor.rows(), rows);
     QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
     QVERIFY(!QFileInfo::exists(pack.path(u"escaped.txt"_s)));
+}
+
+// Opened and then exported with the proposed name, such a folder was once followed.
+void TestPublish::archiveHoldingAStagingFolderIsRefused()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(u"Faces.zip"_s);
+    QVERIFY(makeArchive(archive, true,
+        { file("Faces/Faces.asl", readFile(pack.pack())),
+            file("Faces/.grinwright-export-AAAAAA/lock", {}),
+            file("Faces/.grinwright-export-AAAAAA/journal", "[]") }));
+    Editor editor;
+    editor.dialog.answerFolder(pack.path(u"into"_s));
+    editor.window->openPackFile(archive);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(
+        editor.messages.shown.constFirst().text.startsWith(u"Распаковать не удалось, ошибка 75:"_s),
+        qPrintable(editor.messages.shown.constFirst().text));
+    QVERIFY(editor.window->pack().PackFile.isEmpty());
+    QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
 }
 
 void TestPublish::previewSavesTheSheet_data()
