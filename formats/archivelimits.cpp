@@ -48,7 +48,13 @@ ArchiveRefusal ArchiveTally::takeName(const QString &name, bool folder)
     int depth = 0;
     bool plain = !name.contains(u'\\');
     const QString slashed = plain ? name : QString(name).replace(u'\\', u'/');
-    for (const QStringView part : QStringView(slashed).split(u'/')) {
+    // Walked in place: a bundle asks this for every picture of the largest pack.
+    for (qsizetype start = 0; start <= slashed.size();) {
+        qsizetype end = slashed.indexOf(u'/', start);
+        if (end < 0)
+            end = slashed.size();
+        const QStringView part = QStringView(slashed).sliced(start, end - start);
+        start = end + 1;
         if (part == u"..")
             return refusal(Kind::Unsafe, name, u"climbs out of the target folder with \"..\""_s);
         if (isReservedPart(part))
