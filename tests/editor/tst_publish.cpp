@@ -44,8 +44,8 @@ class TestPublish : public QObject
 
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
+    void bundleOfAnIncompletePackIsOneBox_data();
     void bundleOfAnIncompletePackIsOneBox();
-    void bundleOfWhatUnpackRefusesIsOneBox();
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
@@ -79,41 +79,39 @@ void TestPublish::bundleSavesFirstThenPacksWhatIsOnDisk()
     QCOMPARE(readArchive(pack.path(u"again.zip"_s)).keys(), pack.members());
 }
 
+void TestPublish::bundleOfAnIncompletePackIsOneBox_data()
+{
+    QTest::addColumn<QByteArray>("entries"); // added at line 11
+    QTest::addColumn<qint64>("bigSize"); // of img/big.png, made sparse
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("missing and outside")
+        << QByteArray("Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n"
+                      "Smiley = \"..\\x.png\", 0, \":b\", \":b\"\r\n")
+        << qint64(0)
+        << u"строка 11: картинки нет: img\\gone.png\n"
+           "строка 12: картинка вне папки пакета: ..\\x.png"_s;
+    QTest::newRow("a picture unpack would refuse")
+        << QByteArray("Smiley = \"img\\big.png\", 0, \":a\", \":a\"\r\n") << (qint64(16) << 20) + 1
+        << u"строка 11: картинка больше 16777216 байт, такую распаковка не примет: img\\big.png"_s;
+}
+
 void TestPublish::bundleOfAnIncompletePackIsOneBox()
 {
+    QFETCH(QByteArray, entries);
+    QFETCH(qint64, bigSize);
+    QFETCH(QString, lines);
     PublishedPack pack;
     QVERIFY(pack.ok);
-    QVERIFY(writeFile(pack.pack(),
-        readFile(pack.pack()) + "Smiley = \"img\\gone.png\", 0, \":a\", \":a\"\r\n"
-            + "Smiley = \"..\\x.png\", 0, \":b\", \":b\"\r\n"));
+    QFile big(pack.file(u"img/big.png"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(bigSize));
+    big.close();
+    QVERIFY(writeFile(pack.pack(), readFile(pack.pack()) + entries));
     Editor editor;
     editor.openFile(pack.pack());
     const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
     QCOMPARE(editor.messages.shown.size(), 1);
     // In the interface's words, not the tool's.
-    QCOMPARE(shown,
-        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
-        "строка 11: картинки нет: img\\gone.png\n"
-        "строка 12: картинка вне папки пакета: ..\\x.png"_s);
-    QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
-}
-
-void TestPublish::bundleOfWhatUnpackRefusesIsOneBox()
-{
-    PublishedPack pack;
-    QVERIFY(pack.ok);
-    QFile big(pack.file(u"img/big.png"_s));
-    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((qint64(16) << 20) + 1));
-    big.close();
-    QVERIFY(writeFile(
-        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\big.png\", 0, \":a\", \":a\"\r\n"));
-    Editor editor;
-    editor.openFile(pack.pack());
-    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
-    QCOMPARE(editor.messages.shown.size(), 1);
-    QCOMPARE(shown,
-        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
-        "строка 11: картинка больше 16777216 байт, такую распаковка не примет: img\\big.png"_s);
+    QCOMPARE(shown, u"Пакет не упакован. Что в нём нужно исправить:\n\n"_s + lines);
     QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
