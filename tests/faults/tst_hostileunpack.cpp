@@ -234,7 +234,7 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("id"); // what the journal says it moved
     QTest::addColumn<bool>("folderIsLink"); // the staging folder is a link to one in %O
-    QTest::addColumn<QString>("why"); // in the warning; empty where the command does not say
+    QTest::addColumn<QString>("why"); // in the warning line
 
     const QString id = u"1:1"_s;
     QTest::newRow("unpack: full paths outside")
@@ -254,13 +254,14 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
         << u"unpack"_s << u"mine"_s << u"mine.asl"_s << id << true
         << u"not a staging folder of ours"_s;
     QTest::newRow("import: full paths outside")
-        << u"import"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << QString();
+        << u"import"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
     QTest::newRow("import: the user's own files")
-        << u"import"_s << u"mine"_s << u"mine.asl"_s << id << false << QString();
+        << u"import"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
     QTest::newRow("export: full paths outside")
-        << u"export"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << QString();
+        << u"export"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
     QTest::newRow("export: a staging folder that is a link")
-        << u"export"_s << u"mine"_s << u"mine.asl"_s << id << true << QString();
+        << u"export"_s << u"mine"_s << u"mine.asl"_s << id << true
+        << u"not a staging folder of ours"_s;
 }
 
 void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
@@ -341,10 +342,10 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
     const ToolRun run = runTool(arguments, {}, 60000);
     QVERIFY(run.finished);
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    if (!why.isEmpty()) {
-        QVERIFY2(run.err.contains(QFile::encodeName(planted) + ": left alone: "), run.err);
-        QVERIFY2(run.err.contains(why.toUtf8()), run.err.constData());
-    }
+    QVERIFY2(run.err.contains(
+                 "grinwright-pack: warning: " + QFile::encodeName(planted) + ": left alone: "),
+        run.err.constData());
+    QVERIFY2(run.err.contains(why.toUtf8()), run.err.constData());
     // Nothing the journal names was touched, nor the planted folder itself.
     QCOMPARE(stateOfAll(), before);
     QVERIFY(QFileInfo(planted).isDir());
