@@ -42,6 +42,7 @@ int exportCommand(
         = exportPack(pack, options.format.value_or(QString()), dir, options.archive);
     if (exported.error)
         return fail(err, exported.error);
+    warn(err, exported.leftAlone);
     warn(err, englishLines(exported.warnings));
     return ExitCode::Success;
 }
@@ -51,6 +52,7 @@ int importCommand(const QString &source, const QString &outPack, QTextStream &er
     const ImportResult imported = importTheme(source, outPack);
     if (imported.error)
         return fail(err, imported.error);
+    warn(err, imported.leftAlone);
     warn(err, englishLines(imported.warnings));
     return ExitCode::Success;
 }

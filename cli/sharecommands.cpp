@@ -42,6 +42,8 @@ int unpack(const QString &archivePath, const QString &dir, const std::optional<Q
     QTextStream &out, QTextStream &err)
 {
     const UnpackResult result = unpackPack(archivePath, dir, packName.value_or(QString()));
+    for (const QString &line : result.leftAlone)
+        err << "grinwright-pack: warning: " << escapeControls(line) << '\n';
     if (result.error && !result.packs.isEmpty())
         return fail(err,
             u"%1; --pack NAME picks one (error %2)"_s.arg(result.error.description)

@@ -59,14 +59,34 @@ SheetTexts sheetTexts(const UiTexts &texts)
 QStringList problemLines(const UiTexts &texts, const BundleResult &result, const EntryList &list)
 {
     QStringList lines;
+    const ArchiveLimits limits;
     for (const BundleResult::Fault &fault : result.faults) {
+        using Kind = ArchiveRefusal::Kind;
+        if (fault.refused == Kind::TotalTooLarge) {
+            lines.append(texts.text(UiText::ProblemTotalTooLarge)
+                             .arg(QString::number(limits.maxTotalBytes)));
+            continue;
+        }
+        if (fault.refused == Kind::TooMany) {
+            lines.append(
+                texts.text(UiText::ProblemTooMany).arg(QString::number(limits.maxEntries)));
+            continue;
+        }
+        const int number
+            = fault.entry < list.rowCount() ? list.row(fault.entry).number : fault.entry + 1;
+        if (fault.refused != Kind::None) {
+            const QString text
+                = texts.text(fault.refused == Kind::TooLarge ? UiText::ProblemTooLarge
+                                                             : UiText::ProblemArchiveName);
+            lines.append(text.arg(QString::number(fault.line), fault.path,
+                QString::number(limits.maxEntryBytes), QString::number(number)));
+            continue;
+        }
         UiText id = UiText::ProblemMissing;
         if (fault.fault == PictureFault::NotRegularFile)
             id = UiText::ProblemNotRegularFile;
         else if (fault.fault == PictureFault::OutsideFolder)
             id = UiText::ProblemOutside;
-        const int number
-            = fault.entry < list.rowCount() ? list.row(fault.entry).number : fault.entry + 1;
         const QString text = texts.text(id);
         const QString line = QString::number(fault.line);
         // A language file of before the entry was named holds no "%3".

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A folder of our own where a whole theme or picture set is made before it goes into place:
@@ -28,6 +29,9 @@ public:
 
     // Set when the folder could not be made.
     const PackError &error() const { return m_error; }
+    // Folders named like ours that were found and not touched, one line each saying why: not
+    // ours, or a journal that names what it may not.
+    const QStringList &leftAlone() const { return m_leftAlone; }
     QString path() const { return m_path; }
     // name: below the staging folder, "/" between folders.
     QString filePath(const QString &name) const;
@@ -60,9 +64,13 @@ private:
         Taken taken = Taken::ReplaceFile;
     };
     PackError writeJournal();
+    QString belowRoot(const QString &target);
     void undo(qsizetype moved);
 
     QString m_path;
+    QString m_root; // the real folder that holds m_path
+    QString m_lastFolder, m_lastRealFolder;
+    QStringList m_leftAlone;
     PackError m_error;
     int m_lock = -1;
     QList<Move> m_moves;

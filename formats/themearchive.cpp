@@ -94,9 +94,11 @@ int errorNumberOf(QFileDevice::FileError error)
     }
 }
 
-// chunk: a buffer for the copy, one for all members.
+// chunk: a buffer for the copy, one for all members. admitted: false once check refused a
+// member; nothing is written then.
 PackError addMember(archive *a, ArchiveOutput *zip, const QString &archivePath, const QString &name,
-    const QString &source, const Replaced &replaced, QByteArray &chunk, QList<qint64> &times)
+    const QString &source, const Replaced &replaced, QByteArray &chunk, QList<qint64> &times,
+    const std::function<bool(qint64)> &check, bool &admitted)
 {
     // One look at the open file for its size and time.
     SystemFiles::PlainFileReader file;
@@ -106,6 +108,10 @@ PackError addMember(archive *a, ArchiveOutput *zip, const QString &archivePath, 
     if (replaced.exists && file.identity() == replaced.identity)
         return failure(ErrorNumber::FileAccess, archivePath,
             u"is %1, which the archive would hold"_s.arg(source));
+    if (check && !check(size))
+        admitted = false;
+    if (!admitted)
+        return {};
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -127,24 +133,20 @@ PackError addMember(archive *a, ArchiveOutput *zip, const QString &archivePath, 
     return {};
 }
 
-// A name as a theme may hold it: relative, and never above the folder it is extracted into.
-QString unsafeReason(const QString &name)
+PackError refusedBy(const ArchiveRefusal &refused, const QString &archivePath)
 {
-    if (name.isEmpty() || name.contains(QChar(0)))
-        return u"has no usable name"_s;
-    if (name.startsWith(u'/') || name.startsWith(u'\\')
-        || (name.size() > 1 && name[1] == u':' && name[0].isLetter()))
-        return u"is an absolute path"_s;
-    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
-    if (parts.contains(u".."_s))
-        return u"climbs out of the target folder with \"..\""_s;
-    return {};
+    using Kind = ArchiveRefusal::Kind;
+    const bool bound = refused.kind == Kind::TooMany || refused.kind == Kind::TooLarge
+        || refused.kind == Kind::TotalTooLarge || refused.kind == Kind::TooDeep
+        || refused.kind == Kind::TooLong;
+    return failure(
+        bound ? ErrorNumber::OutOfMemory : ErrorNumber::FileAccess, archivePath, refused.text);
 }
 
 // The archive's bytes into out, an open file.
 PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKind kind,
     const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime,
-    const Replaced &replaced = {})
+    const Replaced &replaced = {}, const MemberCheck &check = {})
 {
     ArchiveOutput out(file, kind == ArchiveKind::Zip);
     ArchiveOutput *const zip = kind == ArchiveKind::Zip ? &out : nullptr;
@@ -177,13 +179,20 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
     if (PackError error = writeHeader(a.get(), zip, folder.get(), archivePath, times))
         return error;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
-    for (const auto &[name, source] : members) {
-        if (PackError error = addMember(
-                a.get(), zip, archivePath, topFolder + u'/' + name, source, replaced, chunk, times))
+    bool admitted = true;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const auto &[name, source] = members.at(i);
+        const auto checkThis = check
+            ? std::function<bool(qint64)>([&](qint64 size) { return check(i, size); })
+            : std::function<bool(qint64)>();
+        if (PackError error = addMember(a.get(), zip, archivePath, topFolder + u'/' + name, source,
+                replaced, chunk, times, checkThis, admitted))
             return error;
         if (file.error() != QFileDevice::NoError)
             break;
     }
+    if (!admitted)
+        return failure(ErrorNumber::FileAccess, archivePath, u"members refused"_s);
     if (zip)
         zip->hold();
     const bool closed = archive_write_close(a.get()) == ARCHIVE_OK;
@@ -222,14 +231,14 @@ PackError entryName(archive_entry *entry, const QString &archivePath, const Arch
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members, qint64 folderTime)
+    const QList<ArchiveMember> &members, qint64 folderTime, const MemberCheck &check)
 {
     const Replaced replaced = replacedBy(archivePath);
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
     if (PackError error
-        = writeArchive(out, archivePath, kind, topFolder, members, folderTime, replaced))
+        = writeArchive(out, archivePath, kind, topFolder, members, folderTime, replaced, check))
         return error;
     if (!out.commit())
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
@@ -283,8 +292,7 @@ PackError extractThemeArchive(const QString &archivePath, const QString &targetD
         ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT
             | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
-    qint64 entries = 0;
-    qint64 total = 0;
+    ArchiveTally tally(limits);
     QByteArray codePage; // chosen at the first name that is not UTF-8
     for (;;) {
         archive_entry *entry = nullptr;
@@ -294,23 +302,19 @@ PackError extractThemeArchive(const QString &archivePath, const QString &targetD
         if (status < ARCHIVE_WARN)
             return failure(ErrorNumber::FileAccess, archivePath,
                 u"broken archive: "_s + archiveMessage(in.get()));
-        if (++entries > limits.maxEntries)
-            return failure(ErrorNumber::OutOfMemory, archivePath,
-                u"more than %1 entries"_s.arg(limits.maxEntries));
-
         QString name;
         if (PackError error = entryName(entry, archivePath, limits, fit, codePage, name))
             return error;
-        if (const QString reason = unsafeReason(name); !reason.isEmpty())
-            return failure(
-                ErrorNumber::FileAccess, archivePath, u"entry \"%1\" %2"_s.arg(name, reason));
         const auto type = archive_entry_filetype(entry);
+        if (const ArchiveRefusal refused = tally.takeName(name, type == AE_IFDIR))
+            return refusedBy(refused, archivePath);
         if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
             return failure(ErrorNumber::FileAccess, archivePath,
                 u"entry \"%1\" is a link or a special file; themes hold neither"_s.arg(name));
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limits.maxEntryBytes)
-            return failure(ErrorNumber::OutOfMemory, archivePath,
-                u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
+        if (archive_entry_size_is_set(entry)) {
+            if (const ArchiveRefusal refused = tally.takeBytes(name, archive_entry_size(entry), 0))
+                return refusedBy(refused, archivePath);
+        }
 
         archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + name).constData());
         archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
@@ -331,13 +335,8 @@ PackError extractThemeArchive(const QString &archivePath, const QString &targetD
                 return failure(ErrorNumber::FileAccess, archivePath,
                     u"broken archive: "_s + archiveMessage(in.get()));
             entryBytes = qMax(entryBytes, qint64(offset) + qint64(size));
-            total += qint64(size);
-            if (entryBytes > limits.maxEntryBytes)
-                return failure(ErrorNumber::OutOfMemory, archivePath,
-                    u"entry \"%1\" is larger than %2 bytes"_s.arg(name).arg(limits.maxEntryBytes));
-            if (total > limits.maxTotalBytes)
-                return failure(ErrorNumber::OutOfMemory, archivePath,
-                    u"larger than %1 bytes unpacked"_s.arg(limits.maxTotalBytes));
+            if (const ArchiveRefusal refused = tally.takeBytes(name, entryBytes, qint64(size)))
+                return refusedBy(refused, archivePath);
             if (archive_write_data_block(disk.get(), buffer, size, offset) < ARCHIVE_WARN)
                 return failure(ErrorNumber::FileAccess, archivePath,
                     u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));

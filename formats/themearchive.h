@@ -1,20 +1,14 @@
 #pragma once
 
 #include "archivenames.h"
+#include "archivelimits.h"
 #include "packerror.h"
 #include "themeformat.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
-
-// Bounds for an archive taken from outside: each entry, the whole, and the number of entries.
-struct ArchiveLimits
-{
-    qint64 maxEntries = 40000;
-    qint64 maxEntryBytes = qint64(16) << 20;
-    qint64 maxTotalBytes = qint64(512) << 20;
-};
 
 // A file to pack: its name below the archive's top folder ("/" between folders), and where
 // its bytes are on disk.
@@ -24,8 +18,12 @@ using ArchiveMember = std::pair<QString, QString>;
 // replaces archivePath only once complete, and never a file it would hold (under whatever
 // name). The folder takes folderTime (seconds since the epoch), or the time of writing when
 // none is given; a zip's times are UTC, so that the bytes are the same in every time zone.
+// check, when given, is asked before each member is written, with its index in members and its
+// size as the open file gives it: one false keeps the archive from being written (the members
+// after it are still opened and asked about, not written).
+using MemberCheck = std::function<bool(qsizetype index, qint64 size)>;
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
-    const QList<ArchiveMember> &members, qint64 folderTime = -1);
+    const QList<ArchiveMember> &members, qint64 folderTime = -1, const MemberCheck &check = {});
 
 // The same into a new file at archivePath, unsynced: for a staging folder, whose files are
 // synced at once.
@@ -36,10 +34,11 @@ PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
 bool looksLikeArchive(const QString &path);
 
 // Extracts archivePath into targetDir, an existing folder. Refuses, with a one-line reason, an
-// entry that is an absolute path, climbs out with "..", is a link or a special file, or passes
-// a limit. On failure targetDir may hold a part of the archive: extract into a folder of
-// one's own and drop it then. Names that are not UTF-8 are read in the code page that fit
-// finds most names of (without one, the first that reads them all); one that reads in none,
-// or two entries that would read as one name, are refused.
+// entry that is an absolute path, climbs out with "..", is a link or a special file, is named
+// like a staging folder of ours or named twice, or passes a limit (ArchiveTally). On failure
+// targetDir may hold a part of the archive: extract into a folder of one's own and drop it then.
+// Names that are not UTF-8 are read in the code page that fit finds most names of (without
+// one, the first that reads them all); one that reads in none, or two entries that would read
+// as one name, are refused.
 PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
     const ArchiveLimits &limits = {}, const NameFit &fit = {});

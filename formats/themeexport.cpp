@@ -81,14 +81,19 @@ struct Picture
 // when DIR is new, else on DIR's own file system (a mount point, a link to a folder
 // elsewhere), with the package staged beside DIR.
 PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
-    const QList<Picture> &pictures, bool archive, QStringList &written)
+    const QList<Picture> &pictures, bool archive, QStringList &written, QStringList &leftAlone)
 {
     const QString target = dirInfo.absoluteFilePath();
     const QString parent = dirInfo.absolutePath();
     const bool exists = dirInfo.exists();
     const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
-    const bool apart = exists && !onSameFileSystem(realDir, parent);
+    // A later run undoes a killed one only inside the folder that holds its staging folder:
+    // DIR that is a link to a folder elsewhere is staged there.
+    const bool apart = exists
+        && (QFileInfo(realDir).absolutePath() != QFileInfo(parent).canonicalFilePath()
+            || !onSameFileSystem(realDir, parent));
     Staging staging(apart ? realDir : parent, u"export");
+    leftAlone.append(staging.leftAlone());
     if (staging.error())
         return staging.error();
     if (PackError error = staging.makeFolder(u"theme"_s))
@@ -113,6 +118,8 @@ PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const 
     std::optional<Staging> packageStaging;
     if (archive) {
         Staging &beside = apart ? packageStaging.emplace(parent, u"export") : staging;
+        if (packageStaging)
+            leftAlone.append(packageStaging->leftAlone());
         if (beside.error())
             return beside.error();
         if (PackError error = writeThemeArchiveFile(
@@ -274,7 +281,8 @@ ExportResult exportPack(
         return result;
     }
 
-    if (PackError error = writeTheme(dirInfo, *format, index, pictures, archive, result.written))
+    if (PackError error
+        = writeTheme(dirInfo, *format, index, pictures, archive, result.written, result.leftAlone))
         result.error = error;
     return result;
 }

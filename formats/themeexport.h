@@ -12,6 +12,8 @@ struct ExportResult
     PackError error; // set: nothing was written
     QList<ThemeWarning> warnings; // one per kind of loss, for the user to read
     QStringList written; // the index file and, when asked for, the archive
+    // Folders named like staging folders of ours where it staged, not ours to touch.
+    QStringList leftAlone;
 };
 
 // Writes pack as a theme of the named format into dir (made when missing; its parent must

@@ -236,6 +236,7 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
     QString pictureDir = found.folder;
     ImportResult result;
     result.warnings = read.readNotes;
+    result.leftAlone = staging.leftAlone();
     if (!inPlace) {
         const QString wanted = folderNameFor(read.name);
         const QString name = freeFolderName(outDir, wanted);

@@ -13,6 +13,8 @@ struct ImportResult
     PackError error; // set: nothing was written
     QList<ThemeWarning> warnings; // what the theme held that the pack could not take
     SmilePack pack; // the pack as written to outPack; a new pack, written whole
+    // Folders named like staging folders of ours beside outPack that were not ours to touch.
+    QStringList leftAlone;
 };
 
 // Reads the theme at source (a theme folder, its index file, or a .zip, .jisp or .tar.gz of

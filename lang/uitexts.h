@@ -88,6 +88,11 @@ enum class UiText {
     ProblemNotRegularFile,
     ProblemOutside,
     ProblemLeftOut, // "%1" how many entry lines, "%2" the cap
+    // What unpack would refuse: "%1" the entry's line, "%2" the picture's path, "%3" the cap.
+    ProblemTooLarge,
+    ProblemArchiveName,
+    ProblemTotalTooLarge, // "%1" the cap in bytes
+    ProblemTooMany, // "%1" the cap of files and folders
     // The preview
     PreviewTitle, // "%1" the pack's file name
     PreviewButton,

@@ -68,8 +68,6 @@ QString makeUniqueFolder(const QString &pattern);
 int takeLock(const QString &fresh, const QString &lock);
 // True, holding the lock in fd, when nobody holds lock any more.
 bool lockOwnerGone(const QString &lock, int &fd);
-// True when folder's lock never got its name and nobody holds fresh (or folder is empty).
-bool unlockedFresh(const QString &folder, const QString &fresh);
 void releaseLock(int fd);
 // Names looked at without following a link.
 bool existsNoFollow(const QString &path);
@@ -86,5 +84,24 @@ int syncFileSystem(const QString &folder);
 // A rename is on the disk once its folder is.
 void syncFolder(const QString &folder);
 bool sameDevice(const QString &a, const QString &b);
+
+// What a name is, looked at without following a link.
+struct Node
+{
+    bool exists = false;
+    bool isFolder = false;
+    bool isPlainFile = false;
+    bool isLink = false;
+    bool ours = false; // owned by the user this process runs as
+    quint64 links = 0;
+    QString id; // device and inode: the same while the thing is renamed on its file system
+};
+Node lookNoFollow(const QString &path);
+// Whether the open file fd is the one path names (not a link).
+bool isSameFile(int fd, const QString &path);
+// A lock on the folder itself among the runs that stage in it: shared while a staging folder
+// is made and its lock taken, exclusive while a folder without a lock is taken for a dead
+// run's. Waits; -1 where the file system has no such locks.
+int lockFolder(const QString &folder, bool exclusive);
 
 } // namespace SystemFiles

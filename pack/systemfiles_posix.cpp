@@ -1,6 +1,5 @@
 #include "systemfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -145,17 +144,6 @@ bool lockOwnerGone(const QString &lock, int &fd)
     return false;
 }
 
-bool unlockedFresh(const QString &folder, const QString &fresh)
-{
-    const int fd = ::open(name(fresh).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return QDir(folder).isEmpty(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const bool gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return gone;
-}
-
 void releaseLock(int fd)
 {
     if (fd >= 0)
@@ -239,6 +227,52 @@ bool sameDevice(const QString &a, const QString &b)
     };
     return ::stat(name(a).constData(), &first) == 0 && ::stat(name(b).constData(), &second) == 0
         && first.st_dev == second.st_dev;
+}
+
+Node lookNoFollow(const QString &path)
+{
+    struct stat info
+    {
+    };
+    Node node;
+    if (::lstat(name(path).constData(), &info) != 0)
+        return node;
+    node.exists = true;
+    node.isFolder = S_ISDIR(info.st_mode);
+    node.isPlainFile = S_ISREG(info.st_mode);
+    node.isLink = S_ISLNK(info.st_mode);
+    node.ours = info.st_uid == ::geteuid();
+    node.links = quint64(info.st_nlink);
+    node.id = QString::number(quint64(info.st_dev)) + u':' + QString::number(quint64(info.st_ino));
+    return node;
+}
+
+bool isSameFile(int fd, const QString &path)
+{
+    struct stat open
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &open) == 0 && ::lstat(name(path).constData(), &named) == 0
+        && S_ISREG(named.st_mode) && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+int lockFolder(const QString &folder, bool exclusive)
+{
+    const int fd = ::open(name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int result = 0;
+    do
+        result = ::flock(fd, exclusive ? LOCK_EX : LOCK_SH);
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void syncFolder(const QString &folder)

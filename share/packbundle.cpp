@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +34,39 @@ QString topFolderOf(const QFileInfo &packInfo)
     return dotsOnly ? u"pack"_s : base;
 }
 
+struct Named
+{
+    int line = 0; // counted from 1; 0 for the pack file itself
+    int entry = 0; // the first entry naming it
+    QString path; // as the entry gives it
+};
+
+// Members unpack would refuse, as problems of the pack: one line each, the whole once.
+struct Refusals
+{
+    const QString &packPath;
+    const QHash<QString, Named> &taken;
+    BundleResult &result;
+    bool totalSaid = false;
+
+    bool add(const QString &member, const ArchiveRefusal &refused)
+    {
+        if (!refused)
+            return true;
+        const bool whole = refused.kind == ArchiveRefusal::Kind::TotalTooLarge
+            || refused.kind == ArchiveRefusal::Kind::TooMany;
+        if (whole && totalSaid)
+            return false;
+        totalSaid = totalSaid || whole;
+        const Named named = whole ? Named {} : taken.value(member);
+        const QString where = named.line > 0 ? u"%1:%2"_s.arg(packPath).arg(named.line) : packPath;
+        result.problems.append(u"%1: %2, which unpack refuses"_s.arg(where, refused.text));
+        result.faults.append({ named.line, named.entry, PictureFault::None,
+            named.path.isEmpty() ? member : named.path, refused.kind });
+        return false;
+    }
+};
+
 } // namespace
 
 BundleResult bundlePack(const QString &packPath, const QString &outPath)
@@ -54,7 +87,8 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
         return result;
 
     QList<ArchiveMember> members { { packInfo.fileName(), packInfo.absoluteFilePath() } };
-    QSet<QString> taken { packInfo.fileName() };
+    // By member name: the entry that named it first, for the lines of what unpack would refuse.
+    QHash<QString, Named> taken { { packInfo.fileName(), {} } };
     const QDir packDir(pack.PackDir);
     FolderListings listings;
     PictureConfinement confinement(pack.PackDir);
@@ -72,7 +106,7 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
         }
         const QString name = packDir.relativeFilePath(picture.fileName);
         if (!taken.contains(name)) {
-            taken.insert(name);
+            taken.insert(name, { item.sourceLine + 1, int(k), item.Path });
             members.append({ name, picture.fileName });
         }
     }
@@ -88,7 +122,21 @@ BundleResult bundlePack(const QString &packPath, const QString &outPath)
 
     std::sort(members.begin(), members.end());
     // The folder takes the pack file's time, so that the same pack gives the same bytes.
-    result.error = writeThemeArchive(outPath, kindFor(outPath), topFolderOf(packInfo), members,
-        packInfo.lastModified().toSecsSinceEpoch());
+    const QString top = topFolderOf(packInfo);
+    // What unpack would refuse is not written: the names first, the sizes as each file opens.
+    ArchiveTally tally;
+    Refusals refusals { packPath, taken, result };
+    refusals.add(top + u'/', tally.takeName(top + u'/', true));
+    for (const ArchiveMember &member : std::as_const(members))
+        refusals.add(member.first, tally.takeName(top + u'/' + member.first, false));
+    if (!result.problems.isEmpty())
+        return result;
+    const PackError written = writeThemeArchive(outPath, kindFor(outPath), top, members,
+        packInfo.lastModified().toSecsSinceEpoch(), [&](qsizetype index, qint64 size) {
+            const QString &name = members.at(index).first;
+            return refusals.add(name, tally.takeBytes(top + u'/' + name, size, size));
+        });
+    if (result.problems.isEmpty())
+        result.error = written;
     return result;
 }

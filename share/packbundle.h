@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivelimits.h"
 #include "packerror.h"
 #include "picturefault.h"
 
@@ -20,6 +21,8 @@ struct BundleResult
         int entry = 0;
         PictureFault fault = PictureFault::None;
         QString path;
+        // What unpack would refuse the archive for, where that keeps it from being written.
+        ArchiveRefusal::Kind refused = ArchiveRefusal::Kind::None;
     };
 
     PackError error;
@@ -34,4 +37,5 @@ struct BundleResult
 // Writes the pack file and every picture its entries name into one archive at outPath, under
 // a top folder named after the pack file: a .tar.gz when outPath ends so, a zip otherwise.
 // Members are sorted and keep their files' times, so the same pack gives the same bytes.
+// What unpack would refuse (ArchiveLimits: sizes, count, names) is a problem, not written.
 BundleResult bundlePack(const QString &packPath, const QString &outPath);

@@ -3,6 +3,7 @@
 #include "packreader.h"
 #include "smilepack.h"
 #include "staging.h"
+#include "systemfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,9 +110,10 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
         if (!QFileInfo(target.absolutePath()).isDir())
             return failed(
                 ErrorNumber::PathNotFound, target.absolutePath() + u": folder not found"_s);
-        if (!QDir().mkdir(target.filePath()))
+        // Another unpack into the same folder may have made it meanwhile.
+        madeTarget = QDir().mkdir(target.filePath());
+        if (!madeTarget && !SystemFiles::isFolderNoFollow(target.filePath()))
             return failed(ErrorNumber::FileAccess, dir + u": cannot make the folder"_s);
-        madeTarget = true;
     } else if (!target.isDir()) {
         return failed(ErrorNumber::FileAccess, dir + u": not a folder"_s);
     }
@@ -121,6 +123,7 @@ UnpackResult unpackPack(const QString &archivePath, const QString &dir, const QS
         // Unpacked below the staging folder, apart from its own files.
         Staging staging(target.filePath(), u"unpack");
         const QString files = staging.filePath(u"files"_s);
+        result.leftAlone = staging.leftAlone();
         if (staging.error()) {
             result.error = staging.error();
         } else if (PackError error = staging.makeFolder(u"files"_s)) {

@@ -14,6 +14,9 @@ struct UnpackResult
     QStringList packs; // when the archive holds several and none was picked: their names
     bool noPack = false; // the archive holds no pack, or none of the name asked for
     bool packRefused = false; // the pack check refused the pack: error is the check's
+    // Folders in dir named like staging folders of ours that were not ours to touch, one line
+    // each saying why.
+    QStringList leftAlone;
 };
 
 // Asked of the pack picked, still in the staging folder beside its pictures, before anything

@@ -4,6 +4,7 @@
 #include "sharefixture.h"
 #include "toolrun.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -64,6 +65,8 @@ private slots:
     void bundleRefusesAPackThatIsNotComplete();
     void bundleRefusesWhatItCannotReadOrWrite_data();
     void bundleRefusesWhatItCannotReadOrWrite();
+    void bundleRefusesWhatUnpackWould_data();
+    void bundleRefusesWhatUnpackWould();
     void unpackedBundleReadsAsTheOriginal_data();
     void unpackedBundleReadsAsTheOriginal();
     void unpackNeedsExactlyOnePack();
@@ -345,6 +348,76 @@ void TestShareCli::bundleRefusesWhatItCannotReadOrWrite()
         || !QFileInfo(pack.path(u"fifo.asl"_s)).isFile());
     QVERIFY(QFileInfo(pack.path(u"null.zip"_s)).isSymLink());
     QVERIFY(!QFileInfo::exists(pack.path(u"o.zip"_s)));
+}
+
+void TestShareCli::bundleRefusesWhatUnpackWould_data()
+{
+    QTest::addColumn<QStringList>("pictures"); // below the pack's folder, each named by an entry
+    QTest::addColumn<qint64>("size"); // of each, made sparse
+    QTest::addColumn<QStringList>("problems"); // after "PACK"; %L is the first new entry's line
+
+    const qint64 mib = 1 << 20;
+    QTest::newRow("a picture of 17 MiB")
+        << QStringList { u"img/big.png"_s } << 17 * mib
+        << QStringList {
+               u":%L: entry \"Faces/img/big.png\" is larger than 16777216 bytes, which unpack refuses"_s
+           };
+    QStringList many;
+    for (int i = 0; i < 33; ++i)
+        many.append(u"big/%1.png"_s.arg(i));
+    QTest::newRow("33 pictures of 16 MiB")
+        << many << 16 * mib
+        << QStringList { u": larger than 536870912 bytes unpacked, which unpack refuses"_s };
+    QTest::newRow("a picture 33 folders deep, its top folder among them")
+        << QStringList { u"d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/x.png"_s }
+        << qint64(4)
+        << QStringList { u":%L: entry \"Faces/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/d/"
+                         "d/d/d/d/d/x.png\" is more than 32 folders deep, which unpack refuses"_s };
+    QTest::newRow("a picture in a folder named like a staging folder")
+        << QStringList { u".grinwright-export-abcdef/a.png"_s } << qint64(4)
+        << QStringList { u":%L: entry \"Faces/.grinwright-export-abcdef/a.png\" is named like the "
+                         "editor's own staging folders (.grinwright-...), which unpack refuses"_s };
+    QStringList spread;
+    for (int i = 0; i < 20000; ++i)
+        spread.append(u"f%1/a.png"_s.arg(i));
+    QTest::newRow("more files and folders than unpack takes")
+        << spread << qint64(0)
+        << QStringList { u": more than 40000 entries (files and folders), which unpack refuses"_s };
+}
+
+// One line for each, nothing written, and the pictures as they were.
+void TestShareCli::bundleRefusesWhatUnpackWould()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(qint64, size);
+    QFETCH(QStringList, problems);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QByteArray lines = readFile(pack.pack());
+    const int firstLine = int(lines.count('\n')) + 1;
+    for (const QString &picture : std::as_const(pictures)) {
+        QVERIFY(QDir().mkpath(QFileInfo(pack.file(picture)).path()));
+        QFile file(pack.file(picture));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        lines += "Smiley = \"" + QString(picture).replace(u'/', u'\\').toUtf8()
+            + "\", 0, \":" + QByteArray::number(lines.size()) + "\", \":a\"\r\n";
+    }
+    QVERIFY(writeFile(pack.pack(), lines));
+    const QString out = pack.path(u"Faces.zip"_s);
+
+    const ToolRun run = runTool({ u"bundle"_s, pack.pack(), u"-o"_s, out }, {}, 60000);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 2);
+    QStringList expected;
+    for (const QString &problem : std::as_const(problems))
+        expected.append(
+            pack.pack() + QString(problem).replace(u"%L"_s, QString::number(firstLine)));
+    expected.append(
+        u"grinwright-pack: %1: not bundled, %2 problem(s)"_s.arg(pack.pack()).arg(problems.size()));
+    QCOMPARE(QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts), expected);
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(QFileInfo(pack.file(pictures.first())).size(), size);
+    QCOMPARE(readFile(pack.pack()), lines);
 }
 
 void TestShareCli::unpackedBundleReadsAsTheOriginal_data()

@@ -8,8 +8,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QStringEncoder>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QUrl>
 #include <ctime>
 #include <unistd.h>
@@ -49,6 +49,7 @@ class TestPublish : public QObject
 private slots:
     void bundleSavesFirstThenPacksWhatIsOnDisk();
     void bundleOfAnIncompletePackIsOneBox();
+    void bundleOfAPictureUnpackWouldRefuseIsOneBox();
     void outputThatWouldLoseAFileIsOneBox_data();
     void outputThatWouldLoseAFileIsOneBox();
     void zipFromTheWindowIsTheSameInAnotherTimeZone();
@@ -58,6 +59,7 @@ private slots:
     void archiveOpensAsOpenWould_data();
     void archiveOpensAsOpenWould();
     void archiveThatIsRefusedChangesNothing();
+    void archiveHoldingAStagingFolderIsRefused();
     void archiveMadeOnWindowsOpensWithItsPictures();
     void archiveOfSeveralPacksOffersTheirNames_data();
     void archiveOfSeveralPacksOffersTheirNames();
@@ -120,6 +122,27 @@ void TestPublish::bundleOfAnIncompletePackIsOneBox()
         u"Пакет не упакован. Что в нём нужно исправить:\n\n"
         "Smile № 7, строка 11: картинка вне папки пакета: ..\\x.png\n"
         "Smile № 6, строка 12: картинки нет: img\\gone.png"_s);
+}
+
+// A picture unpack would refuse is refused by bundle too, in the interface's words.
+void TestPublish::bundleOfAPictureUnpackWouldRefuseIsOneBox()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QFile big(pack.file(u"img/big.png"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((qint64(16) << 20) + 1));
+    big.close();
+    QVERIFY(writeFile(
+        pack.pack(), readFile(pack.pack()) + "Smiley = \"img\\big.png\", 0, \":a\", \":a\"\r\n"));
+    Editor editor;
+    editor.openFile(pack.pack());
+    const QString shown = bundleThroughWindow(editor, pack.path(u"out.zip"_s), 0);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(shown,
+        u"Пакет не упакован. Что в нём нужно исправить:\n\n"
+        "Smile № 6, строка 11: картинка больше 16777216 байт, такую распаковка не примет: "
+        "img\\big.png"_s);
+    QVERIFY(!QFileInfo::exists(pack.path(u"out.zip"_s)));
 }
 
 // A language file of before the entries were named gives its own line, and no warning.
@@ -307,6 +330,26 @@ void TestPublish::archiveThatIsRefusedChangesNothing()
     QCOMPARE(editor.rows(), rows);
     QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
     QVERIFY(!QFileInfo::exists(pack.path(u"escaped.txt"_s)));
+}
+
+void TestPublish::archiveHoldingAStagingFolderIsRefused()
+{
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    const QString archive = pack.path(u"Faces.zip"_s);
+    QVERIFY(makeArchive(archive, true,
+        { file("Faces/Faces.asl", readFile(pack.pack())),
+            file("Faces/.grinwright-export-AAAAAA/lock", {}),
+            file("Faces/.grinwright-export-AAAAAA/journal", "[]") }));
+    Editor editor;
+    editor.dialog.answerFolder(pack.path(u"into"_s));
+    editor.window->openPackFile(archive);
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(
+        editor.messages.shown.constFirst().text.startsWith(u"Распаковать не удалось, ошибка 75:"_s),
+        qPrintable(editor.messages.shown.constFirst().text));
+    QVERIFY(editor.window->pack().PackFile.isEmpty());
+    QVERIFY(!QFileInfo::exists(pack.path(u"into"_s)));
 }
 
 void TestPublish::archiveMadeOnWindowsOpensWithItsPictures()

@@ -5,7 +5,9 @@
 #include "toolrun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,31 @@ QList<Member> manyFiles(int count)
     return members;
 }
 
+// Few members whose paths imply many folders: folders count as entries.
+QList<Member> manyImpliedFolders(int count)
+{
+    QList<Member> members { Pack };
+    for (int i = 0; i < count; ++i)
+        members.append(file("p/" + QByteArray::number(i) + "/a/b/c", {}));
+    return members;
+}
+
+QList<Member> manyFolders(int count)
+{
+    QList<Member> members { Pack };
+    for (int i = 0; i < count; ++i)
+        members.append(folder("p/" + QByteArray::number(i) + '/'));
+    return members;
+}
+
+QByteArray deepName(int depth)
+{
+    QByteArray name = "p";
+    for (int i = 1; i < depth; ++i)
+        name += "/d";
+    return name + "/x.png";
+}
+
 QList<Member> bigFiles(int count, qsizetype size)
 {
     QList<Member> members { Pack };
@@ -56,6 +83,10 @@ private slots:
     void namesThatWouldReadAsOneAreRefused();
     void archiveThatIsNoArchive_data();
     void archiveThatIsNoArchive();
+    void plantedStagingFolderIsLeftAlone_data();
+    void plantedStagingFolderIsLeftAlone();
+    void manyUnpacksIntoOneFolder_data();
+    void manyUnpacksIntoOneFolder();
 };
 
 void TestHostileUnpack::hostileArchiveIsRefused_data()
@@ -90,6 +121,47 @@ void TestHostileUnpack::hostileArchiveIsRefused_data()
         << u"larger than 16777216 bytes"_s;
     QTest::newRow("more entries than the cap")
         << true << manyFiles(40000) << u"more than 40000 entries"_s;
+    QTest::newRow("folders its files imply, past the entry cap")
+        << false << manyImpliedFolders(10000) << u"more than 40000 entries"_s;
+    QTest::newRow("folder entries past the entry cap")
+        << true << manyFolders(40000) << u"more than 40000 entries"_s;
+    QTest::newRow("a member 33 folders deep")
+        << false << QList<Member> { Pack, file(deepName(33), "x") }
+        << u"more than 32 folders deep"_s;
+    QTest::newRow("a member 3,000 folders deep")
+        << false << QList<Member> { Pack, file(deepName(3000), "x") }
+        << u"longer than 1024 bytes"_s;
+    QTest::newRow("a file named twice, tar")
+        << false << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png", "two") }
+        << u"\"p/a.png\" is named twice"_s;
+    QTest::newRow("a file named twice, zip")
+        << true << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png", "two") }
+        << u"\"p/a.png\" is named twice"_s;
+    QTest::newRow("a file named again with \"./\"")
+        << false << QList<Member> { Pack, file("p/a.png", "one"), file("p/./a.png", "two") }
+        << u"\"p/./a.png\" is named twice"_s;
+    QTest::newRow("a file, then a folder of its name")
+        << true << QList<Member> { Pack, file("p/a.png", "one"), file("p/a.png/b.png", "two") }
+        << u"is a file and a folder"_s;
+    QTest::newRow("a folder, then a file of its name")
+        << false << QList<Member> { Pack, folder("p/img/"), file("p/img", "two") }
+        << u"\"p/img\" is named twice"_s;
+    QTest::newRow("an export staging folder with its lock and journal")
+        << false
+        << QList<Member> { Pack, Picture, folder(".grinwright-export-AAAAAA/"),
+               file(".grinwright-export-AAAAAA/lock", {}),
+               file(".grinwright-export-AAAAAA/journal", "[]") }
+        << u".grinwright-export-AAAAAA/"_s;
+    QTest::newRow("an unpack staging folder below the top folder")
+        << true << QList<Member> { Pack, Picture, file("p/.grinwright-unpack-abc123/lock", {}) }
+        << u"staging folders"_s;
+    QTest::newRow("an import staging folder in other letter case")
+        << true << QList<Member> { Pack, Picture, file(".Grinwright-Import-abc123/journal", "[]") }
+        << u"staging folders"_s;
+    QTest::newRow("a staging folder behind a backslash")
+        << true
+        << QList<Member> { Pack, Picture, file("p\\.grinwright-sheet-abc123\\journal", "[]") }
+        << u"staging folders"_s;
     QTest::newRow("more bytes in total than the cap")
         << false << bigFiles(33, qsizetype(16) << 20) << u"larger than 536870912 bytes unpacked"_s;
 }
@@ -191,6 +263,192 @@ void TestHostileUnpack::archiveThatIsNoArchive()
     QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
+{
+    // A folder named like a staging folder of ours, as another program could have unpacked it
+    // into the folder: a lock nobody holds and a journal whose moves, followed, would remove
+    // %A (a folder) and put the planted text in place of %B (a file). %O is the folder outside,
+    // %T the folder the command works in.
+    QTest::addColumn<QString>("command"); // unpack, import or export into %T
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("id"); // what the journal says it moved
+    QTest::addColumn<bool>("folderIsLink"); // the staging folder is a link to one in %O
+    QTest::addColumn<QString>("why"); // in the warning line
+
+    const QString id = u"1:1"_s;
+    QTest::newRow("unpack: full paths outside")
+        << u"unpack"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("unpack: \"..\" out of the folder")
+        << u"unpack"_s << u"../outside/victim"_s << u"../outside/victim.txt"_s << id << false
+        << u"not a path inside"_s;
+    QTest::newRow("unpack: through a link in the folder")
+        << u"unpack"_s << u"out/victim"_s << u"out/victim.txt"_s << id << false
+        << u"not a path inside"_s;
+    QTest::newRow("unpack: the user's own files, with a made-up identity")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
+    QTest::newRow("unpack: a journal of the old form")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << QString() << false
+        << u"does not say what it moved"_s;
+    QTest::newRow("unpack: the staging folder is a link")
+        << u"unpack"_s << u"mine"_s << u"mine.asl"_s << id << true
+        << u"not a staging folder of ours"_s;
+    QTest::newRow("import: full paths outside")
+        << u"import"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("import: the user's own files")
+        << u"import"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
+    QTest::newRow("export: full paths outside")
+        << u"export"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("export: a staging folder that is a link")
+        << u"export"_s << u"mine"_s << u"mine.asl"_s << id << true
+        << u"not a staging folder of ours"_s;
+}
+
+void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, id);
+    QFETCH(bool, folderIsLink);
+    QFETCH(QString, why);
+
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(u"outside"_s);
+    const QString target = dir.filePath(u"packs"_s);
+    const auto expand = [&](QString path) {
+        return path.replace(u"%O"_s, outside).replace(u"%T"_s, target);
+    };
+    QVERIFY(writeFile(outside + u"/victim/keep.txt"_s, "keep me"));
+    QVERIFY(writeFile(outside + u"/victim.txt"_s, "victim bytes"));
+    QVERIFY(writeFile(target + u"/mine/keep.txt"_s, "mine too"));
+    QVERIFY(writeFile(target + u"/mine.asl"_s, "Name = \"Mine\"\r\n"));
+    QVERIFY(QFile::link(outside, target + u"/out"_s));
+
+    const QString planted = target + u"/.grinwright-export-AAAAAA"_s;
+    const QString real = folderIsLink ? outside + u"/planted"_s : planted;
+    const auto move = [&](const QString &name, const QString &to, const QString &kept) {
+        return u"{\"name\": \"%1\", \"target\": \"%2\", \"kept\": \"%3\"%4}"_s.arg(
+            name, expand(to), kept, id.isEmpty() ? QString() : u", \"id\": \"%1\""_s.arg(id));
+    };
+    // The last move's file still staged: a run killed before its last move, to be undone.
+    const QString journal = u"[%1, %2, %3]"_s.arg(move(u"gone-a"_s, a, {}),
+        move(u"gone-b"_s, b, u"kept-1"_s), move(u"files/x"_s, u"x"_s, {}));
+    QVERIFY(writeFile(real + u"/lock"_s, {}));
+    QVERIFY(writeFile(real + u"/journal"_s, journal.toUtf8()));
+    QVERIFY(writeFile(real + u"/kept-1"_s, "the planted text"));
+    QVERIFY(writeFile(real + u"/files/x"_s, "x"));
+    if (folderIsLink)
+        QVERIFY(QFile::link(real, planted));
+    // Every file that must survive, with its bytes: all outside, the user's own, the planted.
+    const auto stateOfAll = [&] {
+        QStringList state;
+        for (const QString &root : { outside, target + u"/mine"_s, real }) {
+            QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                state.append(path + u' ' + QString::fromLatin1(readFile(path).toHex()));
+            }
+        }
+        state.sort();
+        return state << QString::fromLatin1(readFile(target + u"/mine.asl"_s));
+    };
+    const QStringList before = stateOfAll();
+
+    const QString source = dir.filePath(u"source"_s);
+    QVERIFY(writeFile(source + u"/Faces.asl"_s,
+        "Name = \"Faces\"\r\nSmiley = \"a.png\", 0, "
+        "\":a\", \":a\"\r\n"));
+    QVERIFY(writeFile(source + u"/a.png"_s,
+        QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 29)));
+    QStringList arguments;
+    if (command == u"unpack") {
+        const QString archive = dir.filePath(u"p.zip"_s);
+        QVERIFY(makeArchive(archive, true, { Pack, Picture }));
+        arguments = QStringList { u"unpack"_s, archive, u"-o"_s, target };
+    } else if (command == u"import") {
+        QCOMPARE(runTool({ u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
+                             dir.filePath(u"Faces"_s) })
+                     .exitCode,
+            0);
+        arguments = QStringList { u"import"_s, dir.filePath(u"Faces"_s), u"-o"_s,
+            target + u"/new.asl"_s };
+    } else {
+        arguments = QStringList { u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s,
+            u"-o"_s, target + u"/Faces"_s };
+    }
+
+    const ToolRun run = runTool(arguments, {}, 60000);
+    QVERIFY(run.finished);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.contains(
+                 "grinwright-pack: warning: " + QFile::encodeName(planted) + ": left alone: "),
+        run.err.constData());
+    QVERIFY2(run.err.contains(why.toUtf8()), run.err.constData());
+    // Nothing the journal names was touched, nor the planted folder itself.
+    QCOMPARE(stateOfAll(), before);
+    QVERIFY(QFileInfo(planted).isDir());
+}
+
+void TestHostileUnpack::manyUnpacksIntoOneFolder_data()
+{
+    QTest::addColumn<bool>("oneArchive"); // else one archive each, under a top folder of its own
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("one archive thirty times") << true << true;
+    QTest::newRow("thirty archives") << false << true;
+    QTest::newRow("thirty archives into a folder none has made") << false << false;
+}
+
+// Thirty at once: each is unpacked or refused saying why, and none loses its staging folder to
+// another.
+void TestHostileUnpack::manyUnpacksIntoOneFolder()
+{
+    QFETCH(bool, oneArchive);
+    QFETCH(bool, folderExists);
+    constexpr int Runs = 30;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"packs"_s);
+    if (folderExists)
+        QVERIFY(QDir().mkpath(target));
+    QList<QProcess *> runs;
+    for (int i = 0; i < Runs; ++i) {
+        const QString archive = dir.filePath(u"p%1.zip"_s.arg(i));
+        const QByteArray top = oneArchive ? "p" : "p" + QByteArray::number(i);
+        if (i == 0 || !oneArchive)
+            QVERIFY(makeArchive(archive, true,
+                { file(top + "/p.asl", Pack.data), file(top + "/a.png", Picture.data) }));
+        auto *process = new QProcess(this);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProgram(QStringLiteral(GRINWRIGHT_PACK_EXE));
+        process->setArguments(
+            { u"unpack"_s, oneArchive ? dir.filePath(u"p0.zip"_s) : archive, u"-o"_s, target });
+        runs.append(process);
+    }
+    for (QProcess *process : std::as_const(runs))
+        process->start();
+    int unpacked = 0;
+    for (QProcess *process : std::as_const(runs)) {
+        QVERIFY(process->waitForFinished(60000));
+        const QByteArray err = process->readAllStandardError();
+        QVERIFY2(!err.contains("No such file or directory"), err.constData());
+        if (process->exitCode() == 0) {
+            QCOMPARE(err, QByteArray());
+            ++unpacked;
+        } else {
+            QCOMPARE(process->exitCode(), 2);
+            QVERIFY2(
+                oneArchive && (err.contains(": already exists") || err.contains(": File exists")),
+                err.constData());
+        }
+        delete process;
+    }
+    QCOMPARE(unpacked, oneArchive ? 1 : Runs);
+    const QStringList left = QDir(target).entryList(
+        { u".grinwright-*"_s }, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHostileUnpack)

@@ -24,6 +24,11 @@ inline Member file(const QByteArray &path, const QByteArray &data)
     return { path, data, AE_IFREG, {}, false };
 }
 
+inline Member folder(const QByteArray &path)
+{
+    return { path, {}, AE_IFDIR, {}, false };
+}
+
 inline Member linkTo(const QByteArray &path, const QByteArray &target)
 {
     return { path, {}, AE_IFLNK, target, false };
