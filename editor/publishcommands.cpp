@@ -2,11 +2,11 @@
 
 #include "linesbox.h"
 
-#include "contactsheet.h"
 #include "filecommands.h"
 #include "messagebox.h"
 #include "packbundle.h"
 #include "packunpack.h"
+#include "sheetsaving.h"
 #include "smilepack.h"
 #include "uitexts.h"
 
@@ -40,13 +40,6 @@ QString proposedFolder(const QString &archive)
         }
     }
     return info.absoluteDir().filePath(name);
-}
-
-SheetTexts sheetTexts(const UiTexts &texts)
-{
-    return { texts.text(UiText::SheetCount), texts.text(UiText::SheetHidden),
-        texts.text(UiText::SheetPicture), texts.text(UiText::SheetCodes),
-        texts.text(UiText::SheetPastedCode), texts.text(UiText::SheetLanguage) };
 }
 
 // The pack's problems in the interface's words, one a line.
@@ -124,8 +117,11 @@ void PublishCommands::unpackAndOpen(const QString &archive)
     m_files.loadPackFile(result.packFile);
 }
 
-void PublishCommands::saveSheet()
+void PublishCommands::saveSheet(QWidget *over, bool withHidden)
 {
+    // One sheet at a time; its progress dialog keeps the windows from asking for another.
+    if (m_sheet)
+        return;
     const UiTexts &texts = m_context.texts;
     const QStringList filters { texts.text(UiText::SheetPictureFilter),
         texts.text(UiText::SheetPageFilter) };
@@ -135,9 +131,5 @@ void PublishCommands::saveSheet()
         return;
     const QString out = withEnding(choice->fileName, choice->filter == 1 ? u".html"_s : u".png"_s,
         { u".png"_s, u".html"_s, u".htm"_s });
-    SheetOptions options;
-    options.texts = sheetTexts(texts);
-    if (const PackError error = writeSheet(m_context.pack, out, options))
-        showLines(m_context, texts.text(UiText::SheetFailed).arg(error.number),
-            failureLines(m_context.texts, error), true);
+    m_sheet = new SheetSaving(m_context, over, out, withHidden);
 }

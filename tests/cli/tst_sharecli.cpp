@@ -23,17 +23,6 @@ QString dumpOf(const QString &pack)
     return run.exitCode == 0 ? QString::fromUtf8(run.out) : u"<dump failed>"_s;
 }
 
-qsizetype pixelsOf(const QImage &image, QColor colour)
-{
-    qsizetype count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
-    }
-    return count;
-}
-
 QImage imageAt(const QString &path)
 {
     return QImage(path).convertToFormat(QImage::Format_RGB32);

@@ -28,6 +28,18 @@ inline QByteArray solidPng(QColor colour, QSize size = QSize(24, 24))
     return solidPicture(colour, "PNG", size);
 }
 
+// How many pixels of image are of colour, so that a test sees what a sheet drew.
+inline qsizetype pixelsOf(const QImage &image, QColor colour)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
+    }
+    return count;
+}
+
 // A PNG of one colour, as large as asked and a few kilobytes all the same (a palette of that
 // one colour, a bit a pixel): what a hostile pack names to make a sheet decode for long.
 inline QByteArray onePalettePng(QSize size, QColor colour)
