@@ -9,6 +9,7 @@
 #include "uitexts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QTimer>
@@ -114,8 +115,12 @@ void SheetSaving::say(const Outcome &outcome) const
             failureLines(texts, outcome.error), true);
         return;
     }
-    QString text = fillPattern(texts.text(UiText::SheetDone),
-        { shortened(texts, outcome.report.written, ShownNames).join(u'\n') });
+    // Images of a large pack are OUT-1.png to OUT-N.png, side by side: the first and the last.
+    const QStringList &written = outcome.report.written;
+    QString where = written.value(0);
+    if (written.size() > 1)
+        where += u" … "_s + QFileInfo(written.constLast()).fileName();
+    QString text = fillPattern(texts.text(UiText::SheetDone), { where });
     if (!outcome.report.problems.isEmpty())
         text += u"\n\n"_s + texts.text(UiText::SheetLeftOut) + u'\n'
             + shortened(texts, problemLines(outcome.report.problems), ShownNames).join(u'\n');

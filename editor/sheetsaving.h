@@ -21,7 +21,7 @@ class SheetSaving : public QObject
     Q_OBJECT
 
 public:
-    // At most so many files and pictures are named in the box; the rest are counted.
+    // At most so many pictures are named in the box; the rest are counted.
     static constexpr int ShownNames = 12;
 
     SheetSaving(

@@ -57,7 +57,7 @@ enum class UiText {
     SheetFailed, // "%1" the error number; the reason follows
     SheetWithHidden,
     SheetProgress, // "%1" the file being written
-    SheetDone, // "%1" the files written, one a line
+    SheetDone, // "%1" the file written ("first … last" of several)
     SheetLeftOut, // the pictures not shown follow, one a line
     SheetPictureMissing, // "%1" the picture as the entry names it, here and below
     SheetPictureNotFile,

@@ -335,6 +335,12 @@ void TestPublish::previewSheetStopsWithoutWriting()
     // Nothing written, nothing of the staging left; the user asked for that, so no box.
     QCOMPARE(filesBelow(dir.path()), before);
     QVERIFY(editor.messages.shown.isEmpty());
+    if (closeWindow)
+        return;
+    // Asked again and left to run: the images side by side, the first and the last named.
+    QCOMPARE(sheetThroughPreview(editor, dir.filePath(u"sheet.png"_s), 0, false),
+        u"Сохранено: %1 … sheet-3.png"_s.arg(dir.filePath(u"sheet-1.png"_s)));
+    QCOMPARE(filesBelow(dir.path()).size(), before.size() + 3);
 }
 
 QTEST_MAIN(TestPublish)
