@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
@@ -31,7 +33,8 @@ constexpr int MinPictureWidth = 84;
 // Keeps one image's memory bounded whatever the pack asks for (4 bytes a pixel), and that of
 // the images drawn at once.
 constexpr qint64 MaxPixels = qint64(32) << 20;
-constexpr qint64 MaxPixelsDrawing = qint64(64) << 20;
+constexpr qint64 MaxPixelsDrawing = qint64(16) << 20;
+constexpr int MaxThreads = 4;
 
 struct Layout
 {
@@ -126,12 +129,11 @@ void pngAppend(png_structp png, png_bytep data, size_t size)
 void pngFlush(png_structp) { }
 
 // Qt's writer tries every filter on every row: five times the time of one filter at a fast
-// level, for a file a tenth smaller. Empty when libpng gives up (memory).
+// level, for a file a tenth smaller. image is RGB32; empty when libpng gives up (memory).
 QByteArray pngOf(const QImage &image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
-    bytes.reserve(qsizetype(rgb.sizeInBytes() / 16));
+    bytes.reserve(qsizetype(image.sizeInBytes() / 16));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -143,14 +145,21 @@ QByteArray pngOf(const QImage &image)
         return {};
     }
     png_set_write_fn(png, &bytes, pngAppend, pngFlush);
-    png_set_IHDR(png, info, png_uint_32(rgb.width()), png_uint_32(rgb.height()), 8,
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
         PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
-    for (int y = 0; y < rgb.height(); ++y)
-        png_write_row(png, rgb.constScanLine(y));
+    // RGB32's rows as they are, its fourth byte dropped: no copy of the image to convert.
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return bytes;
@@ -199,7 +208,12 @@ QList<QByteArray> sheetImages(
     };
 
     QList<SheetProblem> found = faultsOf(entries);
-    SheetPictures pictures(layout.picture, options.cancel);
+    // Threads of their own, and few: each keeps the memory of the largest image it drew (the
+    // allocator's arena), and each draws text with fonts of its own. On the shared pool's
+    // fifteen threads a sheet of the largest pack peaked at 620 MiB.
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, MaxThreads));
+    SheetPictures pictures(layout.picture, options.cancel, &pool);
     const qint64 cellPixels = qint64(layout.cell.width()) * layout.cell.height();
     const qsizetype perImage
         = qsizetype(std::clamp<qint64>(MaxPixels / cellPixels, 1, SheetEntriesPerImage));
@@ -229,16 +243,17 @@ QList<QByteArray> sheetImages(
         while (waited < drawing.size() && pixelsDrawing + pixels > MaxPixelsDrawing)
             waitForOldest();
         pixelsDrawing += pixels;
-        drawing.append({ QtConcurrent::run([&, first, count, ready = std::move(ready)] {
-                            if (cancelled())
-                                return QByteArray();
-                            QByteArray png = drawImage(
-                                layout, title, entries, first, count, ready, options.texts);
-                            const qsizetype now = done += count;
-                            if (options.progress)
-                                options.progress(now, entries.size());
-                            return png;
-                        }),
+        drawing.append({ QtConcurrent::run(&pool,
+                             [&, first, count, ready = std::move(ready)] {
+                                 if (cancelled())
+                                     return QByteArray();
+                                 QByteArray png = drawImage(
+                                     layout, title, entries, first, count, ready, options.texts);
+                                 const qsizetype now = done += count;
+                                 if (options.progress)
+                                     options.progress(now, entries.size());
+                                 return png;
+                             }),
             pixels });
     }
     while (waited < drawing.size())

@@ -165,9 +165,10 @@ DecodedPicture decodePicture(const QString &file, QSize place)
     return isPng(bytes) ? decodePng(bytes, place) : decodeOther(bytes, place);
 }
 
-SheetPictures::SheetPictures(QSize place, const std::atomic_bool *cancel)
+SheetPictures::SheetPictures(QSize place, const std::atomic_bool *cancel, QThreadPool *pool)
     : m_place(place)
     , m_cancel(cancel)
+    , m_pool(pool)
 {
     m_kept.setMaxCost(KeptKiB);
 }
@@ -219,7 +220,7 @@ QHash<QString, QImage> SheetPictures::prepare(const QList<SheetEntry> &entries, 
     const QSize place = m_place;
     const std::atomic_bool *cancel = m_cancel;
     const QList<DecodedPicture> decoded
-        = QtConcurrent::blockingMapped(wanted, [place, cancel](const Wanted &picture) {
+        = QtConcurrent::blockingMapped(m_pool, wanted, [place, cancel](const Wanted &picture) {
               if (cancel && cancel->load())
                   return DecodedPicture {};
               return decodePicture(picture.file, place);

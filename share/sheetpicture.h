@@ -10,6 +10,8 @@
 #include <QString>
 #include <atomic>
 
+class QThreadPool;
+
 // Pictures are outside input. A sheet decodes none larger than the preview shows, from no
 // file larger than the preview reads, and no more pixels in all than a few seconds' work;
 // past a cap a picture is a placeholder and is never decoded.
@@ -61,7 +63,8 @@ DecodedPicture decodePicture(const QString &file, QSize place);
 class SheetPictures
 {
 public:
-    SheetPictures(QSize place, const std::atomic_bool *cancel);
+    // Decoding runs on pool's threads.
+    SheetPictures(QSize place, const std::atomic_bool *cancel, QThreadPool *pool);
 
     // The pictures of entries first to first + count, fitted, by file (null for a crossed
     // box); those new are decoded several at a time, their troubles added to problems.
@@ -73,6 +76,7 @@ private:
 
     QSize m_place;
     const std::atomic_bool *m_cancel;
+    QThreadPool *m_pool;
     qint64 m_budget = SheetPictureCaps::MaxPixelsInAll;
     QHash<QString, QSize> m_sizes; // pictures that passed inspection, as declared
     QSet<QString> m_troubled; // said once, drawn as a box from then on
