@@ -68,7 +68,6 @@ SheetSaving::SheetSaving(
         m_total = total;
         m_done = done;
     };
-    limitPictureMemory();
     // A copy: the user may edit on while the worker draws, and a copy shares its strings.
     m_watcher.setFuture(QtConcurrent::run([pack = m_context.pack, outPath, options] {
         Outcome outcome;

@@ -89,9 +89,9 @@ QByteArray sheetPage(
 PackError writeSheet(const SmilePack &pack, const QString &outPath, const SheetOptions &options,
     SheetReport *report = nullptr);
 
-// Lowers the memory Qt's image readers may take for one picture to what a sheet's cap
-// needs at most, should a header lie; for the whole process, whose other pictures are
-// smaller still. Call on the main thread before the first sheet.
+// Lowers the memory Qt's image readers may take for one picture to what a sheet's caps need,
+// should a header lie. For the whole process: for a program that reads no other pictures (the
+// tool), not the editor, whose picture box shows larger ones. Call before the first sheet.
 void limitPictureMemory();
 
 // Whether outPath ends like a sheet writeSheet makes.
