@@ -129,7 +129,7 @@ void pngAppend(png_structp png, png_bytep data, size_t size)
 void pngFlush(png_structp) { }
 
 // Qt's writer tries every filter on every row: five times the time of one filter at a fast
-// level, for a file a tenth smaller. image is RGB32; empty when libpng gives up (memory).
+// level, for a file an eighth smaller. image is RGB32; empty when libpng gives up (memory).
 QByteArray pngOf(const QImage &image)
 {
     QByteArray bytes;
