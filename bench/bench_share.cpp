@@ -1,5 +1,6 @@
 // bundle and unpack of the largest pack against libarchive writing and extracting the same
-// files alone, and the contact sheet of 1,024 entries.
+// files alone, and the contact sheet of 1,024 entries, of the largest pack, and of the largest
+// pack naming one huge picture.
 #include "contactsheet.h"
 #include "packbundle.h"
 #include "packfixtures.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
@@ -170,6 +172,38 @@ void sheet(benchmark::State &state)
     }
 }
 
+void sheetOfLargest(benchmark::State &state)
+{
+    SmilePack pack = PackFixtures::largest();
+    pack.PackDir = QFileInfo(largestPack()).absolutePath() + u'/';
+    const QString out = scratch().filePath(u"largest.png"_s);
+    for (auto _ : state) {
+        if (writeSheet(pack, out, {}))
+            state.SkipWithError("sheet failed");
+    }
+}
+
+// Every entry of the largest pack names one PNG of 5,600 by 5,600 pixels (a few kilobytes):
+// what a hostile pack would ask a sheet to decode 32,767 times.
+void sheetOfHugePicture(benchmark::State &state)
+{
+    const QString folder = scratch().filePath(u"Huge"_s);
+    QImage huge(5600, 5600, QImage::Format_Mono);
+    huge.fill(1);
+    if (!QDir().mkpath(folder) || !huge.save(folder + u"/huge.png"_s, "PNG"))
+        qFatal("cannot write the huge picture");
+    SmilePack pack = PackFixtures::largest();
+    for (SmileItem &item : pack.Items)
+        item.Path = u"huge.png"_s;
+    pack.PackDir = folder + u'/';
+    const QString out = scratch().filePath(u"huge-sheet.png"_s);
+    for (auto _ : state) {
+        SheetReport report;
+        if (writeSheet(pack, out, {}, &report) || report.problems.size() != 1)
+            state.SkipWithError("sheet failed");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,7 +215,8 @@ int main(int argc, char **argv)
     using Run = void (*)(benchmark::State &);
     const std::pair<const char *, Run> runs[] = { { "Bundle/largest", bundle },
         { "Bundle_baseline/largest", bundleBaseline }, { "Unpack/largest", unpack },
-        { "Unpack_baseline/largest", unpackBaseline }, { "Sheet/1024", sheet } };
+        { "Unpack_baseline/largest", unpackBaseline }, { "Sheet/1024", sheet },
+        { "Sheet/largest", sheetOfLargest }, { "Sheet/largest_huge_picture", sheetOfHugePicture } };
     for (const auto &[name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();

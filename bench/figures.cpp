@@ -104,6 +104,9 @@ struct Limit
 constexpr auto Limits = std::to_array<Limit>({
     // "Well under a second".
     { "sheet_1024", "Sheet/1024", 500.0 },
+    // "Well under 10 s", also when every entry names a picture far past the cap.
+    { "sheet_largest", "Sheet/largest", 5000.0 },
+    { "sheet_largest_huge_picture", "Sheet/largest_huge_picture", 5000.0 },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.

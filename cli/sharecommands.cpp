@@ -65,8 +65,15 @@ int sheet(const QString &packPath, const QString &outPath, bool hidden, QTextStr
     warnLeftOut(err, packPath, loaded);
     SheetOptions options;
     options.withHidden = hidden;
-    if (PackError error = writeSheet(pack, outPath, options))
+    limitPictureMemory();
+    SheetReport report;
+    if (PackError error = writeSheet(pack, outPath, options, &report))
         return failWith(err, error);
+    // Written all the same, as the pack would show in the picker with those pictures gone.
+    for (const SheetProblem &problem : std::as_const(report.problems))
+        err << escapeControls(
+            u"%1:%2: %3"_s.arg(packPath, QString::number(problem.line), sheetProblemText(problem)))
+            << '\n';
     return ExitCode::Success;
 }
 

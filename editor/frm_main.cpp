@@ -259,7 +259,8 @@ void frm_Main::showPreview()
     if (!m_preview) {
         m_preview = new PreviewWindow(&m_pack, this, m_texts);
         m_preview->setSheetCaption(m_texts.text(UiText::SaveSheet));
-        connect(m_preview, &PreviewWindow::sheetWanted, this, [this] { m_publish.saveSheet(); });
+        connect(m_preview, &PreviewWindow::sheetWanted, this,
+            [this](bool withHidden) { m_publish.saveSheet(m_preview, withHidden); });
         connect(m_preview, &PreviewWindow::entryChosen, this,
             [this](int entry) { m_events.selectRow(entry); });
     }

@@ -11,6 +11,7 @@
 #include "outputcheck.h"
 #include "packbundle.h"
 #include "packunpack.h"
+#include "sheetsaving.h"
 #include "smilepack.h"
 #include "uitexts.h"
 
@@ -44,13 +45,6 @@ QString proposedFolder(const QString &archive)
         }
     }
     return info.absoluteDir().filePath(name);
-}
-
-SheetTexts sheetTexts(const UiTexts &texts)
-{
-    return { texts.text(UiText::SheetCount), texts.text(UiText::SheetHidden),
-        texts.text(UiText::SheetPicture), texts.text(UiText::SheetCodes),
-        texts.text(UiText::SheetPastedCode), texts.text(UiText::SheetLanguage) };
 }
 
 // The pack's problems in the interface's words, one a line, each entry named as its row in
@@ -197,8 +191,11 @@ void PublishCommands::unpackAndOpen(const QString &archive)
     m_files.loadPackFile(result.packFile);
 }
 
-void PublishCommands::saveSheet()
+void PublishCommands::saveSheet(QWidget *over, bool withHidden)
 {
+    // One sheet at a time; its progress dialog keeps the windows from asking for another.
+    if (m_sheet)
+        return;
     const UiTexts &texts = m_context.texts;
     const QStringList filters { texts.text(UiText::SheetPictureFilter),
         texts.text(UiText::SheetPageFilter) };
@@ -210,9 +207,5 @@ void PublishCommands::saveSheet()
         { u".png"_s, u".html"_s, u".htm"_s });
     if (refusedOutput(m_context, UiText::SheetFailed, out))
         return;
-    SheetOptions options;
-    options.texts = sheetTexts(texts);
-    if (const PackError error = writeSheet(m_context.pack, out, options))
-        showLines(m_context, texts.text(UiText::SheetFailed).arg(error.number),
-            failureLines(m_context.texts, error), true);
+    m_sheet = new SheetSaving(m_context, over, out, withHidden);
 }

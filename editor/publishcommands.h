@@ -2,9 +2,12 @@
 
 #include "editorcontext.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class FileCommands;
+class QWidget;
+class SheetSaving;
 
 // Sharing a pack through the same code as the command-line tool: one archive of it to
 // publish, an archive unpacked and opened, a contact sheet of its smileys.
@@ -21,10 +24,13 @@ public:
     // The folder to unpack into (proposed: one named after the archive, beside it), then the
     // pack opens as Open opens one.
     void unpackAndOpen(const QString &archive);
-    // The open pack, unsaved edits included, as a picture or a page the save dialog names.
-    void saveSheet();
+    // The open pack, unsaved edits included, hidden entries too when asked, as a picture or
+    // a page the save dialog names; drawn and written off the window's thread, its progress
+    // over the window over.
+    void saveSheet(QWidget *over, bool withHidden);
 
 private:
     EditorContext m_context;
     FileCommands &m_files;
+    QPointer<SheetSaving> m_sheet;
 };

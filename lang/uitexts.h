@@ -63,6 +63,19 @@ enum class UiText {
     SheetPictureFilter,
     SheetPageFilter,
     SheetFailed, // "%1" the error number; the reason follows
+    SheetWithHidden,
+    SheetProgress, // "%1" the file being written
+    SheetDone, // "%1" the file written ("first … last" of several)
+    SheetLeftOut, // the pictures not shown follow, one a line
+    SheetPictureMissing, // "%1" the picture as the entry names it, here and below
+    SheetPictureNotFile,
+    SheetPictureOutside,
+    SheetPictureFileTooLarge,
+    SheetPictureTooLarge, // "%2" its width and height
+    SheetPictureNotPicture,
+    SheetPictureUnreadable,
+    SheetPicturePastBudget, // "%2" the megapixels a sheet decodes in all
+    SheetPicturePastPage, // "%2" the MiB of pictures a page embeds
     SheetCount, // "%1" the number of smileys shown
     SheetHidden,
     SheetPicture,

@@ -48,6 +48,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     , m_pictures(new PictureCache(this))
     , m_button(new QLabel(this))
     , m_saveSheet(new QPushButton(this))
+    , m_sheetHidden(new QCheckBox(m_texts.text(UiText::SheetWithHidden), this))
     , m_grid(new PickerGrid(m_pictures, this))
     , m_message(new QLineEdit(this))
     , m_strict(new QCheckBox(m_texts.text(UiText::StrictCodes), this))
@@ -58,6 +59,7 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     setObjectName(u"frm_Preview"_s);
     m_button->setObjectName(u"img_Button"_s);
     m_saveSheet->setObjectName(u"cmd_SaveSheet"_s);
+    m_sheetHidden->setObjectName(u"chk_SheetHidden"_s);
     m_grid->setObjectName(u"pic_Picker"_s);
     m_message->setObjectName(u"txt_Message"_s);
     m_message->setMaxLength(MaxMessageLength);
@@ -85,6 +87,8 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     buttonRow->addStretch();
     buttonRow->addWidget(m_saveSheet);
     layout->addLayout(buttonRow);
+    // Under the button it serves, so that the window narrows as far as before.
+    layout->addWidget(m_sheetHidden, 0, Qt::AlignRight);
     layout->addWidget(m_grid, 0, Qt::AlignLeft);
     QLabel *messageCaption = captionFor(m_texts.text(UiText::PreviewMessage), this);
     messageCaption->setBuddy(m_message);
@@ -108,7 +112,8 @@ PreviewWindow::PreviewWindow(const SmilePack *pack, QWidget *parent, const UiTex
     layout->addWidget(m_conflictList, 2);
 
     connect(m_grid, &PickerGrid::entryClicked, this, &PreviewWindow::entryChosen);
-    connect(m_saveSheet, &QPushButton::clicked, this, &PreviewWindow::sheetWanted);
+    connect(m_saveSheet, &QPushButton::clicked, this,
+        [this] { emit sheetWanted(m_sheetHidden->isChecked()); });
     connect(m_rendered, &MessageView::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_conflictList, &ConflictList::entryClicked, this, &PreviewWindow::entryChosen);
     connect(m_message, &QLineEdit::textChanged, this, &PreviewWindow::renderMessage);

@@ -53,8 +53,8 @@ public:
 signals:
     // The user picked entry (a cell, a picture of the message, a conflict line).
     void entryChosen(int entry);
-    // The user asked to save the pack's smileys as a picture.
-    void sheetWanted();
+    // The user asked to save the pack's smileys as a picture, the hidden ones too or not.
+    void sheetWanted(bool withHidden);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,6 +77,7 @@ private:
     PictureCache *const m_pictures;
     QLabel *const m_button;
     QPushButton *const m_saveSheet;
+    QCheckBox *const m_sheetHidden;
     PickerGrid *const m_grid;
     QLineEdit *const m_message;
     QCheckBox *const m_strict;

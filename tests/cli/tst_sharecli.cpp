@@ -5,8 +5,10 @@
 #include "toolrun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
@@ -16,6 +18,9 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<RawZipMember>)
+
+// Files below a folder by their paths there, with their bytes.
+using Files = QMap<QString, QByteArray>;
 
 namespace {
 
@@ -31,20 +36,24 @@ QString dumpOf(const QString &pack)
     return run.exitCode == 0 ? QString::fromUtf8(run.out) : u"<dump failed>"_s;
 }
 
-qsizetype pixelsOf(const QImage &image, QColor colour)
-{
-    qsizetype count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
-    }
-    return count;
-}
-
 QImage imageAt(const QString &path)
 {
     return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Every file below folder by its path there, links as where they point.
+Files filesBelow(const QString &folder)
+{
+    Files files;
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        files.insert(QDir(folder).relativeFilePath(path),
+            info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget()) : readFile(path));
+    }
+    return files;
 }
 
 } // namespace
@@ -79,6 +88,8 @@ private slots:
     void severalImagesNeverReplaceAPicture();
     void htmlSheetIsSelfContainedAndEscaped();
     void sheetRefusesABadOutput();
+    void sheetShowsNoPictureItMayNot_data();
+    void sheetShowsNoPictureItMayNot();
     void aDiskThatFillsLeavesNothing_data();
     void aDiskThatFillsLeavesNothing();
 };
@@ -101,7 +112,7 @@ void TestShareCli::bundleHoldsThePackAndItsPicturesAlone()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
 
-    const QMap<QString, QByteArray> entries = readArchive(out);
+    const Files entries = readArchive(out);
     QCOMPARE(entries.keys(), pack.members());
     for (const QString &name : pack.members()) {
         if (!name.endsWith(u'/'))
@@ -695,6 +706,115 @@ void TestShareCli::sheetRefusesABadOutput()
         QCOMPARE(run.err.count('\n'), 1);
     }
     QVERIFY(!QFileInfo(fifo).isFile() && QFileInfo(fifo).exists());
+}
+
+void TestShareCli::sheetShowsNoPictureItMayNot_data()
+{
+    // Files below the temporary folder; the pack is in its "pack" folder. "-> TARGET" makes a
+    // link.
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("pictures"); // of the entries, one each; %D the folder
+    QTest::addColumn<QString>("ending");
+    // On standard error, the pack's name for %P; "*" for the decoder's words.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("shown"); // pictures drawn (of 24 by 24 magenta) or embedded
+
+    const QColor magenta(255, 0, 255);
+    const QByteArray huge = onePalettePng(QSize(5600, 5600), magenta);
+    const QStringList hugeLine { u"%P:1: picture too large to show (5600 x 5600 pixels, at most "
+                                 "1024 x 1024): huge.png"_s };
+    for (const QString &ending : { u"png"_s, u"html"_s }) {
+        QTest::addRow("a picture past the cap, named by 48 entries (%s)", qPrintable(ending))
+            << Files { { u"pack/huge.png"_s, huge } } << QStringList(48, u"huge.png"_s) << ending
+            << hugeLine << 0;
+        QTest::addRow("pictures outside the pack's folder (%s)", qPrintable(ending))
+            << Files { { u"outside.png"_s, solidPng(magenta) },
+                   { u"pack/in.png"_s, solidPng(magenta) },
+                   { u"pack/link.png"_s, "-> ../outside.png" } }
+            << QStringList { u"..\\outside.png"_s, u"%D/outside.png"_s, u"link.png"_s, u"in.png"_s }
+            << ending
+            << QStringList { u"%P:1: picture outside the pack's folder: ..\\outside.png"_s,
+                   u"%P:2: picture outside the pack's folder: %D/outside.png"_s,
+                   u"%P:3: picture outside the pack's folder: link.png"_s }
+            << 1;
+        QTest::addRow("not a picture, and one missing (%s)", qPrintable(ending))
+            << Files { { u"pack/note.png"_s, "not a picture" } }
+            << QStringList { u"note.png"_s, u"gone.png"_s } << ending
+            << QStringList { u"%P:1: not a PNG, GIF, JPEG or BMP picture: note.png"_s,
+                   u"%P:2: picture not found: gone.png"_s }
+            << 0;
+    }
+    // The decoders' own lines ("libpng error", "qt.gui.imageio.jpeg") never show.
+    QTest::newRow("pictures cut short")
+        << Files { { u"pack/cut.png"_s, solidPng(magenta).first(60) },
+               { u"pack/cut.jpg"_s, solidPicture(magenta, "JPEG").first(200) } }
+        << QStringList { u"cut.png"_s, u"cut.jpg"_s, u"cut.png"_s } << u"png"_s
+        << QStringList { u"%P:1: picture does not read (*): cut.png"_s,
+               u"%P:2: picture does not read (*): cut.jpg"_s }
+        << 0;
+    // Of pictures at the cap each, so many are decoded in all, the rest left out.
+    Files many;
+    QStringList pictures;
+    const QByteArray atCap = onePalettePng(QSize(1024, 1024), magenta);
+    for (int i = 0; i < 260; ++i) {
+        pictures.append(u"p%1.png"_s.arg(i));
+        many.insert(u"pack/"_s + pictures.last(), atCap);
+    }
+    QStringList pastBudget;
+    for (int i = 256; i < 260; ++i)
+        pastBudget.append(u"%P:%1: picture not drawn, the sheet's pictures came to 256 megapixels: "
+                          "p%2.png"_s.arg(i + 1)
+                              .arg(i));
+    QTest::newRow("more pixels than a sheet decodes")
+        << many << pictures << u"png"_s << pastBudget << 256;
+}
+
+void TestShareCli::sheetShowsNoPictureItMayNot()
+{
+    QFETCH(Files, files);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, ending);
+    QFETCH(QStringList, lines);
+    QFETCH(int, shown);
+    QTemporaryDir dir;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const QString path = dir.filePath(file.key());
+        if (file->startsWith("-> "))
+            QVERIFY(QFile::link(QString::fromUtf8(file->sliced(3)), path));
+        else
+            QVERIFY(writeFile(path, *file));
+    }
+    QByteArray text;
+    for (const QString &picture : std::as_const(pictures))
+        text += "Smiley = \"" + QString(picture).replace(u"%D"_s, dir.path()).toUtf8()
+            + "\", 0, \":a\", \":a\"\r\n";
+    const QString pack = dir.filePath(u"pack/p.asl"_s);
+    QVERIFY(writeFile(pack, text + "SelectionSize = 24,24\r\n"));
+    const Files before = filesBelow(dir.path());
+
+    const QString out = dir.filePath(u"sheet."_s + ending);
+    const ToolRun run = runTool({ u"sheet"_s, pack, u"-o"_s, out });
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList said = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(said.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line
+            = QString(lines.at(i)).replace(u"%P"_s, pack).replace(u"%D"_s, dir.path());
+        QStringList parts = line.split(u'*');
+        for (QString &part : parts)
+            part = QRegularExpression::escape(part);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(parts.join(u".*")));
+        QVERIFY2(pattern.match(said.at(i)).hasMatch(), qPrintable(said.at(i)));
+    }
+    if (ending == u"png") {
+        QCOMPARE(pixelsOf(imageAt(out), QColor(255, 0, 255)), shown * 24 * 24);
+    } else {
+        QCOMPARE(QString::fromUtf8(readFile(out)).count(u"src=\"data:"_s), shown);
+    }
+    Files after = filesBelow(dir.path());
+    after.remove(QFileInfo(out).fileName());
+    QCOMPARE(after, before);
 }
 
 void TestShareCli::aDiskThatFillsLeavesNothing_data()

@@ -5,9 +5,13 @@
 #include "previewwindow.h"
 #include "sharefixture.h"
 
+#include <QCheckBox>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QUrl>
@@ -40,6 +44,38 @@ bool dropOnWindow(Editor &editor, const QString &fileName)
     return dropped.isAccepted();
 }
 
+PreviewWindow *openPreview(Editor &editor)
+{
+    editor.window->showPreview();
+    return editor.find<PreviewWindow>(u"frm_Preview"_s);
+}
+
+// Asks for a sheet at fileName through the preview, the hidden entries too or not, and waits
+// for the box that says how it ended.
+QString sheetThroughPreview(Editor &editor, const QString &fileName, int filter, bool hidden)
+{
+    PreviewWindow *preview = openPreview(editor);
+    childNamed<QCheckBox>(preview, u"chk_SheetHidden"_s)->setChecked(hidden);
+    const qsizetype before = editor.messages.shown.size();
+    editor.dialog.answer(fileName, filter);
+    childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s)->click();
+    if (!QTest::qWaitFor([&] { return editor.messages.shown.size() > before; }, 60000))
+        return u"<no box>"_s;
+    return editor.messages.shown.constLast().text;
+}
+
+// Every file below folder by its path there, hidden ones too.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 class TestPublish : public QObject
@@ -67,6 +103,10 @@ private slots:
     void archiveWithoutAPackToOpenSaysWhy();
     void previewSavesTheSheet_data();
     void previewSavesTheSheet();
+    void previewSheetSaysWhatItLeftOut_data();
+    void previewSheetSaysWhatItLeftOut();
+    void previewSheetStopsWithoutWriting_data();
+    void previewSheetStopsWithoutWriting();
 };
 
 void TestPublish::bundleSavesFirstThenPacksWhatIsOnDisk()
@@ -483,20 +523,27 @@ void TestPublish::previewSavesTheSheet_data()
 {
     QTest::addColumn<QString>("langFile");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hiddenCaption");
     QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("saved"); // "%1" the file
     QTest::addColumn<QString>("language"); // of the page
     QTest::newRow("Russian") << QString() << u"Сохранить как картинку…"_s
+                             << u"Со скрытыми смайлами"_s
                              << u"<th>Картинка</th><th>Коды</th><th>Вставляемый код</th>"_s
-                             << u"ru"_s;
+                             << u"Сохранено: %1"_s << u"ru"_s;
     QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s << u"Save as picture…"_s
-                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s << u"en"_s;
+                             << u"With the hidden smileys"_s
+                             << u"<th>Picture</th><th>Codes</th><th>Pasted code</th>"_s
+                             << u"Saved: %1"_s << u"en"_s;
 }
 
 void TestPublish::previewSavesTheSheet()
 {
     QFETCH(QString, langFile);
     QFETCH(QString, caption);
+    QFETCH(QString, hiddenCaption);
     QFETCH(QString, heading);
+    QFETCH(QString, saved);
     QFETCH(QString, language);
     PublishedPack pack;
     QVERIFY(pack.ok);
@@ -504,27 +551,116 @@ void TestPublish::previewSavesTheSheet()
     editor.openFile(pack.pack());
     // Unsaved edits show in the sheet, as in the preview.
     editor.entryBox(3)->setText(u"<new>"_s);
-    editor.window->showPreview();
-    auto *preview = editor.find<PreviewWindow>(u"frm_Preview"_s);
+    PreviewWindow *preview = openPreview(editor);
     QVERIFY(preview);
-    auto *button = childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s);
-    QVERIFY(button);
-    QCOMPARE(button->text(), caption);
+    QCOMPARE(childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s)->text(), caption);
+    QCOMPARE(childNamed<QCheckBox>(preview, u"chk_SheetHidden"_s)->text(), hiddenCaption);
 
-    editor.dialog.answer(pack.path(u"sheet"_s), 0);
-    button->click();
-    const QImage image(pack.path(u"sheet.png"_s));
+    // The box says where it wrote, the ending of the filter added.
+    const QString picture = pack.path(u"sheet.png"_s);
+    QCOMPARE(sheetThroughPreview(editor, pack.path(u"sheet"_s), 0, false), saved.arg(picture));
+    const QImage image(picture);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() > 8 * 24 && image.height() > 24);
 
-    editor.dialog.answer(pack.path(u"sheet.html"_s), 1);
-    button->click();
-    const QString page = QString::fromUtf8(readFile(pack.path(u"sheet.html"_s)));
-    QVERIFY2(page.contains(heading), qPrintable(page.left(800)));
-    QVERIFY2(page.startsWith(u"<!DOCTYPE html>\n<html lang=\""_s + language + u"\">"_s),
-        qPrintable(page.left(80)));
-    QVERIFY(page.contains(u"<code>&lt;new&gt;</code>"_s));
+    const QString page = pack.path(u"sheet.html"_s);
+    QCOMPARE(sheetThroughPreview(editor, page, 1, false), saved.arg(page));
+    QString text = QString::fromUtf8(readFile(page));
+    QVERIFY2(text.contains(heading), qPrintable(text.left(800)));
+    QVERIFY2(text.startsWith(u"<!DOCTYPE html>\n<html lang=\""_s + language + u"\">"_s),
+        qPrintable(text.left(80)));
+    QVERIFY(text.contains(u"<code>&lt;new&gt;</code>"_s));
+    QCOMPARE(text.count(u"<tr class=\"hidden\">"_s), 0);
+    // The hidden entries as --hidden gives them.
+    QCOMPARE(sheetThroughPreview(editor, page, 1, true), saved.arg(page));
+    text = QString::fromUtf8(readFile(page));
+    QCOMPARE(text.count(u"<tr class=\"hidden\">"_s), 1);
+    QCOMPARE(editor.messages.shown.size(), 3);
+}
+
+void TestPublish::previewSheetSaysWhatItLeftOut_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("box"); // "%1" the file written
+    QTest::newRow("Russian") << QString()
+                             << u"Сохранено: %1\n\nНе показаны картинки:\n"
+                                "вне папки пакета: ..\\outside.png\n"
+                                "картинки нет: img\\gone.png\n"
+                                "слишком большая (5600 × 5600): img\\huge.png"_s;
+    QTest::newRow("English") << u"" ENGLISH_LANG_INI ""_s
+                             << u"Saved: %1\n\nPictures not shown:\n"
+                                "outside the pack's folder: ..\\outside.png\n"
+                                "picture not found: img\\gone.png\n"
+                                "too large (5600 × 5600): img\\huge.png"_s;
+}
+
+void TestPublish::previewSheetSaysWhatItLeftOut()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, box);
+    PublishedPack pack;
+    QVERIFY(pack.ok);
+    QVERIFY(writeFile(pack.path(u"outside.png"_s), solidPng(Qt::magenta)));
+    QVERIFY(writeFile(pack.file(u"img/huge.png"_s), onePalettePng(QSize(5600, 5600), Qt::magenta)));
+    QVERIFY(writeFile(pack.pack(),
+        readFile(pack.pack()) + "Smiley = \"..\\outside.png\", 0, \":o\", \":o\"\r\n"
+            + "Smiley = \"img\\gone.png\", 0, \":g\", \":g\"\r\n"
+            + "Smiley = \"img\\huge.png\", 0, \":h\", \":h\"\r\n"
+            + "Smiley = \"img\\huge.png\", 0, \":H\", \":H\"\r\n"));
+    Editor editor(langFile);
+    editor.openFile(pack.pack());
+    const QString out = pack.path(u"sheet.png"_s);
+    QCOMPARE(sheetThroughPreview(editor, out, 0, false), box.arg(out));
+    QCOMPARE(pixelsOf(QImage(out).convertToFormat(QImage::Format_RGB32), Qt::magenta), 0);
+}
+
+void TestPublish::previewSheetStopsWithoutWriting_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("Cancel in the progress dialog") << false;
+    QTest::newRow("the main window closing") << true;
+}
+
+void TestPublish::previewSheetStopsWithoutWriting()
+{
+    QFETCH(bool, closeWindow);
+    // Three images' worth of entries, each its own picture: long enough to be stopped.
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 3 * 1024; ++i) {
+        paths.append(u"p%1.png"_s.arg(i));
+        QVERIFY(writeFile(dir.filePath(paths.last()), solidPng(QColor::fromRgb(i))));
+    }
+    const QString packFile = dir.filePath(u"many.asl"_s);
+    QVERIFY(writeFile(packFile, packOf(paths)));
+    const QStringList before = filesBelow(dir.path());
+    Editor editor;
+    editor.openFile(packFile);
+    PreviewWindow *preview = openPreview(editor);
+    editor.dialog.answer(dir.filePath(u"sheet.png"_s), 0);
+    childNamed<QPushButton>(preview, u"cmd_SaveSheet"_s)->click();
+
+    QPointer<QProgressDialog> progress
+        = childNamed<QProgressDialog>(preview, u"dlg_SheetProgress"_s);
+    QCOMPARE(progress->labelText(), u"Сохраняю смайлы в %1…"_s.arg(dir.filePath(u"sheet.png"_s)));
+    if (closeWindow) {
+        editor.window.reset();
+    } else {
+        QPushButton *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), u"Отмена"_s);
+        cancel->click();
+        QTRY_VERIFY_WITH_TIMEOUT(progress.isNull(), 60000);
+    }
+    // Nothing written, nothing of the staging left; the user asked for that, so no box.
+    QCOMPARE(filesBelow(dir.path()), before);
     QVERIFY(editor.messages.shown.isEmpty());
+    if (closeWindow)
+        return;
+    // Asked again and left to run: the images side by side, the first and the last named.
+    QCOMPARE(sheetThroughPreview(editor, dir.filePath(u"sheet.png"_s), 0, false),
+        u"Сохранено: %1 … sheet-3.png"_s.arg(dir.filePath(u"sheet-1.png"_s)));
+    QCOMPARE(filesBelow(dir.path()).size(), before.size() + 3);
 }
 
 QTEST_MAIN(TestPublish)

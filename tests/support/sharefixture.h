@@ -13,15 +13,15 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-// A picture of one colour, so that a sheet shows where it was drawn.
-inline QByteArray solidPng(QColor colour, QSize size = QSize(24, 24))
+// A picture in format, of one colour, so that a sheet shows where it was drawn.
+inline QByteArray solidPicture(QColor colour, const char *format, QSize size = QSize(24, 24))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -44,6 +44,54 @@ inline QMap<QString, QByteArray> folderState(const QString &root)
             state.insert(name, readFile(path));
     }
     return state;
+}
+
+inline QByteArray solidPng(QColor colour, QSize size = QSize(24, 24))
+{
+    return solidPicture(colour, "PNG", size);
+}
+
+// How many pixels of image are of colour, so that a test sees what a sheet drew.
+inline qsizetype pixelsOf(const QImage &image, QColor colour)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] & 0xffffff) == (colour.rgb() & 0xffffff);
+    }
+    return count;
+}
+
+// A PNG of one colour, as large as asked and a few kilobytes all the same (a palette of that
+// one colour, a bit a pixel): what a hostile pack names to make a sheet decode for long.
+inline QByteArray onePalettePng(QSize size, QColor colour)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray body = QByteArray(type) + data;
+        quint32 crc = 0xffffffffu;
+        for (const char byte : body) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(quint32(data.size())) + body + bigEndian(~crc);
+    };
+    const QByteArray header = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height()))
+        + QByteArray("\x01\x03\x00\x00\x00", 5);
+    const char rgb[] = { char(colour.red()), char(colour.green()), char(colour.blue()) };
+    const QByteArray palette(rgb, 3);
+    // Each row: filter byte 0, then index 0 for every pixel; qCompress's zlib stream after its
+    // four bytes of length.
+    const QByteArray rows(qsizetype(size.height()) * (1 + (size.width() + 7) / 8), '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("PLTE", palette)
+        + chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", {});
 }
 
 struct PublishedPack
