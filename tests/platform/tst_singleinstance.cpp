@@ -122,7 +122,10 @@ private slots:
 void TestSingleInstance::packNamedAtStartOpens()
 {
     Editors editors;
-    editors.start(u"first.log"_s, { u"a.asl"_s });
+    // Behind options QApplication takes itself, with their values.
+    editors.start(u"first.log"_s,
+        { u"-style"_s, u"fusion"_s, u"-reverse"_s, u"-qwindowgeometry"_s, u"600x500+0+0"_s,
+            u"a.asl"_s });
     QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
     QCOMPARE(editors.titles(u"first.log"_s).constFirst(), u"Grinwright"_s);
 }
