@@ -16,7 +16,7 @@ inline constexpr qsizetype MaxBytes = MaxFileNameBytes + 1;
 // The running editor's answer once it has taken the message.
 inline constexpr char Answer[] = "ok\n";
 // The later start's word, sent on the answer in time. A start that gave up never sends it, so
-// a running editor that was slow or stopped never opens a file its start has said was not.
+// an editor that was slow or stopped never opens a file after its start said nothing opened.
 inline constexpr char Confirm[] = "go\n";
 
 // An empty name or a full path, as one UTF-8 line; nullopt for a name that cannot be sent.

@@ -162,8 +162,7 @@ void QtSingleInstance::serve(QLocalSocket *socket)
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, fileName] {
         if (!*fileName) {
             const QByteArray received = socket->peek(HandOverMessage::MaxBytes + 1);
-            const qsizetype end = received.indexOf('\n');
-            if (end < 0) {
+            if (!received.contains('\n')) {
                 if (received.size() > HandOverMessage::MaxBytes)
                     socket->abort();
                 return;
