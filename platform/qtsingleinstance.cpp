@@ -153,11 +153,9 @@ void QtSingleInstance::serve(QLocalSocket *socket)
     socket->setReadBufferSize(HandOverMessage::MaxBytes + 1);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // A caller that says nothing is not waited for. The wait outlasts the caller's own, so that
-    // a word sent in time is never cut off; after a stop it may wait unread, and is read first.
-    QTimer::singleShot(CallerPatienceMs, socket, [socket] {
-        socket->waitForReadyRead(0);
-        socket->abort();
-    });
+    // a word sent in time is never cut off; one that waited out a stop of the editor is read
+    // before the expired wait runs, as Qt takes a ready socket before its timers.
+    QTimer::singleShot(CallerPatienceMs, socket, &QLocalSocket::abort);
     auto fileName = std::make_shared<std::optional<QString>>();
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, fileName] {
         if (!*fileName) {

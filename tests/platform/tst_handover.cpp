@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,7 @@ private slots:
     void encodeRefusesWhatCannotBeSent();
     void runningEditorOpensWhatItsCallerConfirms_data();
     void runningEditorOpensWhatItsCallerConfirms();
+    void confirmationWaitingOutAStopIsTaken();
     void unsafeFolder_data();
     void unsafeFolder();
 };
@@ -155,6 +157,44 @@ void TestHandOver::runningEditorOpensWhatItsCallerConfirms()
     QVERIFY(taken);
     QVERIFY(QTest::qWaitFor([&] { return received.contains(marker); }, 20000));
     QCOMPARE(received, opened + QStringList { marker });
+}
+
+void TestHandOver::confirmationWaitingOutAStopIsTaken()
+{
+    QTemporaryDir runtime;
+    QtSingleInstance running(runtime.filePath(u"grinwright"_s));
+    QVERIFY(running.claim(QString()));
+    QStringList received;
+    connect(&running, &SingleInstance::fileHandedOver, this,
+        [&received](const QString &fileName) { received.append(fileName); });
+
+    // The caller has its answer and confirms while the editor is stopped, longer than the
+    // editor waits on a caller: when it goes on, the word is there, and so is its time-out.
+    std::atomic<bool> answered = false;
+    std::atomic<bool> stopped = false;
+    bool confirmed = false;
+    std::thread caller([&] {
+        QLocalSocket socket;
+        socket.connectToServer(running.socketPath());
+        socket.waitForConnected(5000);
+        socket.write("/packs/std.asl\n");
+        socket.waitForBytesWritten(5000);
+        const qsizetype answerSize = qsizetype(sizeof(HandOverMessage::Answer)) - 1;
+        while (socket.bytesAvailable() < answerSize && socket.waitForReadyRead(5000)) { }
+        answered = socket.readAll() == HandOverMessage::Answer;
+        while (answered && !stopped)
+            QThread::msleep(5);
+        socket.write(HandOverMessage::Confirm);
+        confirmed = answered && socket.waitForBytesWritten(5000);
+    });
+    const bool answeredInTime = QTest::qWaitFor([&] { return answered.load(); }, 20000);
+    stopped = true;
+    QThread::msleep(11000);
+    caller.join();
+    QVERIFY(answeredInTime);
+    QVERIFY(confirmed);
+    QVERIFY(QTest::qWaitFor([&] { return !received.isEmpty(); }, 20000));
+    QCOMPARE(received, QStringList { u"/packs/std.asl"_s });
 }
 
 void TestHandOver::unsafeFolder_data()
