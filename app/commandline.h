@@ -13,9 +13,9 @@ struct CommandLine
     QString error; // why the arguments were refused, for Fail
 };
 
-// Reads the editor's arguments (the program's name first). Qt's own options are taken out
-// by QApplication; before it exists they only make the reading Fail, while help and version
-// are still recognised. Of several packs the first is opened (the desktop may pass several).
+// Reads the editor's arguments (the program's name first), before QApplication exists: Qt's own
+// options, which QApplication takes out, are passed over, so that a Fail is final and needs no
+// display. Of several packs the first is opened (the desktop may pass several).
 CommandLine readCommandLine(const QStringList &arguments);
 
 QString commandLineHelp();

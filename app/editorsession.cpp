@@ -3,6 +3,7 @@
 #include "singleinstance.h"
 
 #include <QApplication>
+#include <QThread>
 
 EditorSession::EditorSession(
     const Desktop &desktop, SingleInstance *instance, const QString &langFile, QObject *parent)
@@ -17,9 +18,14 @@ EditorSession::EditorSession(
 void EditorSession::start(const QString &packFile)
 {
     m_window.show();
-    if (!packFile.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, packFile] { m_window.openPackFile(packFile); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, packFile] {
+            m_commandLoopLevel = QThread::currentThread()->loopLevel();
+            if (!packFile.isEmpty())
+                m_window.openPackFile(packFile);
+        },
+        Qt::QueuedConnection);
 }
 
 void EditorSession::receive(const QString &fileName)
@@ -35,8 +41,11 @@ void EditorSession::receive(const QString &fileName)
 
 void EditorSession::openPending()
 {
-    // A command waiting in a dialog must not find another pack open when the dialog returns.
-    if (QApplication::activeModalWidget()) {
+    // A command waiting in a dialog must not find another pack open when the dialog returns,
+    // nor one whose dialog has closed but not yet returned: that command still runs in a loop
+    // of its own.
+    if (QApplication::activeModalWidget()
+        || QThread::currentThread()->loopLevel() > m_commandLoopLevel) {
         m_waitForModal.start();
         return;
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <limits>
+
 class SingleInstance;
 
 // The editor as one start runs it: its window, the pack named at start, and the packs that
@@ -30,4 +32,6 @@ private:
     frm_Main m_window;
     QString m_pending;
     QTimer m_waitForModal;
+    // The event loop the window's commands start from, known once it runs.
+    int m_commandLoopLevel = std::numeric_limits<int>::max();
 };

@@ -36,24 +36,27 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"Grinwright"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(GRINWRIGHT_VERSION));
 
-    // Help and version are answered before there is a QApplication, which needs a display.
-    const CommandLine early = readCommandLine(argumentList(argc, argv));
-    if (early.action == CommandLine::Action::ShowHelp
-        || early.action == CommandLine::Action::ShowVersion) {
+    // Read before there is a QApplication, which needs a display: help, version and arguments
+    // that cannot be used are answered without one.
+    const CommandLine line = readCommandLine(argumentList(argc, argv));
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion: {
         const QCoreApplication core(argc, argv);
         print(stdout,
-            early.action == CommandLine::Action::ShowHelp ? commandLineHelp()
-                                                          : commandLineVersion());
+            line.action == CommandLine::Action::ShowHelp ? commandLineHelp()
+                                                         : commandLineVersion());
         return 0;
+    }
+    case CommandLine::Action::Fail:
+        print(stderr, u"grinwright: %1\nTry 'grinwright --help'.\n"_s.arg(line.error));
+        return 2;
+    case CommandLine::Action::Edit:
+        break;
     }
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(GRINWRIGHT_APP_ID));
-    const CommandLine line = readCommandLine(QCoreApplication::arguments());
-    if (line.action == CommandLine::Action::Fail) {
-        print(stderr, u"grinwright: %1\nTry 'grinwright --help'.\n"_s.arg(line.error));
-        return 2;
-    }
 
     QtSingleInstance instance;
     if (!instance.claim(line.packFile)) {

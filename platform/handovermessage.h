@@ -4,7 +4,8 @@
 #include <QString>
 #include <optional>
 
-// What one start says to the running editor: one file name, nothing else.
+// What one start says to the running editor: one file name, and once it has the answer, its word
+// that it still waits for the file to open.
 namespace HandOverMessage {
 
 // A longer name is no file this system can open.
@@ -14,6 +15,9 @@ inline constexpr qsizetype MaxBytes = MaxFileNameBytes + 1;
 
 // The running editor's answer once it has taken the message.
 inline constexpr char Answer[] = "ok\n";
+// The later start's word, sent on the answer in time. A start that gave up never sends it, so
+// an editor that was slow or stopped never opens a file after its start said nothing opened.
+inline constexpr char Confirm[] = "go\n";
 
 // An empty name or a full path, as one UTF-8 line; nullopt for a name that cannot be sent.
 std::optional<QByteArray> encode(const QString &fileName);

@@ -13,12 +13,17 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A running editor answers within this time even while it opens a large pack.
 constexpr int AnswerTimeoutMs = 5000;
+// How long the running editor waits on one caller, from its call to its last word: longer than
+// the caller waits for the answer.
+constexpr int CallerPatienceMs = 2 * AnswerTimeoutMs;
 // A start that cannot get the start lock in this time goes on without it.
 constexpr int StartLockWaitMs = 3000;
 // The start lock is held only while a start asks and listens; an older one is left over.
@@ -120,7 +125,14 @@ QtSingleInstance::Answer QtSingleInstance::handOver(const QByteArray &message) c
             break;
         answer += socket.read(answerSize - answer.size());
     }
-    return answer == HandOverMessage::Answer ? Answer::Taken : Answer::None;
+    if (answer != HandOverMessage::Answer)
+        return Answer::None;
+    // The editor opens the file only on this word. An editor that has gone since its answer
+    // cannot take it, and one of an earlier version has opened the file already: either way
+    // the answer stands.
+    socket.write(HandOverMessage::Confirm);
+    socket.waitForBytesWritten(AnswerTimeoutMs);
+    return Answer::Taken;
 }
 
 bool QtSingleInstance::listen()
@@ -140,23 +152,40 @@ void QtSingleInstance::serve(QLocalSocket *socket)
 {
     socket->setReadBufferSize(HandOverMessage::MaxBytes + 1);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    // A caller that says nothing is not waited for.
-    QTimer::singleShot(AnswerTimeoutMs, socket, &QLocalSocket::abort);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        const QByteArray received = socket->peek(HandOverMessage::MaxBytes + 1);
-        if (!received.contains('\n')) {
-            if (received.size() > HandOverMessage::MaxBytes)
+    // A caller that says nothing is not waited for. The wait outlasts the caller's own, so that
+    // a word sent in time is never cut off; one that waited out a stop of the editor is read
+    // before the expired wait runs, as Qt takes a ready socket before its timers.
+    QTimer::singleShot(CallerPatienceMs, socket, &QLocalSocket::abort);
+    auto fileName = std::make_shared<std::optional<QString>>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, fileName] {
+        if (!*fileName) {
+            const QByteArray received = socket->peek(HandOverMessage::MaxBytes + 1);
+            if (!received.contains('\n')) {
+                if (received.size() > HandOverMessage::MaxBytes)
+                    socket->abort();
+                return;
+            }
+            // Anything behind the name came before the answer: no caller of ours sends that.
+            *fileName = HandOverMessage::decode(socket->readAll());
+            if (!*fileName) {
                 socket->abort();
-            return;
+                return;
+            }
+            socket->write(HandOverMessage::Answer);
         }
-        const std::optional<QString> fileName = HandOverMessage::decode(socket->readAll());
-        if (!fileName) {
+        constexpr qsizetype ConfirmSize = qsizetype(sizeof(HandOverMessage::Confirm)) - 1;
+        if (socket->bytesAvailable() < ConfirmSize)
+            return;
+        if (socket->readAll() != HandOverMessage::Confirm) {
             socket->abort();
             return;
         }
-        socket->write(HandOverMessage::Answer);
         socket->disconnectFromServer();
-        if (!fileName->isEmpty())
-            emit fileHandedOver(*fileName);
+        if (const QString name = **fileName; !name.isEmpty()) {
+            // Not from inside the socket's signal: what the editor does with the file may wait
+            // in a box, and the socket may be gone when the box returns.
+            QMetaObject::invokeMethod(
+                this, [this, name] { emit fileHandedOver(name); }, Qt::QueuedConnection);
+        }
     });
 }

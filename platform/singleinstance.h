@@ -17,6 +17,7 @@ public:
     virtual bool claim(const QString &fileName) = 0;
 
 signals:
-    // A later start handed over this file, with its full path.
+    // A later start handed over this file, with its full path, and still waited for the answer.
+    // Emitted from the event loop, never from inside the call that carried it.
     void fileHandedOver(const QString &fileName);
 };

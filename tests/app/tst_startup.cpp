@@ -1,12 +1,12 @@
 // The editor's start: its arguments, the packs later starts hand over or the user drops on the
 // window, and Qt's own texts in the interface's language.
 #include "commandline.h"
+#include "editorsession.h"
 #include "fakesingleinstance.h"
 #include "fixedclock.h"
 #include "recordingmessagebox.h"
 #include "recordingurlopener.h"
 #include "scriptedfiledialog.h"
-#include "editorsession.h"
 #include "stocktranslations.h"
 
 #include <QAction>
@@ -121,7 +121,15 @@ void TestStartup::readCommandLine_data()
     QTest::newRow("help behind Qt's options")
         << QStringList { u"-platform"_s, u"offscreen"_s, u"-h"_s }
         << int(CommandLine::Action::ShowHelp) << QString();
+    // QApplication takes its own options out; read before it, they are passed over alike.
+    QTest::newRow("Qt's options and their values passed over") << QStringList { u"-platform"_s,
+        u"offscreen"_s, u"--style"_s, u"fusion"_s, u"-stylesheet=a.qss"_s, u"-reverse"_s,
+        u"-qwindowtitle"_s, u"T"_s, u"/p/s.asl"_s } << edit << u"/p/s.asl"_s;
+    QTest::newRow("a form of Qt's option Qt does not read")
+        << QStringList { u"-platform=offscreen"_s } << fail << QString();
     QTest::newRow("unknown option") << QStringList { u"--bogus"_s } << fail << QString();
+    QTest::newRow("unknown option behind Qt's")
+        << QStringList { u"-platform"_s, u"offscreen"_s, u"--bogus"_s } << fail << QString();
     QTest::newRow("empty name") << QStringList { QString() } << fail << QString();
     QTest::newRow("name too long")
         << QStringList { u'/' + QString(5000, u'a') + u".asl"_s } << fail << QString();

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +23,9 @@ private slots:
     void decode_data();
     void decode();
     void encodeRefusesWhatCannotBeSent();
-    void runningEditorAnswersOneMessage_data();
-    void runningEditorAnswersOneMessage();
+    void runningEditorOpensWhatItsCallerConfirms_data();
+    void runningEditorOpensWhatItsCallerConfirms();
+    void confirmationWaitingOutAStopIsTaken();
     void unsafeFolder_data();
     void unsafeFolder();
 };
@@ -71,42 +74,127 @@ void TestHandOver::encodeRefusesWhatCannotBeSent()
         u'/' + QString(HandOverMessage::MaxFileNameBytes / 2, QChar(u'ж'))));
 }
 
-void TestHandOver::runningEditorAnswersOneMessage_data()
+void TestHandOver::runningEditorOpensWhatItsCallerConfirms_data()
 {
     QTest::addColumn<QByteArray>("message");
+    // Sent once the answer is there; null: the caller leaves without waiting for it.
+    QTest::addColumn<QByteArray>("afterAnswer");
+    QTest::addColumn<bool>("answered");
     QTest::addColumn<QStringList>("opened");
 
-    QTest::newRow("a pack") << "/packs/std.asl\n"_ba << QStringList { u"/packs/std.asl"_s };
-    QTest::newRow("nothing to open") << "\n"_ba << QStringList();
-    QTest::newRow("garbage") << "/a.asl\n/b.asl\n"_ba << QStringList();
+    const QByteArray pack = "/packs/std.asl\n"_ba;
+    const QByteArray confirm(HandOverMessage::Confirm);
+    QTest::newRow("confirmed") << pack << confirm << true << QStringList { u"/packs/std.asl"_s };
+    QTest::newRow("caller gone before the answer")
+        << pack << QByteArray() << false << QStringList();
+    QTest::newRow("caller gone after the answer, nothing said")
+        << pack << ""_ba << true << QStringList();
+    QTest::newRow("half the word") << pack << confirm.left(1) << true << QStringList();
+    QTest::newRow("another word") << pack << "no\n"_ba << true << QStringList();
+    QTest::newRow("the word and more") << pack << confirm + "/b.asl\n" << true << QStringList();
+    QTest::newRow("the word before the answer")
+        << pack + confirm << ""_ba << false << QStringList();
+    QTest::newRow("half the name") << pack.left(5) << QByteArray() << false << QStringList();
+    QTest::newRow("nothing to open") << "\n"_ba << confirm << true << QStringList();
+    QTest::newRow("garbage") << "/a.asl\n/b.asl\n"_ba << confirm << false << QStringList();
     QTest::newRow("longer than the cap, no line end")
-        << QByteArray(HandOverMessage::MaxBytes + 64, '/') << QStringList();
+        << QByteArray(HandOverMessage::MaxBytes + 64, '/') << confirm << false << QStringList();
 }
 
-void TestHandOver::runningEditorAnswersOneMessage()
+void TestHandOver::runningEditorOpensWhatItsCallerConfirms()
 {
     QFETCH(QByteArray, message);
+    QFETCH(QByteArray, afterAnswer);
+    QFETCH(bool, answered);
     QFETCH(QStringList, opened);
 
     QTemporaryDir runtime;
+    const QString folder = runtime.filePath(u"grinwright"_s);
+    QtSingleInstance running(folder);
+    QVERIFY(running.claim(QString()));
+    QStringList received;
+    connect(&running, &SingleInstance::fileHandedOver, this,
+        [&received](const QString &fileName) { received.append(fileName); });
+
+    {
+        QLocalSocket caller;
+        caller.connectToServer(running.socketPath());
+        QVERIFY(caller.waitForConnected(5000));
+        caller.write(message);
+        QVERIFY(caller.waitForBytesWritten(5000));
+        if (!afterAnswer.isNull()) {
+            const qsizetype answerSize = qsizetype(sizeof(HandOverMessage::Answer)) - 1;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return caller.bytesAvailable() >= answerSize
+                        || caller.state() == QLocalSocket::UnconnectedState;
+                },
+                20000));
+            // Only a message taken gets the answer; anything else is cut off unanswered.
+            QCOMPARE(
+                caller.readAll(), answered ? QByteArray(HandOverMessage::Answer) : QByteArray());
+            if (caller.state() == QLocalSocket::ConnectedState) {
+                caller.write(afterAnswer);
+                caller.waitForBytesWritten(5000);
+            }
+        }
+    }
+
+    // The editor's own later start, behind it: once its file is there, the first caller's call
+    // has been dealt with.
+    const QString marker = u"/packs/next.asl"_s;
+    std::atomic<bool> done = false;
+    bool taken = false;
+    std::thread next([&] {
+        QtSingleInstance start(folder);
+        taken = !start.claim(marker) && start.refusal().isEmpty();
+        done = true;
+    });
+    // The editor goes on answering while the start waits.
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    next.join();
+    QVERIFY(ended);
+    QVERIFY(taken);
+    QVERIFY(QTest::qWaitFor([&] { return received.contains(marker); }, 20000));
+    QCOMPARE(received, opened + QStringList { marker });
+}
+
+void TestHandOver::confirmationWaitingOutAStopIsTaken()
+{
+    QTemporaryDir runtime;
     QtSingleInstance running(runtime.filePath(u"grinwright"_s));
     QVERIFY(running.claim(QString()));
-    QSignalSpy handedOver(&running, &SingleInstance::fileHandedOver);
-
-    QLocalSocket client;
-    client.connectToServer(running.socketPath());
-    QVERIFY(client.waitForConnected(5000));
-    client.write(message);
-    QVERIFY(
-        QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 20000));
-
-    const bool valid = HandOverMessage::decode(message).has_value();
-    // Only a message taken gets the answer; anything else is cut off unanswered.
-    QCOMPARE(client.readAll(), valid ? QByteArray(HandOverMessage::Answer) : QByteArray());
     QStringList received;
-    for (const QList<QVariant> &signal : handedOver)
-        received.append(signal.constFirst().toString());
-    QCOMPARE(received, opened);
+    connect(&running, &SingleInstance::fileHandedOver, this,
+        [&received](const QString &fileName) { received.append(fileName); });
+
+    // The caller has its answer and confirms while the editor is stopped, longer than the
+    // editor waits on a caller: when it goes on, the word is there, and so is its time-out.
+    std::atomic<bool> answered = false;
+    std::atomic<bool> stopped = false;
+    bool confirmed = false;
+    std::thread caller([&] {
+        QLocalSocket socket;
+        socket.connectToServer(running.socketPath());
+        socket.waitForConnected(5000);
+        socket.write("/packs/std.asl\n");
+        socket.waitForBytesWritten(5000);
+        const qsizetype answerSize = qsizetype(sizeof(HandOverMessage::Answer)) - 1;
+        while (socket.bytesAvailable() < answerSize && socket.waitForReadyRead(5000)) { }
+        answered = socket.readAll() == HandOverMessage::Answer;
+        while (answered && !stopped)
+            QThread::msleep(5);
+        socket.write(HandOverMessage::Confirm);
+        confirmed = answered && socket.waitForBytesWritten(5000);
+    });
+    const bool answeredInTime = QTest::qWaitFor([&] { return answered.load(); }, 20000);
+    stopped = true;
+    QThread::msleep(11000);
+    caller.join();
+    QVERIFY(answeredInTime);
+    QVERIFY(confirmed);
+    QVERIFY(QTest::qWaitFor([&] { return !received.isEmpty(); }, 20000));
+    QCOMPARE(received, QStringList { u"/packs/std.asl"_s });
 }
 
 void TestHandOver::unsafeFolder_data()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int Patience = 20000;
+// Only how long a wait may take before it counts as failed: every wait ends on its event. Under
+// load an editor's start alone may take seconds, and a start that is not answered waits for the
+// start lock and the answer first.
+constexpr int Patience = 60000;
 
 class Editors
 {
@@ -26,11 +30,15 @@ public:
         dir.mkdir(u"runtime"_s);
         QFile::setPermissions(dir.filePath(u"runtime"_s),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        for (const QString &name : { u"a.asl"_s, u"b.asl"_s }) {
+        for (const QString &name : { u"a.asl"_s, u"b.asl"_s, u"c.asl"_s }) {
             QFile pack(dir.filePath(name));
             if (pack.open(QIODevice::WriteOnly))
                 pack.write("Name = \"Test\"\r\nSmiley = \"\", 0, \":)\", \":)\"\r\n");
         }
+        // Its first picture is not there: opening it shows a box.
+        QFile missing(dir.filePath(u"missing.asl"_s));
+        if (missing.open(QIODevice::WriteOnly))
+            missing.write("Name = \"Test\"\r\nSmiley = \"gone.gif\", 0, \":)\", \":)\"\r\n");
     }
 
     QString path(const QString &name) const { return QDir(m_root.path()).filePath(name); }
@@ -114,7 +122,10 @@ private slots:
 void TestSingleInstance::packNamedAtStartOpens()
 {
     Editors editors;
-    editors.start(u"first.log"_s, { u"a.asl"_s });
+    // Behind options QApplication takes itself, with their values.
+    editors.start(u"first.log"_s,
+        { u"-style"_s, u"fusion"_s, u"-reverse"_s, u"-qwindowgeometry"_s, u"600x500+0+0"_s,
+            u"a.asl"_s });
     QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright a.asl"_s));
     QCOMPARE(editors.titles(u"first.log"_s).constFirst(), u"Grinwright"_s);
 }
@@ -184,18 +195,34 @@ void TestSingleInstance::stoppedEditorKeepsItsSocket()
         Patience));
     QCOMPARE(::kill(pid_t(first->processId()), SIGSTOP), 0);
 
-    // Slow is not gone: the second start says so and opens nothing.
-    QProcess *second = editors.start(u"second.log"_s, { u"b.asl"_s });
-    const bool ended = second->waitForFinished(Patience);
+    // Slow is not gone: each later start says so and opens nothing, also once the editor goes
+    // on, though their calls wait for it there. Opening the second would show a box.
+    QProcess *late = editors.start(u"late.log"_s, { u"b.asl"_s });
+    QProcess *later = editors.start(u"later.log"_s, { u"missing.asl"_s });
+    const bool ended = late->waitForFinished(Patience) && later->waitForFinished(Patience);
     ::kill(pid_t(first->processId()), SIGCONT);
     QVERIFY(ended);
-    QCOMPARE(second->exitCode(), 1);
-    QVERIFY(second->readAllStandardError().contains("does not answer"));
-    QCOMPARE(editors.titles(u"second.log"_s), QStringList());
+    for (QProcess *start : { late, later }) {
+        QCOMPARE(start->exitCode(), 1);
+        QVERIFY(start->readAllStandardError().contains("does not answer"));
+    }
+    QCOMPARE(editors.titles(u"late.log"_s) + editors.titles(u"later.log"_s), QStringList());
 
-    // The first still holds the socket and takes what the next start hands over.
-    checkHandedOver(editors, u"a.asl"_s);
+    // The first still holds the socket and takes what the next starts hand over, a box and
+    // all; by the time the last is open, every call before it has been dealt with.
+    for (const QString &pack : { u"missing.asl"_s, u"c.asl"_s }) {
+        checkHandedOver(editors, pack);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(editors.waitForTitle(u"first.log"_s, u"Grinwright "_s + pack));
+    }
     QCOMPARE(first->state(), QProcess::Running);
+    QStringList shown = editors.titles(u"first.log"_s);
+    QCOMPARE(shown.filter(QRegularExpression(u"^box: "_s)).size(), 1);
+    shown.removeIf([](const QString &line) { return line.startsWith(u"box: "_s); });
+    QCOMPARE(shown,
+        QStringList({ u"Grinwright"_s, u"Grinwright a.asl"_s, u"Grinwright missing.asl"_s,
+            u"Grinwright c.asl"_s }));
 }
 
 void TestSingleInstance::runtimeFolderOpenToOthersIsClosed()
