@@ -1,8 +1,9 @@
 #include "packwriter.h"
 
-#include "chunkwriter.h"
 #include "cp1251bytes.h"
 #include "filebytes.h"
+#include "piecewriter.h"
+#include "slicedsave.h"
 #include "sourcewriter.h"
 #include "writerform.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr QLatin1StringView LineEnd("\r\n");
+using WriterForm::LineEnd;
 
 // Entries written: 0 .. Count-1, and never past the end of the table.
 qsizetype entriesToWrite(const SmilePack &pack)
@@ -23,19 +24,9 @@ qsizetype entriesToWrite(const SmilePack &pack)
 // The length of the whole text, so that it can be made without growing.
 qsizetype textSize(const SmilePack &pack, qsizetype entries)
 {
-    qsizetype size = 2 * LineEnd.size();
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        const qsizetype quotes = field == HeaderField::SelectionSize ? 0 : 2;
-        size += headerKey(field).size() + WriterForm::Equals.size() + quotes
-            + pack.header(field).size() + LineEnd.size();
-    }
-    constexpr qsizetype EntryFrame = 9 + 6 + 2 + 2 + 2 + 2;
-    for (qsizetype i = 0; i < entries; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        size += EntryFrame + (item.Hidden ? 1 : 0) + item.Path.size() + item.Value.size()
-            + item.Smiles.size() + item.PasteSmile.size();
-    }
+    qsizetype size = headerTextSize(pack);
+    for (qsizetype i = 0; i < entries; ++i)
+        size += entryLineSize(pack.Items.at(i));
     return size;
 }
 
@@ -90,7 +81,8 @@ private:
     Sink m_sink;
 };
 
-template<typename Sink> void writeText(const SmilePack &pack, qsizetype entries, Sink &text)
+// The header lines and the blank lines after them.
+template<typename Sink> void writeHeader(const SmilePack &pack, Sink &text)
 {
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
@@ -99,13 +91,25 @@ template<typename Sink> void writeText(const SmilePack &pack, qsizetype entries,
     }
     text.put(LineEnd);
     text.put(LineEnd);
+}
+
+// The lines of entries [begin, end).
+template<typename Sink>
+void writeEntries(const SmilePack &pack, qsizetype begin, qsizetype end, Sink &text)
+{
     const SmileItem *const items = pack.Items.constData();
-    for (qsizetype i = 0; i < entries; ++i) {
-        if (i + PrefetchAhead < entries)
+    for (qsizetype i = begin; i < end; ++i) {
+        if (i + PrefetchAhead < end)
             prefetchFields(items[i + PrefetchAhead]);
         putEntryLine(text, items[i]);
         text.put(LineEnd);
     }
+}
+
+template<typename Sink> void writeText(const SmilePack &pack, qsizetype entries, Sink &text)
+{
+    writeHeader(pack, text);
+    writeEntries(pack, 0, entries, text);
     text.flush();
 }
 
@@ -174,26 +178,56 @@ QByteArray packBytes(const SmilePack &pack, PackEncoding *written)
     return bytes;
 }
 
-namespace {
+bool makeNewPackPart(const SmilePack &pack, bool header, qsizetype begin, qsizetype end,
+    const std::function<bool(QByteArrayView)> &sink)
+{
+    // Enough to make each write cheap, few enough to stay in the cache while written.
+    constexpr qsizetype StreamChunk = 256 * 1024;
+    Cp1251Bytes bytes(StreamChunk, sink);
+    if (header)
+        writeHeader(pack, bytes);
+    writeEntries(pack, begin, end, bytes);
+    bytes.flush();
+    return bytes.whole() && bytes.fits();
+}
 
-// Bytes of a new pack written at a time: enough to make each write cheap, few enough to stay
-// in the cache while they are written.
-constexpr qsizetype StreamChunk = 256 * 1024;
+namespace {
 
 // A new Windows-1251 pack written as its bytes are made: the file is never whole in memory.
 // Nothing when its bytes would not read back as written; the caller then writes it as
 // packBytes makes it.
-std::optional<PackError> saveMadeInChunks(const SmilePack &pack)
+std::optional<PackError> saveMadeInSlices(const SmilePack &pack)
 {
     SafeFileWriter file(pack.PackFile);
     if (PackError error = file.open())
         return error;
-    ChunkWriter writer(file);
-    Cp1251Bytes bytes(StreamChunk, [&](QByteArrayView chunk) { return writer.hand(chunk); });
-    writeText(pack, entriesToWrite(pack), bytes);
+    const SlicedSave saved = writeNewPackInSlices(
+        pack, [&file](qint64 at, QByteArrayView bytes) { return file.writeAt(at, bytes); });
+    if (saved.error)
+        return saved.error;
+    if (!saved.readsBack) {
+        file.cancel();
+        return std::nullopt;
+    }
+    return file.commit();
+}
+
+// A pack read from a file and changed, written as its pieces come: the unchanged runs straight
+// from the bytes read. Nothing when its bytes would not read back as written; the caller then
+// writes it as packBytes makes it.
+std::optional<PackError> saveSourceInPieces(const SmilePack &pack)
+{
+    SafeFileWriter file(pack.PackFile);
+    if (PackError error = file.open())
+        return error;
+    PieceWriter writer(file);
+    bool fits = true;
+    writeSourcePack(
+        pack, pack.encoding, [&writer](QByteArrayView piece) { writer.put(piece); }, &fits);
     if (PackError failed = writer.finish())
         return failed;
-    if (!bytes.whole() || !bytes.fits() || writer.encoding() != PackEncoding::Windows1251) {
+    if (pack.encoding == PackEncoding::Windows1251
+        && (!fits || writer.encoding() != PackEncoding::Windows1251)) {
         file.cancel();
         return std::nullopt;
     }
@@ -204,8 +238,14 @@ std::optional<PackError> saveMadeInChunks(const SmilePack &pack)
 
 PackError SavePack(const SmilePack &pack)
 {
-    if (!pack.source && pack.encoding == PackEncoding::Windows1251) {
-        if (std::optional<PackError> saved = saveMadeInChunks(pack))
+    if (pack.source) {
+        // Nothing to write anew: the bytes that were read, whatever they hold.
+        if (isUnchangedSource(pack))
+            return writeWholeFile(pack.PackFile, pack.source->bytes);
+        if (std::optional<PackError> saved = saveSourceInPieces(pack))
+            return *saved;
+    } else if (!pack.source && pack.encoding == PackEncoding::Windows1251) {
+        if (std::optional<PackError> saved = saveMadeInSlices(pack))
             return *saved;
     }
     return writeWholeFile(pack.PackFile, packBytes(pack));
