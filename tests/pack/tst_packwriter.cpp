@@ -29,8 +29,6 @@ private slots:
     void saveOverLongerFile();
     void savedAsMade_data();
     void savedAsMade();
-    void readPackSavedAsMade_data();
-    void readPackSavedAsMade();
     void failingSaveOfReadPackKeepsOldFile();
     void failingSaveKeepsOldFile_data();
     void failingSaveKeepsOldFile();
@@ -333,14 +331,16 @@ void TestPackWriter::saveOverLongerFile()
     QCOMPARE(readFile(pack.PackFile), exampleBytes());
 }
 
-// A new pack is saved a chunk at a time as its bytes are made: the file must hold exactly the
-// bytes made whole, also where the pack turns out to need UTF-8 after chunks were written.
+// A save writes as it makes the bytes (a new pack in slices at once, a pack read from a file
+// piece by piece): the file must hold exactly the bytes made whole, also where the pack turns
+// out to need UTF-8 after some were written.
 void TestPackWriter::savedAsMade_data()
 {
     QTest::addColumn<SmilePack>("pack");
     QTest::addColumn<int>("written");
 
     constexpr int Cp1251 = int(PackEncoding::Windows1251);
+    constexpr int Utf8 = int(PackEncoding::Utf8);
     constexpr int Utf8Bom = int(PackEncoding::Utf8Bom);
     // 12,000 entries are about half a megabyte: several chunks.
     const SmilePack big = bigPack(12000);
@@ -380,62 +380,32 @@ void TestPackWriter::savedAsMade_data()
     bigHeader.Items.clear();
     bigHeader.Count = 0;
     QTest::newRow("a header larger than a slice, no entries") << bigHeader << Cp1251;
+    // Read from a file and changed: the unchanged runs are written straight from the bytes
+    // read; about half a megabyte, runs longer than any buffer on both sides of an edit.
+    const QByteArray read = packBytes(bigPack(12000));
+    SmilePack middle = readBack(read);
+    middle.setField(6000, EntryField::Smiles, u":-) =)"_s);
+    QTest::newRow("read: one edit in the middle") << middle << Cp1251;
+    SmilePack cut = readBack(read);
+    cut.removeItems(100, 5000);
+    cut.setHeader(HeaderField::Author, u"Другой"_s);
+    QTest::newRow("read: entries deleted, a header changed") << cut << Cp1251;
+    SmilePack missing = readBack(read);
+    missing.setField(11999, EntryField::PasteSmile, u"Müde"_s);
+    QTest::newRow("read: a character the code page lacks, late") << missing << Utf8Bom;
+    // "Рё" is D0 B8 in Windows-1251, UTF-8 for "и"; the one byte that is not UTF-8 is edited
+    // away, and the file would read as UTF-8.
+    SmilePack readLookalike = readBack(QByteArray(100000, ';') + "\r\nName = \"\xD0\xB8\"\r\n"
+        + "Smiley = \"a.gif\", 0, \"\xE6\", \":)\"\r\n");
+    readLookalike.setField(0, EntryField::Smiles, u"x"_s);
+    QTest::newRow("read: windows-1251 that would read as utf-8") << readLookalike << Utf8Bom;
+    SmilePack utf8 = readBack(read);
+    utf8.setField(6000, EntryField::Smiles, u":-) =)"_s);
+    utf8.encoding = PackEncoding::Utf8;
+    QTest::newRow("read: windows-1251, changed, saved as utf-8") << utf8 << Utf8;
 }
 
 void TestPackWriter::savedAsMade()
-{
-    QFETCH(SmilePack, pack);
-    QFETCH(int, written);
-
-    QTemporaryDir dir;
-    pack.PackFile = dir.filePath(u"pack.asl"_s);
-    QVERIFY(!SavePack(pack));
-    PackEncoding made = PackEncoding::Windows1251;
-    const QByteArray expected = packBytes(pack, &made);
-    QCOMPARE(int(made), written);
-    const QByteArray saved = readFile(pack.PackFile);
-    QCOMPARE(saved.size(), expected.size());
-    QVERIFY(saved == expected);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList { u"pack.asl"_s });
-}
-
-// A pack read from a file and changed is saved as its pieces come, the unchanged runs written
-// straight from the bytes read: the file must hold exactly what packBytes makes, also where
-// the change sends it to UTF-8 after pieces were written.
-void TestPackWriter::readPackSavedAsMade_data()
-{
-    QTest::addColumn<SmilePack>("pack");
-    QTest::addColumn<int>("written");
-
-    constexpr int Cp1251 = int(PackEncoding::Windows1251);
-    constexpr int Utf8 = int(PackEncoding::Utf8);
-    constexpr int Utf8Bom = int(PackEncoding::Utf8Bom);
-    // About half a megabyte: runs longer than any buffer on both sides of an edit.
-    const QByteArray big = packBytes(bigPack(12000));
-    SmilePack middle = readBack(big);
-    middle.setField(6000, EntryField::Smiles, u":-) =)"_s);
-    QTest::newRow("one edit in the middle") << middle << Cp1251;
-    SmilePack cut = readBack(big);
-    cut.removeItems(100, 5000);
-    cut.setHeader(HeaderField::Author, u"Другой"_s);
-    QTest::newRow("entries deleted, a header changed") << cut << Cp1251;
-    SmilePack missing = readBack(big);
-    missing.setField(11999, EntryField::PasteSmile, u"Müde"_s);
-    QTest::newRow("a character the code page lacks, late") << missing << Utf8Bom;
-    // "Рё" is D0 B8 in Windows-1251, UTF-8 for "и"; the one byte that is not UTF-8 is edited
-    // away, and the file would read as UTF-8.
-    SmilePack lookalike = readBack(QByteArray(100000, ';') + "\r\nName = \"\xD0\xB8\"\r\n"
-        + "Smiley = \"a.gif\", 0, \"\xE6\", \":)\"\r\n");
-    lookalike.setField(0, EntryField::Smiles, u"x"_s);
-    QTest::newRow("windows-1251 that would read as utf-8") << lookalike << Utf8Bom;
-    SmilePack utf8 = readBack(big);
-    utf8.setField(6000, EntryField::Smiles, u":-) =)"_s);
-    utf8.encoding = PackEncoding::Utf8;
-    QTest::newRow("a pack read as windows-1251, changed, saved as utf-8") << utf8 << Utf8;
-}
-
-void TestPackWriter::readPackSavedAsMade()
 {
     QFETCH(SmilePack, pack);
     QFETCH(int, written);
