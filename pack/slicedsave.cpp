@@ -10,8 +10,9 @@
 
 namespace {
 
-// A slice smaller than this is not worth a thread; more than this many slices gain nothing
-// on a pack the size of the largest.
+// A slice smaller than this is not worth a thread. Making and writing the largest pack's
+// bytes (unsynced) took 1.19 ms in two slices against 1.72 ms in one, and 0.90 ms in four
+// against 1.18 ms in one in another run; more were not tried.
 constexpr qsizetype SliceBytes = 256 * 1024;
 constexpr int MaxSlices = 4;
 
