@@ -244,7 +244,7 @@ PackError SavePack(const SmilePack &pack)
             return writeWholeFile(pack.PackFile, pack.source->bytes);
         if (std::optional<PackError> saved = saveSourceInPieces(pack))
             return *saved;
-    } else if (!pack.source && pack.encoding == PackEncoding::Windows1251) {
+    } else if (pack.encoding == PackEncoding::Windows1251) {
         if (std::optional<PackError> saved = saveMadeInSlices(pack))
             return *saved;
     }
