@@ -5,6 +5,7 @@
 #include "packreader.h"
 #include "packsource.h"
 #include "packwriter.h"
+#include "slicedsave.h"
 #include "textcodec.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,34 @@ void savePack(benchmark::State &state, int which)
         state.SkipWithError("SavePack wrote other bytes than the fixture");
 }
 
+// A new pack's save up to its first steps, each with the ones before it, so that the rest (the
+// sync and the rename) shows as the difference from SavePack: the temporary file opened beside
+// the old one; the bytes made in slices as SavePack makes them, not written; and written. The
+// temporary file is dropped unsynced.
+enum class SaveStep { Open, Make, Write };
+
+void saveStep(benchmark::State &state, int which, SaveStep step)
+{
+    const Fixture &f = fixture(which);
+    for (auto _ : state) {
+        SafeFileWriter file(f.pack.PackFile);
+        if (file.open())
+            state.SkipWithError("cannot open the temporary file");
+        if (step != SaveStep::Open) {
+            const SlicedSave saved = writeNewPackInSlices(
+                f.pack, [&file, step](qint64 at, QByteArrayView bytes) -> PackError {
+                    if (step == SaveStep::Write)
+                        return file.writeAt(at, bytes);
+                    benchmark::DoNotOptimize(bytes.data());
+                    return {};
+                });
+            if (saved.error || !saved.readsBack)
+                state.SkipWithError("the bytes were not made as SavePack makes them");
+        }
+        file.cancel();
+    }
+}
+
 // The same bytes written through QSaveFile, as any save that keeps the old file must (the
 // baseline of the saves of a pack read from a file, too).
 void saveBaseline(benchmark::State &state, int which)
@@ -229,7 +258,7 @@ void saveReadBaseline(benchmark::State &state, int which, bool edited)
 void registerAll()
 {
     using Run = std::function<void(benchmark::State &, int)>;
-    const std::array<std::pair<const char *, Run>, 13> kinds { {
+    const std::array<std::pair<const char *, Run>, 16> kinds { {
         { "LoadPack", loadPack },
         { "LoadPack_baseline", loadBaseline },
         { "LoadStep_read",
@@ -245,6 +274,18 @@ void registerAll()
                 loadStep(s, w, LoadStep::Lines);
             } },
         { "LoadStep_teardown", loadTeardown },
+        { "SaveStep_open",
+            [](benchmark::State &s, int w) {
+                saveStep(s, w, SaveStep::Open);
+            } },
+        { "SaveStep_make",
+            [](benchmark::State &s, int w) {
+                saveStep(s, w, SaveStep::Make);
+            } },
+        { "SaveStep_write",
+            [](benchmark::State &s, int w) {
+                saveStep(s, w, SaveStep::Write);
+            } },
         { "SavePack", savePack },
         { "SavePack_baseline", saveBaseline },
         { "SavePack_floor", saveFloor },

@@ -152,6 +152,12 @@ constexpr auto Steps = std::to_array<Aside>({
         "and the lines' kinds, the quotes of each entry line, the entry table and the labels" },
     { "load_largest", "LoadStep_teardown/largest", "LoadPack/largest",
         "(of which freeing the entries and source of the pack read before)" },
+    { "save_largest", "SaveStep_open/largest", "SavePack/largest",
+        "opening the temporary file beside the old one" },
+    { "save_largest", "SaveStep_make/largest", "SavePack/largest",
+        "and making the bytes in slices, unwritten" },
+    { "save_largest", "SaveStep_write/largest", "SavePack/largest", "and writing them, unsynced" },
+    { "save_largest", "SavePack/largest", "SavePack/largest", "and the sync and the rename" },
 });
 
 struct Results

@@ -155,6 +155,19 @@ PackError SafeFileWriter::write(QByteArrayView bytes)
     return {};
 }
 
+PackError SafeFileWriter::writeAt(qint64 offset, QByteArrayView bytes)
+{
+    if (const int error = SystemFiles::writeAt(m_state->file, offset, bytes.data(), bytes.size()))
+        return failure(
+            numberForErrno(error, ErrorNumber::FileAccess), SystemFiles::errorText(error));
+    return {};
+}
+
+void SafeFileWriter::startWriteback(qint64 offset, qint64 size)
+{
+    SystemFiles::startWriteback(m_state->file, offset, size);
+}
+
 PackError SafeFileWriter::commit()
 {
     QSaveFile &file = m_state->file;

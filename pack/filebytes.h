@@ -40,6 +40,12 @@ public:
 
     PackError open();
     PackError write(QByteArrayView bytes);
+    // Begins writing bytes already written to the disk, so that commit() waits less: the disk
+    // works while the rest is made.
+    void startWriteback(qint64 offset, qint64 size);
+    // bytes at offset, their writeback started; several threads may write their parts at
+    // once (not beside write()).
+    PackError writeAt(qint64 offset, QByteArrayView bytes);
     PackError commit();
     void cancel();
 

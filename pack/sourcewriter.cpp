@@ -1,72 +1,31 @@
 #include "sourcewriter.h"
 
 #include "packreader.h"
+#include "sourceplan.h"
 #include "writerform.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-// What the pack's loaded entries were when read: one per entry line up to the cap.
-qsizetype loadedEntries(const PackSource &source)
-{
-    return qMin(source.entryLines.size(), qsizetype(SmilePack::MaxCount));
-}
-
-bool isSourceLine(const PackSource &source, int line)
-{
-    return line >= 0 && line < source.lines.size();
-}
-
-// The value a header line gives its field, as the reader takes it.
-QString headerValueOf(QStringView line, HeaderField field)
-{
-    if (field != HeaderField::ButtonSmiley)
-        return headerValue(line);
-    QString button;
-    GetButtonStr(line, button);
-    return button;
-}
-
-// An entry reads back from its own line as it is: its line can be written as it was read.
-bool matchesItsLine(const PackSource &source, const SmileItem &item)
-{
-    if (!isSourceLine(source, item.sourceLine))
-        return false;
-    if (!item.changed)
-        return true;
-    const QStringView line = source.lineText(item.sourceLine);
-    SmileItem read;
-    GetStr(line, read);
-    read.Hidden = isHiddenEntryLine(line);
-    return read == item;
-}
-
-qsizetype entriesToWrite(const SmilePack &pack)
-{
-    return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-}
-
-// Appends lines to the bytes: runs of unchanged source bytes are copied in one piece. A line
-// end that is missing before another line (the file's last line had none) is the file's
+// Hands lines to the sink in file order: runs of unchanged source bytes in one piece each. A
+// line end that is missing before another line (the file's last line had none) is the file's
 // most used one.
 class LineWriter
 {
 public:
-    LineWriter(const PackSource &source, PackEncoding encoding, qsizetype sizeHint)
+    LineWriter(const PackSource &source, PackEncoding encoding, const PackByteSink &sink)
         : m_source(source)
         , m_encoding(encoding)
         , m_reencode(encoding != source.encoding)
         , m_unit(codeUnitBytes(source.encoding))
-    {
-        m_bytes.reserve(sizeHint);
-    }
+        , m_sink(sink)
+    { }
 
     void prefix()
     {
         if (m_reencode) {
-            m_bytes += byteOrderMark(m_encoding);
+            m_sink(byteOrderMark(m_encoding));
         } else {
             const qsizetype start
                 = m_source.lines.isEmpty() ? m_source.bytes.size() : m_source.lines.first().begin;
@@ -84,7 +43,7 @@ public:
         // that line is written from its text.
         const bool halfUnit = m_unit == 2 && (l.end - l.begin) % 2 != 0;
         if (m_reencode || halfUnit)
-            appendEncoded(m_source.lineText(line), m_encoding, flushed(), &m_fits);
+            encoded(m_source.lineText(line));
         else
             copy(l.begin, l.end);
         copy(e.end, e.next);
@@ -95,9 +54,10 @@ public:
     void textLine(QStringView text, int endOf)
     {
         startLine();
-        appendEncoded(text, m_encoding, flushed(), &m_fits);
+        encoded(text);
         if (endOf < 0) {
-            flushed() += m_source.lineEnd;
+            flush();
+            m_sink(m_source.lineEnd);
             m_lastHadNoEnd = false;
         } else {
             const SourceLine &e = m_source.lines.at(endOf);
@@ -106,20 +66,30 @@ public:
         }
     }
 
-    QByteArray take(bool *fits)
+    void finish(bool *fits)
     {
-        flushed();
+        flush();
         if (fits && !m_fits)
             *fits = false;
-        return std::move(m_bytes);
     }
 
 private:
     void startLine()
     {
-        if (m_lastHadNoEnd)
-            flushed() += m_source.lineEnd;
+        if (m_lastHadNoEnd) {
+            flush();
+            m_sink(m_source.lineEnd);
+        }
         m_lastHadNoEnd = false;
+    }
+
+    void encoded(QStringView text)
+    {
+        flush();
+        m_scratch.clear();
+        appendEncoded(text, m_encoding, m_scratch, &m_fits);
+        if (!m_scratch.isEmpty())
+            m_sink(m_scratch);
     }
 
     // Source bytes [begin, end), joined to the run before when they follow it.
@@ -128,71 +98,31 @@ private:
         if (begin == end)
             return;
         if (m_runEnd != begin)
-            flushed();
+            flush();
         if (m_runBegin < 0)
             m_runBegin = begin;
         m_runEnd = end;
     }
 
-    QByteArray &flushed()
+    void flush()
     {
         if (m_runBegin >= 0)
-            m_bytes.append(m_source.bytes.constData() + m_runBegin, m_runEnd - m_runBegin);
+            m_sink(QByteArrayView(m_source.bytes).sliced(m_runBegin, m_runEnd - m_runBegin));
         m_runBegin = -1;
         m_runEnd = -1;
-        return m_bytes;
     }
 
     const PackSource &m_source;
     const PackEncoding m_encoding;
     const bool m_reencode;
     const int m_unit; // bytes per code unit of the source
-    QByteArray m_bytes;
+    const PackByteSink &m_sink;
+    QByteArray m_scratch; // a line made anew
     qsizetype m_runBegin = -1;
     qsizetype m_runEnd = -1;
     bool m_lastHadNoEnd = false;
     bool m_fits = true;
 };
-
-// Which entries keep their lines: the longest run of entries, in table order, whose own
-// lines (-1: none) stand in file order. Found by patience sorting, O(n log n).
-std::vector<bool> longestInOrder(const std::vector<int> &ownLine)
-{
-    const qsizetype n = qsizetype(ownLine.size());
-    std::vector<bool> fixed(n, false);
-    bool inOrder = true;
-    int last = -1;
-    for (int line : ownLine) {
-        if (line < 0)
-            continue;
-        if (line < last)
-            inOrder = false;
-        last = line;
-    }
-    if (inOrder) {
-        // Nothing moved: every entry with a line keeps it.
-        for (qsizetype k = 0; k < n; ++k)
-            fixed[k] = ownLine[k] >= 0;
-        return fixed;
-    }
-    std::vector<qsizetype> tails; // table index of the smallest tail of each run length
-    std::vector<qsizetype> before(n, -1);
-    for (qsizetype k = 0; k < n; ++k) {
-        if (ownLine[k] < 0)
-            continue;
-        const auto at = std::lower_bound(tails.begin(), tails.end(), ownLine[k],
-            [&](qsizetype tail, int line) { return ownLine[tail] < line; });
-        if (at != tails.begin())
-            before[k] = *(at - 1);
-        if (at == tails.end())
-            tails.push_back(k);
-        else
-            *at = k;
-    }
-    for (qsizetype k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[k])
-        fixed[k] = true;
-    return fixed;
-}
 
 } // namespace
 
@@ -218,148 +148,127 @@ bool isUnchangedSource(const SmilePack &pack)
     return true;
 }
 
-QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *fits)
+namespace {
+
+// Writes the file's lines in order as the plan says.
+class PlanWriter
 {
-    const PackSource &source = *pack.source;
-    const int lineCount = int(source.lines.size());
-    enum Role : uchar { Other, Entry, FixedEntry, ChangedHeader };
-    std::vector<uchar> role(lineCount, Other);
-    const qsizetype loaded = loadedEntries(source);
-    for (qsizetype k = 0; k < loaded; ++k)
-        role[source.entryLines.at(k)] = Entry;
+public:
+    PlanWriter(const SmilePack &pack, const SourcePlan &plan, LineWriter &out)
+        : m_pack(pack)
+        , m_source(*pack.source)
+        , m_plan(plan)
+        , m_out(out)
+        , m_entries(qsizetype(plan.ownLine.size()))
+    { }
 
-    // Each entry's own line, when it has one (a second entry of the same line is a copy).
-    const qsizetype entries = entriesToWrite(pack);
-    std::vector<int> ownLine(entries, -1);
-    std::vector<bool> claimed(lineCount, false);
-    for (qsizetype k = 0; k < entries; ++k) {
-        const int line = pack.Items.at(k).sourceLine;
-        if (isSourceLine(source, line) && role[line] == Entry && !claimed[line]) {
-            claimed[line] = true;
-            ownLine[k] = line;
-        }
-    }
-    // The most entries that are still in file order keep their lines where they stand; every
-    // other entry (moved or new) follows the entry before it in the table. So a moved entry's
-    // line moves alone, whatever stands between the entry lines, and a new one follows the
-    // last entry.
-    const std::vector<bool> fixed = longestInOrder(ownLine);
-    for (qsizetype k = 0; k < entries; ++k) {
-        if (fixed[k])
-            role[ownLine[k]] = FixedEntry;
-    }
-
-    // A changed header field rewrites the line it was read from; a field the file does not
-    // name goes after the last header line before the first entry line.
-    std::array<HeaderField, HeaderFieldCount> lineField {};
-    QList<HeaderField> added;
-    int firstEntryLine = loaded > 0 ? source.entryLines.first() : lineCount;
-    int lastHeaderLine = -1;
-    for (int i = 0; i < firstEntryLine; ++i) {
-        if (isHeaderKind(classifyLine(source.lineText(i))))
-            lastHeaderLine = i;
-    }
-    std::array<int, HeaderFieldCount> changedLine;
-    changedLine.fill(-1);
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        const int line = pack.headerLine[f];
-        if (!isSourceLine(source, line)) {
-            if (!pack.header(field).isEmpty())
-                added.append(field);
-        } else if (headerValueOf(source.lineText(line), field) != pack.header(field)) {
-            role[line] = ChangedHeader;
-            changedLine[f] = line;
-            lineField[f] = field;
-        }
-    }
-    // A file ending in a line end has an empty last line; nothing goes after it.
-    int endLine = lineCount - 1;
-    if (endLine >= 0 && source.lines.at(endLine).begin == source.lines.at(endLine).next)
-        --endLine;
-    int addHeadersAfter = lastHeaderLine;
-    if (addHeadersAfter < 0)
-        addHeadersAfter = loaded > 0 ? firstEntryLine - 1 : endLine;
-    // Entries before the first fixed one stand where the first entry line stood; without any
-    // fixed entry, where the entry lines began, or at the end of a file that had none.
-    int leadingEntriesBefore = -1;
-    for (qsizetype k = 0; k < entries && leadingEntriesBefore < 0; ++k) {
-        if (fixed[k])
-            leadingEntriesBefore = ownLine[k];
-    }
-    constexpr int Nowhere = -2;
-    const int leadingEntriesAfter = leadingEntriesBefore >= 0 ? Nowhere
-        : loaded > 0                                          ? firstEntryLine - 1
-                                                              : endLine;
-
-    QString text;
-    struct TextSink
+    void write()
     {
-        QString &text;
-        void put(QStringView piece) { text.append(piece); }
-        void put(QLatin1StringView piece) { text.append(piece); }
-    } sink { text };
-    LineWriter out(source, encoding, source.bytes.size() + 256);
-    // An entry with a line of its own keeps that line's end wherever it goes; a new one takes
-    // the file's most used.
-    const auto writeEntry = [&](qsizetype k) {
-        const SmileItem &item = pack.Items.at(k);
-        const int line = ownLine[k];
-        if (line >= 0 && matchesItsLine(source, item)) {
-            out.sourceLine(line, line);
-            return;
-        }
-        text.clear();
-        putEntryLine(sink, item);
-        out.textLine(text, line);
-    };
-    // The entries from k on up to the next fixed one.
-    const auto writeFollowers = [&](qsizetype k) {
-        for (; k < entries && !fixed[k]; ++k)
-            writeEntry(k);
-    };
-    const auto addHeaders = [&] {
-        for (HeaderField field : added) {
-            text.clear();
-            putHeaderLine(sink, field, pack.header(field));
-            out.textLine(text, -1);
-        }
-    };
-
-    out.prefix();
-    if (addHeadersAfter < 0)
-        addHeaders();
-    if (leadingEntriesAfter == -1)
-        writeFollowers(0);
-    qsizetype nextFixed = 0; // table index of the entry the next fixed line holds
-    for (int i = 0; i < lineCount; ++i) {
-        if (i == leadingEntriesBefore)
+        m_out.prefix();
+        if (m_plan.addHeadersAfter < 0)
+            addHeaders();
+        if (m_plan.leadingEntriesAfter == -1)
             writeFollowers(0);
-        switch (role[i]) {
-        case Entry:
+        for (int i = 0; i < int(m_source.lines.size()); ++i) {
+            if (i == m_plan.leadingEntriesBefore)
+                writeFollowers(0);
+            writeLine(i);
+            if (i == m_plan.addHeadersAfter)
+                addHeaders();
+            if (i == m_plan.leadingEntriesAfter)
+                writeFollowers(0);
+        }
+    }
+
+private:
+    void writeLine(int i)
+    {
+        switch (m_plan.role[i]) {
+        case SourcePlan::Entry:
             break; // deleted, or moved: written with the entry before it
-        case FixedEntry:
-            while (!fixed[nextFixed])
-                ++nextFixed;
-            writeEntry(nextFixed);
-            writeFollowers(++nextFixed);
+        case SourcePlan::FixedEntry:
+            while (!m_plan.fixed[m_nextFixed])
+                ++m_nextFixed;
+            writeEntry(m_nextFixed);
+            writeFollowers(++m_nextFixed);
             break;
-        case ChangedHeader: {
-            int f = 0;
-            while (changedLine[f] != i)
-                ++f;
-            text.clear();
-            putHeaderLine(sink, lineField[f], pack.header(lineField[f]));
-            out.textLine(text, i);
+        case SourcePlan::ChangedHeader: {
+            const auto f = std::find(m_plan.changedLine.begin(), m_plan.changedLine.end(), i)
+                - m_plan.changedLine.begin();
+            writeHeader(HeaderField(f), i);
             break;
         }
         default:
-            out.sourceLine(i, i);
+            m_out.sourceLine(i, i);
         }
-        if (i == addHeadersAfter)
-            addHeaders();
-        if (i == leadingEntriesAfter)
-            writeFollowers(0);
     }
-    return out.take(fits);
+
+    // An entry with a line of its own keeps that line's end wherever it goes; a new one takes
+    // the file's most used.
+    void writeEntry(qsizetype k)
+    {
+        const SmileItem &item = m_pack.Items.at(k);
+        const int line = m_plan.ownLine[k];
+        if (line >= 0 && matchesItsLine(m_source, item)) {
+            m_out.sourceLine(line, line);
+            return;
+        }
+        m_text.clear();
+        putEntryLine(*this, item);
+        m_out.textLine(m_text, line);
+    }
+
+    // The entries from k on up to the next fixed one.
+    void writeFollowers(qsizetype k)
+    {
+        for (; k < m_entries && !m_plan.fixed[k]; ++k)
+            writeEntry(k);
+    }
+
+    void addHeaders()
+    {
+        for (HeaderField field : m_plan.added)
+            writeHeader(field, -1);
+    }
+
+    void writeHeader(HeaderField field, int endOf)
+    {
+        m_text.clear();
+        putHeaderLine(*this, field, m_pack.header(field));
+        m_out.textLine(m_text, endOf);
+    }
+
+public:
+    // The writer's form of a line goes into m_text.
+    void put(QStringView piece) { m_text.append(piece); }
+    void put(QLatin1StringView piece) { m_text.append(piece); }
+
+private:
+    const SmilePack &m_pack;
+    const PackSource &m_source;
+    const SourcePlan &m_plan;
+    LineWriter &m_out;
+    const qsizetype m_entries;
+    qsizetype m_nextFixed = 0; // table index of the entry the next fixed line holds
+    QString m_text;
+};
+
+} // namespace
+
+void writeSourcePack(
+    const SmilePack &pack, PackEncoding encoding, const PackByteSink &sink, bool *fits)
+{
+    const SourcePlan plan = planOf(pack);
+    LineWriter out(*pack.source, encoding, sink);
+    PlanWriter(pack, plan, out).write();
+    out.finish(fits);
+}
+
+QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *fits)
+{
+    QByteArray bytes;
+    bytes.reserve(pack.source->bytes.size() + 256);
+    writeSourcePack(
+        pack, encoding, [&bytes](QByteArrayView piece) { bytes.append(piece); }, fits);
+    return bytes;
 }

@@ -27,6 +27,12 @@ int errorNumber(int error, int missing);
 PackError openRegularFile(const QString &path, QFile &file);
 // Gives an open file the owner and group, as far as this process may; silently not otherwise.
 void keepOwner(QFileDevice &file, uint owner, uint group);
+// Writes all of data at offset of an open file, without moving its position, so that threads may
+// write their parts of one file at once. 0, or the system's error code.
+int writeAt(QFileDevice &file, qint64 offset, const char *data, qint64 size);
+// Asks the system to begin writing bytes [offset, offset + size) of an open file to the disk
+// now, without waiting, so that a sync at the end has less left to wait for. A hint only.
+void startWriteback(QFileDevice &file, qint64 offset, qint64 size);
 // Standard output and standard error, unbuffered: a failed write shows in the file's status.
 bool openStandardOutput(QFile &file);
 bool openStandardError(QFile &file);

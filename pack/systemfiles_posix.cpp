@@ -81,6 +81,38 @@ void keepOwner(QFileDevice &file, uint owner, uint group)
     }
 }
 
+int writeAt(QFileDevice &file, qint64 offset, const char *data, qint64 size)
+{
+    const int fd = file.handle();
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return 0;
+}
+
+void startWriteback(QFileDevice &file, qint64 offset, qint64 size)
+{
+#if defined(Q_OS_LINUX)
+    if (::sync_file_range(file.handle(), off_t(offset), off_t(size), SYNC_FILE_RANGE_WRITE) != 0) {
+        // A hint the file system may not take: the sync at the end writes all the same.
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(offset);
+    Q_UNUSED(size);
+#endif
+}
+
 bool openStandardOutput(QFile &file)
 {
     return file.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -110,11 +110,17 @@ void PackEncodingDetector::append(QByteArrayView piece)
         m_nonAscii = true;
         piece = piece.sliced(first);
     }
-    m_scratch.resize(m_decoder.requiredSpace(piece.size()));
-    m_decoder.appendToBuffer(m_scratch.data(), piece);
-    if (m_decoder.hasError()) {
-        m_invalid = true;
-        return;
+    // A step at a time: Windows-1251 bytes give up at their first non-ASCII byte, and a large
+    // piece (a run of a file written as read) is not decoded whole for it.
+    constexpr qsizetype Step = 64 * 1024;
+    for (qsizetype at = 0; at < piece.size(); at += Step) {
+        const QByteArrayView part = piece.sliced(at, qMin(Step, piece.size() - at));
+        m_scratch.resize(m_decoder.requiredSpace(part.size()));
+        m_decoder.appendToBuffer(m_scratch.data(), part);
+        if (m_decoder.hasError()) {
+            m_invalid = true;
+            return;
+        }
     }
     constexpr qsizetype SequenceReach = 3;
     m_tail = (m_tail + piece.last(qMin(piece.size(), SequenceReach)).toByteArray())

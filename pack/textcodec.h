@@ -37,6 +37,8 @@ public:
     void append(QByteArrayView piece);
     // What detectPackEncoding gives for all the pieces so far, together.
     PackEncoding encoding() const;
+    // A byte from 0x80 on was among them.
+    bool sawNonAscii() const { return m_nonAscii; }
 
 private:
     QByteArray m_head; // the first bytes, as far as a mark reaches

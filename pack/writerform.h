@@ -17,7 +17,32 @@ constexpr QLatin1StringView Equals(" = ");
 constexpr QLatin1StringView AfterPath("\", ");
 constexpr QLatin1StringView AfterValue(", \"");
 constexpr QLatin1StringView AfterSmiles("\", \"");
+// After every line of a new pack.
+constexpr QLatin1StringView LineEnd("\r\n");
 } // namespace WriterForm
+
+// The characters of an entry line with its line end, and of the header lines with theirs and
+// the two blank lines after them.
+inline qsizetype entryLineSize(const SmileItem &item)
+{
+    constexpr qsizetype Frame = WriterForm::EntryKey.size() + WriterForm::AfterPath.size()
+        + WriterForm::AfterValue.size() + WriterForm::AfterSmiles.size() + WriterForm::Quote.size()
+        + WriterForm::LineEnd.size();
+    return Frame + (item.Hidden ? 1 : 0) + item.Path.size() + item.Value.size() + item.Smiles.size()
+        + item.PasteSmile.size();
+}
+
+template<typename Pack> qsizetype headerTextSize(const Pack &pack)
+{
+    qsizetype size = 2 * WriterForm::LineEnd.size();
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        const qsizetype quotes = field == HeaderField::SelectionSize ? 0 : 2;
+        size += headerKey(field).size() + WriterForm::Equals.size() + quotes
+            + pack.header(field).size() + WriterForm::LineEnd.size();
+    }
+    return size;
+}
 
 // One line in the writer's form, without its line end, into any sink with put().
 template<typename Sink> void putHeaderLine(Sink &text, HeaderField field, const QString &value)

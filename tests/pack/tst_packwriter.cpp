@@ -31,6 +31,7 @@ private slots:
     void saveOverLongerFile();
     void savedAsMade_data();
     void savedAsMade();
+    void failingSaveOfReadPackKeepsOldFile();
     void failingSaveKeepsOldFile_data();
     void failingSaveKeepsOldFile();
     void keepsModeBits_data();
@@ -59,6 +60,14 @@ SmilePack packWithName(const QString &name, PackEncoding encoding = PackEncoding
     SmilePack pack = examplePack();
     pack.Name = name;
     pack.encoding = encoding;
+    return pack;
+}
+
+// bytes as read from a file: the pack keeps them as its source.
+SmilePack readBack(const QByteArray &bytes)
+{
+    SmilePack pack;
+    readPackBytes(bytes, pack);
     return pack;
 }
 
@@ -387,14 +396,16 @@ void TestPackWriter::saveOverLongerFile()
     QCOMPARE(readFile(pack.PackFile), exampleBytes());
 }
 
-// A new pack is saved a chunk at a time as its bytes are made: the file must hold exactly the
-// bytes made whole, also where the pack turns out to need UTF-8 after chunks were written.
+// A save writes as it makes the bytes (a new pack in slices at once, a pack read from a file
+// piece by piece): the file must hold exactly the bytes made whole, also where the pack turns
+// out to need UTF-8 after some were written.
 void TestPackWriter::savedAsMade_data()
 {
     QTest::addColumn<SmilePack>("pack");
     QTest::addColumn<int>("written");
 
     constexpr int Cp1251 = int(PackEncoding::Windows1251);
+    constexpr int Utf8 = int(PackEncoding::Utf8);
     constexpr int Utf8Bom = int(PackEncoding::Utf8Bom);
     // 12,000 entries are about half a megabyte: several chunks.
     const SmilePack big = bigPack(12000);
@@ -416,6 +427,47 @@ void TestPackWriter::savedAsMade_data()
     SmilePack longField = examplePack();
     longField.Items.first().Smiles = QString(300000, u'ж') + u"ё"_s;
     QTest::newRow("a field longer than a chunk") << longField << Cp1251;
+    // A large pack is made in slices at once: what one slice's bytes are decides for the file.
+    SmilePack lateByte = bigPack(30000);
+    lateByte.Name = u"Рё"_s;
+    for (SmileItem &item : lateByte.Items)
+        item.Path = u"Рё.gif"_s;
+    lateByte.Items.last().Path = u"ж.gif"_s;
+    QTest::newRow("windows-1251 that reads as utf-8 but for the last entry") << lateByte << Cp1251;
+    SmilePack lateLookalike = bigPack(30000);
+    lateLookalike.Name = u"Smileys"_s;
+    for (SmileItem &item : lateLookalike.Items)
+        item.Path = u"smile.gif"_s;
+    lateLookalike.Items.last().Path = u"Рё.gif"_s;
+    QTest::newRow("ascii but for the last entry, which reads as utf-8") << lateLookalike << Utf8Bom;
+    SmilePack bigHeader = examplePack();
+    bigHeader.Name = QString(600000, u'ж');
+    bigHeader.Items.clear();
+    bigHeader.Count = 0;
+    QTest::newRow("a header larger than a slice, no entries") << bigHeader << Cp1251;
+    // Read from a file and changed: the unchanged runs are written straight from the bytes
+    // read; about half a megabyte, runs longer than any buffer on both sides of an edit.
+    const QByteArray read = packBytes(bigPack(12000));
+    SmilePack middle = readBack(read);
+    middle.setField(6000, EntryField::Smiles, u":-) =)"_s);
+    QTest::newRow("read: one edit in the middle") << middle << Cp1251;
+    SmilePack cut = readBack(read);
+    cut.removeItems(100, 5000);
+    cut.setHeader(HeaderField::Author, u"Другой"_s);
+    QTest::newRow("read: entries deleted, a header changed") << cut << Cp1251;
+    SmilePack missing = readBack(read);
+    missing.setField(11999, EntryField::PasteSmile, u"Müde"_s);
+    QTest::newRow("read: a character the code page lacks, late") << missing << Utf8Bom;
+    // "Рё" is D0 B8 in Windows-1251, UTF-8 for "и"; the one byte that is not UTF-8 is edited
+    // away, and the file would read as UTF-8.
+    SmilePack readLookalike = readBack(QByteArray(100000, ';') + "\r\nName = \"\xD0\xB8\"\r\n"
+        + "Smiley = \"a.gif\", 0, \"\xE6\", \":)\"\r\n");
+    readLookalike.setField(0, EntryField::Smiles, u"x"_s);
+    QTest::newRow("read: windows-1251 that would read as utf-8") << readLookalike << Utf8Bom;
+    SmilePack utf8 = readBack(read);
+    utf8.setField(6000, EntryField::Smiles, u":-) =)"_s);
+    utf8.encoding = PackEncoding::Utf8;
+    QTest::newRow("read: windows-1251, changed, saved as utf-8") << utf8 << Utf8;
 }
 
 void TestPackWriter::savedAsMade()
@@ -432,6 +484,26 @@ void TestPackWriter::savedAsMade()
     const QByteArray saved = readFile(pack.PackFile);
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { u"pack.asl"_s });
+}
+
+void TestPackWriter::failingSaveOfReadPackKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QByteArray old = packBytes(bigPack(12000));
+    SmilePack pack = readBack(old);
+    pack.setField(6000, EntryField::Smiles, u":-) =)"_s);
+    pack.PackFile = dir.filePath(u"pack.asl"_s);
+    QVERIFY(writeFile(pack.PackFile, old));
+    PackError result;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isSet());
+        result = SavePack(pack);
+    }
+    QCOMPARE(result.number, 61);
+    QCOMPARE(readFile(pack.PackFile), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { u"pack.asl"_s });
 }
