@@ -159,7 +159,7 @@ void EntryCommands::moveDown()
 void EntryCommands::moveEntry(int from, int to)
 {
     const SmilePack &pack = m_context.pack;
-    const int count = int(qMin(qsizetype(pack.Count), pack.Items.size()));
+    const int count = int(pack.entriesInUse());
     if (!smileyMenuEnabled() || from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
     m_history.push(new MoveStep(m_history.edits(), from, to));

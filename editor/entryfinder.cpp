@@ -59,7 +59,7 @@ void EntryFinder::findFrom(int start)
 {
     const SmilePack &pack = m_context.pack;
     const QString text = m_context.ui.bar_Find->text();
-    const qsizetype found = findEntry(pack.Items, pack.Count, text, start);
+    const qsizetype found = findEntry(pack, text, start);
     m_context.ui.bar_Find->setNotFound(found < 0 && !text.isEmpty());
     if (found >= 0)
         m_events.selectRow(int(found));

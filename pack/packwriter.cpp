@@ -19,12 +19,6 @@ namespace {
 
 constexpr QLatin1StringView LineEnd("\r\n");
 
-// Entries written: 0 .. Count-1, and never past the end of the table.
-qsizetype entriesToWrite(const SmilePack &pack)
-{
-    return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-}
-
 // The length of the whole text, so that it can be made without growing.
 qsizetype textSize(const SmilePack &pack, qsizetype entries)
 {
@@ -228,7 +222,7 @@ private:
 
 QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
 {
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     const qsizetype size = textSize(pack, entries);
     if (encoding == PackEncoding::Windows1251) {
         Cp1251Bytes direct(size);
@@ -253,7 +247,7 @@ QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
 
 QString packText(const SmilePack &pack)
 {
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     QString whole;
     whole.reserve(textSize(pack, entries));
     TextChunks text(ChunkSize, [&](QStringView chunk) { whole.append(chunk); });
@@ -392,7 +386,7 @@ std::optional<PackError> saveMadeInChunks(const SmilePack &pack)
         return error;
     ChunkWriter writer(file);
     Cp1251Bytes bytes(StreamChunk, [&](QByteArrayView chunk) { return writer.hand(chunk); });
-    writeText(pack, entriesToWrite(pack), bytes);
+    writeText(pack, pack.entriesInUse(), bytes);
     if (PackError failed = writer.finish())
         return failed;
     if (!bytes.whole() || !bytes.fits() || writer.encoding() != PackEncoding::Windows1251) {

@@ -43,11 +43,6 @@ bool matchesItsLine(const PackSource &source, const SmileItem &item)
     return read == item;
 }
 
-qsizetype entriesToWrite(const SmilePack &pack)
-{
-    return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-}
-
 // Appends lines to the bytes: runs of unchanged source bytes are copied in one piece. A line
 // end that is missing before another line (the file's last line had none) is the file's
 // most used one.
@@ -207,7 +202,7 @@ bool isUnchangedSource(const SmilePack &pack)
                     || headerValueOf(source.lineText(line), field) != pack.header(field))
             return false;
     }
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     if (entries != loadedEntries(source))
         return false;
     for (qsizetype k = 0; k < entries; ++k) {
@@ -229,7 +224,7 @@ QByteArray sourcePackBytes(const SmilePack &pack, PackEncoding encoding, bool *f
         role[source.entryLines.at(k)] = Entry;
 
     // Each entry's own line, when it has one (a second entry of the same line is a copy).
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     std::vector<int> ownLine(entries, -1);
     std::vector<bool> claimed(lineCount, false);
     for (qsizetype k = 0; k < entries; ++k) {
