@@ -59,10 +59,8 @@ void EntryCommands::addSmile()
     }
     // The row is labelled before the defaults go in, so it ends in " - ".
     const EntryRow row { pack.Count + 1, QString() };
-    SmileItem item = editedItem({}, EntryField::Value, u"0"_s);
-    item.Smiles = u"=)"_s;
-    item.PasteSmile = u"=)"_s;
-    m_history.push(new InsertStep(m_history.edits(), pack.Count, { item }, { row }, pack.SelIndex));
+    m_history.push(
+        new InsertStep(m_history.edits(), pack.Count, { newEntry() }, { row }, pack.SelIndex));
 }
 
 void EntryCommands::deleteSmile()

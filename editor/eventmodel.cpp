@@ -5,6 +5,7 @@
 #include "entrylist.h"
 #include "mainwindowui.h"
 #include "messagebox.h"
+#include "packedits.h"
 #include "picturelookup.h"
 #include "picturepreview.h"
 #include "smilepack.h"
@@ -31,18 +32,30 @@ bool isPreviewedPicture(const QString &path)
 
 } // namespace
 
-EventModel::EventModel(const EditorContext &context)
+EventModel::EventModel(const EditorContext &context, EditHistory &history)
     : m_context(context)
-{ }
-
-void EventModel::setBoxText(QLineEdit *box, const QString &text)
+    , m_history(history)
 {
-    {
-        // setText with the text already shown emits nothing: the handler is run here instead.
-        const QSignalBlocker blocker(box);
-        box->setText(text);
-    }
-    boxChanged(box);
+    const PackEdits *edits = &history.edits();
+    connect(edits, &PackEdits::headerChanged, this, &EventModel::headerChanged);
+    connect(edits, &PackEdits::entryChanged, this, &EventModel::entryChanged);
+    connect(edits, &PackEdits::currentChanged, this, &EventModel::currentChanged);
+    connect(edits, &PackEdits::entriesInserted, this, &EventModel::entriesInserted);
+    connect(edits, &PackEdits::entriesRemoved, this, &EventModel::entriesRemoved);
+    connect(edits, &PackEdits::entryMoved, this, &EventModel::entryMoved);
+}
+
+void EventModel::showText(QLineEdit *box, const QString &text)
+{
+    const QSignalBlocker blocker(box);
+    box->setText(text);
+}
+
+void EventModel::showHeader()
+{
+    const auto headerBoxes = m_context.ui.headerBoxes();
+    for (int f = 0; f < HeaderFieldCount; ++f)
+        showText(headerBoxes[f], m_context.pack.header(static_cast<HeaderField>(f)));
 }
 
 void EventModel::boxChanged(QLineEdit *box)
@@ -56,7 +69,7 @@ void EventModel::boxChanged(QLineEdit *box)
             const auto field = static_cast<HeaderField>(f);
             const QString &before = pack.header(field);
             if (before != text)
-                m_history->push(new HeaderStep(m_history->edits(), field, before, text));
+                m_history.push(new HeaderStep(m_history.edits(), field, before, text));
             return;
         }
     }
@@ -65,8 +78,8 @@ void EventModel::boxChanged(QLineEdit *box)
             const auto field = static_cast<EntryField>(k);
             if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).field(field) == text)
                 return;
-            m_history->push(EntryStep::typed(m_history->edits(), m_history->openStep(),
-                pack.SelIndex, pack.Items.at(pack.SelIndex), field, text));
+            m_history.push(EntryStep::typed(m_history.edits(), m_history.openStep(), pack.SelIndex,
+                pack.Items.at(pack.SelIndex), field, text));
             return;
         }
     }
@@ -81,7 +94,7 @@ void EventModel::hiddenToggled(bool hidden)
     SmileItem after = before;
     after.Hidden = hidden;
     after.changed = true;
-    m_history->push(new EntryStep(m_history->edits(), pack.SelIndex, before, after));
+    m_history.push(new EntryStep(m_history.edits(), pack.SelIndex, before, after));
 }
 
 bool EventModel::hasCurrentEntry() const
@@ -113,9 +126,48 @@ void EventModel::showEntry()
         return;
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k)
-        setBoxText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
+        showText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
     showHidden(item.Hidden);
     checkPicture();
+}
+
+void EventModel::headerChanged(HeaderField field)
+{
+    QLineEdit *box = m_context.ui.headerBoxes()[static_cast<int>(field)];
+    const QString &text = m_context.pack.header(field);
+    // The box typed into shows it already; setting it again would put its cursor at the end.
+    if (box->text() != text)
+        showText(box, text);
+}
+
+void EventModel::entryChanged(int index, bool hiddenChanged)
+{
+    if (hiddenChanged)
+        m_context.ui.lst_Main->refreshRow(index);
+    if (index == m_context.pack.SelIndex)
+        refreshEntry();
+}
+
+void EventModel::currentChanged(int index)
+{
+    m_context.ui.lst_Main->makeCurrent(index);
+    showEntry();
+}
+
+void EventModel::entriesInserted(int first, const QList<EntryRow> &rows)
+{
+    m_context.ui.lst_Main->insertRowList(first, rows);
+}
+
+void EventModel::entriesRemoved(int first, int count)
+{
+    m_context.ui.lst_Main->removeRowRange(first, count);
+}
+
+void EventModel::entryMoved(int from, int to)
+{
+    m_context.ui.lst_Main->moveRow(from, to);
+    m_context.ui.lst_Main->makeCurrent(to);
 }
 
 void EventModel::refreshEntry()
@@ -127,7 +179,7 @@ void EventModel::refreshEntry()
         QLineEdit *box = m_context.ui.txt_Smile[k];
         const QString &text = item.field(static_cast<EntryField>(k));
         if (box->text() != text)
-            setBoxText(box, text);
+            showText(box, text);
     }
     showHidden(item.Hidden);
 }

@@ -1,30 +1,38 @@
 #pragma once
 
 #include "editorcontext.h"
+#include "headerfield.h"
 
+#include <QObject>
 #include <QString>
 
 class EditHistory;
 class QLineEdit;
+struct EntryRow;
 
-// The boxes and the list mirror the pack. A box text or a current row set by code runs its
-// handler at once, as the user's own change would, also when the box already showed that text.
-class EventModel
+// The boxes and the list mirror the pack: they follow every edit PackEdits reports, and the
+// user's own changes to them become steps of the history. Showing a value is never an edit.
+class EventModel : public QObject
 {
-public:
-    explicit EventModel(const EditorContext &context);
-    // Where the user's edits are recorded for Undo.
-    void setHistory(EditHistory *history) { m_history = history; }
+    Q_OBJECT
 
-    void setBoxText(QLineEdit *box, const QString &text);
+public:
+    EventModel(const EditorContext &context, EditHistory &history);
+
+    // Shows text in box; its change handler does not run.
+    void showText(QLineEdit *box, const QString &text);
+    // Every header box shows its field.
+    void showHeader();
     // A box's change: its text goes into its header field or into the current entry. Only a
-    // text that differs is an edit: showing a value must not mark its line changed.
+    // text that differs is an edit.
     void boxChanged(QLineEdit *box);
     // The hidden check box, clicked: the current entry takes the flag.
     void hiddenToggled(bool hidden);
+    // Makes row current as the user's selection would.
     void selectRow(int row);
     // The list's selection handler: the entry of row becomes current and is shown.
     void rowChosen(int row);
+    // The current entry's fields, flag and picture.
     void showEntry();
     // The current entry's boxes and flag follow an edit made to it in place: only boxes whose
     // text differs are set, and there is no picture check, as after typing.
@@ -32,9 +40,15 @@ public:
     bool hasCurrentEntry() const;
 
 private:
+    void headerChanged(HeaderField field);
+    void entryChanged(int index, bool hiddenChanged);
+    void currentChanged(int index);
+    void entriesInserted(int first, const QList<EntryRow> &rows);
+    void entriesRemoved(int first, int count);
+    void entryMoved(int from, int to);
     void showHidden(bool hidden);
     void checkPicture();
 
     EditorContext m_context;
-    EditHistory *m_history = nullptr;
+    EditHistory &m_history;
 };

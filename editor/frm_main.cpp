@@ -6,6 +6,7 @@
 #include "mainlayout.h"
 #include "messagebox.h"
 #include "packdrop.h"
+#include "packedits.h"
 #include "packunpack.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
@@ -32,8 +33,8 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     : QMainWindow(parent)
     , m_desktop(desktop)
     , m_context { m_pack, ui, m_desktop, this, m_texts }
-    , m_events(m_context)
-    , m_history(m_context, m_events, this)
+    , m_history(m_pack, this)
+    , m_events(m_context, m_history)
     , m_states(m_context, m_events)
     , m_entries(m_context, m_events, m_history)
     , m_files(m_context, m_events, m_states, m_history)
@@ -41,7 +42,6 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_publish(m_context, m_files)
     , m_finder(m_context, m_events)
 {
-    m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
@@ -112,8 +112,6 @@ void frm_Main::connectHandlers()
     connect(&m_history, &EditHistory::cleanChanged, this,
         [this](bool clean) { setWindowModified(!clean); });
     connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
-    // Every edit, undone or redone, is a step of the history: the preview follows the steps.
-    connect(stack, &QUndoStack::indexChanged, this, &frm_Main::previewFollowsEdit);
     connect(&m_history, &EditHistory::restarted, this, &frm_Main::historyRestarted);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
     connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
@@ -156,8 +154,21 @@ void frm_Main::connectPackWork()
     connect(ui.bar_Find, &FindBar::nextWanted, this, [this] { m_finder.findNext(); });
     connect(ui.bar_Find, &FindBar::closeWanted, this, [this] { m_finder.close(); });
 
-    // Moves and batches change more entries than the current one.
-    connect(&m_history, &EditHistory::entriesRearranged, this, [this] {
+    connectPreview();
+}
+
+void frm_Main::connectPreview()
+{
+    const PackEdits *edits = &m_history.edits();
+    connect(edits, &PackEdits::headerChanged, this, [this] {
+        if (m_preview)
+            m_preview->headerChanged();
+    });
+    connect(edits, &PackEdits::entryChanged, this, [this](int index) {
+        if (m_preview)
+            m_preview->entryChanged(index);
+    });
+    connect(edits, &PackEdits::entriesRearranged, this, [this] {
         if (m_preview)
             m_preview->packChanged();
     });
@@ -265,16 +276,6 @@ void frm_Main::showPreview()
     }
     // The boxes begin right of the list.
     m_preview->showBeside(this, ui.client->mapTo(this, ui.lst_Main->geometry().topRight()).x() + 1);
-}
-
-void frm_Main::previewFollowsEdit()
-{
-    if (!m_preview)
-        return;
-    m_preview->headerChanged();
-    // Undo and Redo make the entry they touch current; an edit is made to the current one.
-    if (m_pack.SelIndex >= 0 && m_pack.SelIndex < m_pack.Items.size())
-        m_preview->entryChanged(m_pack.SelIndex);
 }
 
 void frm_Main::showAbout()

@@ -74,7 +74,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void previewFollowsEdit();
+    // The preview follows every edit of the pack.
+    void connectPreview();
     void connectHandlers();
     void connectPackWork();
     void historyRestarted();
@@ -84,8 +85,8 @@ private:
     MainWindowUi ui;
     UiTexts m_texts;
     EditorContext m_context;
-    EventModel m_events;
     EditHistory m_history;
+    EventModel m_events;
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;
