@@ -2,18 +2,16 @@
 
 #include "edithistory.h"
 #include "editsteps.h"
-#include "entrylist.h"
 #include "eventmodel.h"
 #include "filedialog.h"
-#include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
 #include "pictureentries.h"
 #include "smilepack.h"
 #include "uitexts.h"
+#include "windowstates.h"
 
 #include <QMainWindow>
-#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -35,21 +33,17 @@ const QString PicturePatterns = u"*.gif *.png *.jpg *.jpeg *.bmp"_s;
 
 } // namespace
 
-EntryCommands::EntryCommands(const EditorContext &context, EventModel &events, EditHistory &history)
+EntryCommands::EntryCommands(const EditorContext &context, const WindowStates &states,
+    EventModel &events, EditHistory &history)
     : m_context(context)
+    , m_states(states)
     , m_events(events)
     , m_history(history)
 { }
 
-bool EntryCommands::smileyMenuEnabled() const
-{
-    // Called from code too (the shortcut filter, benchmarks): the menu's state still rules.
-    return m_context.ui.mnu_S->isEnabled();
-}
-
 void EntryCommands::addSmile()
 {
-    if (!smileyMenuEnabled())
+    if (!m_states.packOpen())
         return;
     const SmilePack &pack = m_context.pack;
     if (pack.Count >= SmilePack::MaxCount) {
@@ -66,11 +60,11 @@ void EntryCommands::addSmile()
 void EntryCommands::deleteSmile()
 {
     const SmilePack &pack = m_context.pack;
-    if (!smileyMenuEnabled() || pack.Count <= 1 || !m_events.hasCurrentEntry())
+    if (!m_states.packOpen() || pack.Count <= 1 || !m_events.hasCurrentEntry())
         return;
     const int index = pack.SelIndex;
     m_history.push(new RemoveStep(
-        m_history.edits(), index, pack.Items.at(index), m_context.ui.lst_Main->row(index)));
+        m_history.edits(), index, pack.Items.at(index), m_events.rowOf(index)));
 }
 
 void EntryCommands::pickPicture()
@@ -95,7 +89,7 @@ void EntryCommands::pickPicture()
 
 void EntryCommands::addPictures()
 {
-    if (!smileyMenuEnabled())
+    if (!m_states.packOpen())
         return;
     const std::optional<QStringList> files
         = m_context.desktop.fileDialog->showOpenMany(m_context.window,
@@ -107,7 +101,7 @@ void EntryCommands::addPictures()
 
 void EntryCommands::addPictureFiles(const QStringList &files)
 {
-    if (!smileyMenuEnabled() || files.isEmpty())
+    if (!m_states.packOpen() || files.isEmpty())
         return;
     const SmilePack &pack = m_context.pack;
     const PictureAddition addition = newPictureEntries(pack, files);
@@ -158,7 +152,7 @@ void EntryCommands::moveEntry(int from, int to)
 {
     const SmilePack &pack = m_context.pack;
     const int count = int(pack.entriesInUse());
-    if (!smileyMenuEnabled() || from == to || from < 0 || to < 0 || from >= count || to >= count)
+    if (!m_states.packOpen() || from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
     m_history.push(new MoveStep(m_history.edits(), from, to));
 }

@@ -4,6 +4,7 @@
 
 class EditHistory;
 class EventModel;
+class WindowStates;
 
 #include <QStringList>
 
@@ -12,7 +13,8 @@ class EventModel;
 class EntryCommands
 {
 public:
-    EntryCommands(const EditorContext &context, EventModel &events, EditHistory &history);
+    EntryCommands(const EditorContext &context, const WindowStates &states, EventModel &events,
+        EditHistory &history);
 
     void addSmile();
     void deleteSmile();
@@ -28,9 +30,8 @@ public:
     void moveEntry(int from, int to);
 
 private:
-    bool smileyMenuEnabled() const;
-
     EditorContext m_context;
+    const WindowStates &m_states;
     EventModel &m_events;
     EditHistory &m_history;
 };

@@ -32,8 +32,9 @@ bool isPreviewedPicture(const QString &path)
 
 } // namespace
 
-EventModel::EventModel(const EditorContext &context, EditHistory &history)
+EventModel::EventModel(const EditorContext &context, MainWindowUi &ui, EditHistory &history)
     : m_context(context)
+    , m_ui(ui)
     , m_history(history)
 {
     const PackEdits *edits = &history.edits();
@@ -53,7 +54,7 @@ void EventModel::showText(QLineEdit *box, const QString &text)
 
 void EventModel::showHeader()
 {
-    const auto headerBoxes = m_context.ui.headerBoxes();
+    const auto headerBoxes = m_ui.headerBoxes();
     for (int f = 0; f < HeaderFieldCount; ++f)
         showText(headerBoxes[f], m_context.pack.header(static_cast<HeaderField>(f)));
 }
@@ -61,7 +62,7 @@ void EventModel::showHeader()
 void EventModel::boxChanged(QLineEdit *box)
 {
     const SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
+    const MainWindowUi &ui = m_ui;
     const auto headerBoxes = ui.headerBoxes();
     const QString text = box->text();
     for (int f = 0; f < HeaderFieldCount; ++f) {
@@ -104,9 +105,42 @@ bool EventModel::hasCurrentEntry() const
     return pack.SelIndex >= 0 && pack.SelIndex < pack.Items.size();
 }
 
+void EventModel::showRows(const QList<EntryRow> &rows)
+{
+    m_ui.lst_Main->setRows(rows);
+}
+
+void EventModel::appendRow(const EntryRow &row)
+{
+    m_ui.lst_Main->appendRow(row);
+}
+
+int EventModel::rowCount() const
+{
+    return m_ui.lst_Main->rowCount();
+}
+
+EntryRow EventModel::rowOf(int index) const
+{
+    return m_ui.lst_Main->row(index);
+}
+
+void EventModel::clearEntries()
+{
+    m_ui.lst_Main->clearRows();
+    for (QLineEdit *box : m_ui.txt_Smile)
+        showText(box, QString());
+    m_ui.img_Smile->clearPicture();
+}
+
+void EventModel::focusList()
+{
+    m_ui.lst_Main->setFocus(Qt::OtherFocusReason);
+}
+
 void EventModel::selectRow(int row)
 {
-    m_context.ui.lst_Main->makeCurrent(row);
+    m_ui.lst_Main->makeCurrent(row);
     rowChosen(row);
 }
 
@@ -126,14 +160,14 @@ void EventModel::showEntry()
         return;
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k)
-        showText(m_context.ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
+        showText(m_ui.txt_Smile[k], item.field(static_cast<EntryField>(k)));
     showHidden(item.Hidden);
     checkPicture();
 }
 
 void EventModel::headerChanged(HeaderField field)
 {
-    QLineEdit *box = m_context.ui.headerBoxes()[static_cast<int>(field)];
+    QLineEdit *box = m_ui.headerBoxes()[static_cast<int>(field)];
     const QString &text = m_context.pack.header(field);
     // The box typed into shows it already; setting it again would put its cursor at the end.
     if (box->text() != text)
@@ -143,31 +177,31 @@ void EventModel::headerChanged(HeaderField field)
 void EventModel::entryChanged(int index, bool hiddenChanged)
 {
     if (hiddenChanged)
-        m_context.ui.lst_Main->refreshRow(index);
+        m_ui.lst_Main->refreshRow(index);
     if (index == m_context.pack.SelIndex)
         refreshEntry();
 }
 
 void EventModel::currentChanged(int index)
 {
-    m_context.ui.lst_Main->makeCurrent(index);
+    m_ui.lst_Main->makeCurrent(index);
     showEntry();
 }
 
 void EventModel::entriesInserted(int first, const QList<EntryRow> &rows)
 {
-    m_context.ui.lst_Main->insertRowList(first, rows);
+    m_ui.lst_Main->insertRowList(first, rows);
 }
 
 void EventModel::entriesRemoved(int first, int count)
 {
-    m_context.ui.lst_Main->removeRowRange(first, count);
+    m_ui.lst_Main->removeRowRange(first, count);
 }
 
 void EventModel::entryMoved(int from, int to)
 {
-    m_context.ui.lst_Main->moveRow(from, to);
-    m_context.ui.lst_Main->makeCurrent(to);
+    m_ui.lst_Main->moveRow(from, to);
+    m_ui.lst_Main->makeCurrent(to);
 }
 
 void EventModel::refreshEntry()
@@ -176,7 +210,7 @@ void EventModel::refreshEntry()
         return;
     const SmileItem item = m_context.pack.Items.at(m_context.pack.SelIndex);
     for (int k = 0; k < EntryFieldCount; ++k) {
-        QLineEdit *box = m_context.ui.txt_Smile[k];
+        QLineEdit *box = m_ui.txt_Smile[k];
         const QString &text = item.field(static_cast<EntryField>(k));
         if (box->text() != text)
             showText(box, text);
@@ -187,14 +221,14 @@ void EventModel::refreshEntry()
 void EventModel::showHidden(bool hidden)
 {
     // Showing the flag is no edit of it.
-    const QSignalBlocker blocker(m_context.ui.chk_Hidden);
-    m_context.ui.chk_Hidden->setChecked(hidden);
+    const QSignalBlocker blocker(m_ui.chk_Hidden);
+    m_ui.chk_Hidden->setChecked(hidden);
 }
 
 void EventModel::checkPicture()
 {
     const SmilePack &pack = m_context.pack;
-    PicturePreview *preview = m_context.ui.img_Smile;
+    PicturePreview *preview = m_ui.img_Smile;
     const QString &path = pack.Items.at(pack.SelIndex).Path;
     const PictureLookup lookup = lookUpPicture(pack.PackDir, path);
     if (!lookup.found) {

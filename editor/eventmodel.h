@@ -9,6 +9,7 @@
 class EditHistory;
 class QLineEdit;
 struct EntryRow;
+struct MainWindowUi;
 
 // The boxes and the list mirror the pack: they follow every edit PackEdits reports, and the
 // user's own changes to them become steps of the history. Showing a value is never an edit.
@@ -17,7 +18,7 @@ class EventModel : public QObject
     Q_OBJECT
 
 public:
-    EventModel(const EditorContext &context, EditHistory &history);
+    EventModel(const EditorContext &context, MainWindowUi &ui, EditHistory &history);
 
     // Shows text in box; its change handler does not run.
     void showText(QLineEdit *box, const QString &text);
@@ -39,6 +40,17 @@ public:
     void refreshEntry();
     bool hasCurrentEntry() const;
 
+    // The list's rows, as the reader or New make them; no handler runs.
+    void showRows(const QList<EntryRow> &rows);
+    void appendRow(const EntryRow &row);
+    int rowCount() const;
+    // The row that shows entry index, as Delete must give it back.
+    EntryRow rowOf(int index) const;
+    // No entry shown: no row, empty entry boxes, no picture.
+    void clearEntries();
+    // The list takes the focus, where it can.
+    void focusList();
+
 private:
     void headerChanged(HeaderField field);
     void entryChanged(int index, bool hiddenChanged);
@@ -50,5 +62,6 @@ private:
     void checkPicture();
 
     EditorContext m_context;
+    MainWindowUi &m_ui;
     EditHistory &m_history;
 };

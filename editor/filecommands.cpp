@@ -3,16 +3,13 @@
 #include "clock.h"
 #include "edithistory.h"
 #include "editsteps.h"
-#include "entrylist.h"
 #include "eventmodel.h"
 #include "linesbox.h"
-#include "mainwindowui.h"
 #include "messagebox.h"
 #include "packreader.h"
 #include "packunpack.h"
 #include "packwriter.h"
 #include "picturecarry.h"
-#include "picturepreview.h"
 #include "smilepack.h"
 #include "staging.h"
 #include "uitexts.h"
@@ -20,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <memory>
 
@@ -167,7 +163,7 @@ void FileCommands::loadPackFile(const QString &fileName)
 void FileCommands::showLoaded(const LoadResult &result)
 {
     SmilePack &pack = m_context.pack;
-    m_context.ui.lst_Main->setRows(result.rows);
+    m_events.showRows(result.rows);
     // Every box takes the new pack's value: a field the file does not name is empty.
     m_events.showHeader();
     // The entry boxes and the preview must show the new pack, also when entry 0 was current.
@@ -253,9 +249,7 @@ void FileCommands::newPack()
     if (!maySetPackAside())
         return;
     SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
-    ui.lst_Main->clearRows();
-    ui.img_Smile->clearPicture();
+    m_events.clearEntries();
     // Empties the table and the file names.
     startAfresh(pack);
     pack.SelIndex = 0;
@@ -272,7 +266,7 @@ void FileCommands::newPack()
     m_events.refreshEntry();
 
     savePackAs();
-    ui.lst_Main->appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
+    m_events.appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
     m_events.selectRow(0);
     m_states.enableSmileyMenu(true);
     m_states.ShowPack();
@@ -285,13 +279,10 @@ void FileCommands::closePack()
     if (!maySetPackAside())
         return;
     SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
     pack.EraseItems();
-    // Empties the header and the file names.
+    // Empties the header and the file names; HidePack empties the entry boxes.
     startAfresh(pack);
     m_events.showHeader();
-    for (QLineEdit *box : ui.txt_Smile)
-        m_events.showText(box, QString());
     m_states.HidePack();
     m_history.restart();
 }

@@ -32,15 +32,15 @@ using namespace Qt::StringLiterals;
 frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *parent)
     : QMainWindow(parent)
     , m_desktop(desktop)
-    , m_context { m_pack, ui, m_desktop, this, m_texts }
+    , m_context { m_pack, m_desktop, this, m_texts }
     , m_history(m_pack, this)
-    , m_events(m_context, m_history)
-    , m_states(m_context, m_events)
-    , m_entries(m_context, m_events, m_history)
+    , m_events(m_context, ui, m_history)
+    , m_states(m_context, ui, m_events)
+    , m_entries(m_context, m_states, m_events, m_history)
     , m_files(m_context, m_events, m_states, m_history)
     , m_themes(m_context, m_files)
     , m_publish(m_context, m_files)
-    , m_finder(m_context, m_events)
+    , m_finder(m_pack, ui, m_states, m_events)
 {
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -176,7 +176,7 @@ void frm_Main::connectPreview()
 
 void frm_Main::historyRestarted()
 {
-    const bool packOpen = ui.mnu_S->isEnabled();
+    const bool packOpen = m_states.packOpen();
     if (!packOpen)
         m_finder.close();
     // Its pictures were those of the pack that was open.
@@ -192,7 +192,7 @@ void frm_Main::historyRestarted()
 
 void frm_Main::showUnusedPictures()
 {
-    if (!ui.mnu_S->isEnabled())
+    if (!m_states.packOpen())
         return;
     const UnusedPictures unused = findUnusedPictures(m_pack, themeIndexFiles());
     if (unused.files.isEmpty()) {
@@ -252,20 +252,20 @@ void frm_Main::quit()
 
 void frm_Main::undo()
 {
-    // Called from code too: the menu's state still rules.
-    if (ui.mnu_S->isEnabled())
+    // Called from code too: without a pack there is nothing to undo.
+    if (m_states.packOpen())
         m_history.stack()->undo();
 }
 
 void frm_Main::redo()
 {
-    if (ui.mnu_S->isEnabled())
+    if (m_states.packOpen())
         m_history.stack()->redo();
 }
 
 void frm_Main::showPreview()
 {
-    if (!ui.mnu_S->isEnabled())
+    if (!m_states.packOpen())
         return;
     if (!m_preview) {
         m_preview = new PreviewWindow(&m_pack, this, m_texts);

@@ -47,13 +47,13 @@ public:
     void exportTheme()
     {
         // Called from code too: without a pack there is nothing to export.
-        if (ui.mnu_F_E->isEnabled())
+        if (m_states.packOpen())
             m_themes.exportTheme();
     }
     void importTheme() { m_themes.importTheme(); }
     void bundlePack()
     {
-        if (ui.mnu_F_B->isEnabled())
+        if (m_states.packOpen())
             m_publish.bundlePack();
     }
     // Quit closes the window, which asks first about unsaved changes.
