@@ -2,9 +2,9 @@
 
 #include "edithistory.h"
 #include "editsteps.h"
-#include "eventmodel.h"
 #include "filedialog.h"
 #include "messagebox.h"
+#include "packbinding.h"
 #include "packreader.h"
 #include "pictureentries.h"
 #include "smilepack.h"
@@ -34,10 +34,10 @@ const QString PicturePatterns = u"*.gif *.png *.jpg *.jpeg *.bmp"_s;
 } // namespace
 
 EntryCommands::EntryCommands(const EditorContext &context, const WindowStates &states,
-    EventModel &events, EditHistory &history)
+    PackBinding &binding, EditHistory &history)
     : m_context(context)
     , m_states(states)
-    , m_events(events)
+    , m_binding(binding)
     , m_history(history)
 { }
 
@@ -60,16 +60,16 @@ void EntryCommands::addSmile()
 void EntryCommands::deleteSmile()
 {
     const SmilePack &pack = m_context.pack;
-    if (!m_states.packOpen() || pack.Count <= 1 || !m_events.hasCurrentEntry())
+    if (!m_states.packOpen() || pack.Count <= 1 || !m_binding.hasCurrentEntry())
         return;
     const int index = pack.SelIndex;
-    m_history.push(new RemoveStep(
-        m_history.edits(), index, pack.Items.at(index), m_events.rowOf(index)));
+    m_history.push(
+        new RemoveStep(m_history.edits(), index, pack.Items.at(index), m_binding.rowOf(index)));
 }
 
 void EntryCommands::pickPicture()
 {
-    if (!m_events.hasCurrentEntry())
+    if (!m_binding.hasCurrentEntry())
         return;
     const SmilePack &pack = m_context.pack;
     // Pictures mostly lie in or below the pack folder: the dialog starts there.
@@ -138,13 +138,13 @@ void EntryCommands::addPictureFiles(const QStringList &files)
 
 void EntryCommands::moveUp()
 {
-    if (m_events.hasCurrentEntry())
+    if (m_binding.hasCurrentEntry())
         moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex - 1);
 }
 
 void EntryCommands::moveDown()
 {
-    if (m_events.hasCurrentEntry())
+    if (m_binding.hasCurrentEntry())
         moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex + 1);
 }
 

@@ -3,7 +3,7 @@
 #include "editorcontext.h"
 
 class EditHistory;
-class EventModel;
+class PackBinding;
 class WindowStates;
 
 #include <QStringList>
@@ -13,7 +13,7 @@ class WindowStates;
 class EntryCommands
 {
 public:
-    EntryCommands(const EditorContext &context, const WindowStates &states, EventModel &events,
+    EntryCommands(const EditorContext &context, const WindowStates &states, PackBinding &binding,
         EditHistory &history);
 
     void addSmile();
@@ -32,6 +32,6 @@ public:
 private:
     EditorContext m_context;
     const WindowStates &m_states;
-    EventModel &m_events;
+    PackBinding &m_binding;
     EditHistory &m_history;
 };

@@ -1,20 +1,20 @@
 #include "entryfinder.h"
 
 #include "entrysearch.h"
-#include "eventmodel.h"
 #include "findbar.h"
 #include "mainwindowui.h"
+#include "packbinding.h"
 #include "smilepack.h"
 #include "windowstates.h"
 
 #include <QLineEdit>
 
 EntryFinder::EntryFinder(
-    const SmilePack &pack, MainWindowUi &ui, const WindowStates &states, EventModel &events)
+    const SmilePack &pack, MainWindowUi &ui, const WindowStates &states, PackBinding &binding)
     : m_pack(pack)
     , m_ui(ui)
     , m_states(states)
-    , m_events(events)
+    , m_binding(binding)
 { }
 
 void EntryFinder::open()
@@ -51,7 +51,7 @@ void EntryFinder::close()
     m_ui.bar_Find->setNotFound(false);
     m_ui.showFindBar(false);
     if (m_ui.fra_Smile->isVisible())
-        m_events.focusList();
+        m_binding.focusList();
 }
 
 void EntryFinder::findFrom(int start)
@@ -60,5 +60,5 @@ void EntryFinder::findFrom(int start)
     const qsizetype found = findEntry(m_pack, text, start);
     m_ui.bar_Find->setNotFound(found < 0 && !text.isEmpty());
     if (found >= 0)
-        m_events.selectRow(int(found));
+        m_binding.selectRow(int(found));
 }

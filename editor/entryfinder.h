@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class EventModel;
+class PackBinding;
 class WindowStates;
 struct MainWindowUi;
 struct SmilePack;
@@ -13,7 +13,7 @@ class EntryFinder
 {
 public:
     EntryFinder(
-        const SmilePack &pack, MainWindowUi &ui, const WindowStates &states, EventModel &events);
+        const SmilePack &pack, MainWindowUi &ui, const WindowStates &states, PackBinding &binding);
 
     void open();
     // F3: opens the bar when closed; goes on from the current entry with the text it holds.
@@ -28,5 +28,5 @@ private:
     // The find bar, and the window that makes room for it.
     MainWindowUi &m_ui;
     const WindowStates &m_states;
-    EventModel &m_events;
+    PackBinding &m_binding;
 };

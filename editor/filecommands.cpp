@@ -3,9 +3,9 @@
 #include "clock.h"
 #include "edithistory.h"
 #include "editsteps.h"
-#include "eventmodel.h"
 #include "linesbox.h"
 #include "messagebox.h"
+#include "packbinding.h"
 #include "packreader.h"
 #include "packunpack.h"
 #include "packwriter.h"
@@ -40,9 +40,9 @@ void startAfresh(SmilePack &pack)
 } // namespace
 
 FileCommands::FileCommands(
-    const EditorContext &context, EventModel &events, WindowStates &states, EditHistory &history)
+    const EditorContext &context, PackBinding &binding, WindowStates &states, EditHistory &history)
     : m_context(context)
-    , m_events(events)
+    , m_binding(binding)
     , m_states(states)
     , m_history(history)
 { }
@@ -163,9 +163,9 @@ void FileCommands::loadPackFile(const QString &fileName)
 void FileCommands::showLoaded(const LoadResult &result)
 {
     SmilePack &pack = m_context.pack;
-    m_events.showRows(result.rows);
+    m_binding.showRows(result.rows);
     // Every box takes the new pack's value: a field the file does not name is empty.
-    m_events.showHeader();
+    m_binding.showHeader();
     // The entry boxes and the preview must show the new pack, also when entry 0 was current.
     pack.SelIndex = -1;
     m_states.ShowPack();
@@ -249,7 +249,7 @@ void FileCommands::newPack()
     if (!maySetPackAside())
         return;
     SmilePack &pack = m_context.pack;
-    m_events.clearEntries();
+    m_binding.clearEntries();
     // Empties the table and the file names.
     startAfresh(pack);
     pack.SelIndex = 0;
@@ -262,12 +262,12 @@ void FileCommands::newPack()
     pack.Version = u"1.0"_s;
     pack.ButtonSmiley = u"=)"_s;
     pack.Items[0] = newEntry();
-    m_events.showHeader();
-    m_events.refreshEntry();
+    m_binding.showHeader();
+    m_binding.refreshEntry();
 
     savePackAs();
-    m_events.appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
-    m_events.selectRow(0);
+    m_binding.appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
+    m_binding.selectRow(0);
     m_states.enableSmileyMenu(true);
     m_states.ShowPack();
     // Saved or not, the new pack is as created.
@@ -282,7 +282,7 @@ void FileCommands::closePack()
     pack.EraseItems();
     // Empties the header and the file names; HidePack empties the entry boxes.
     startAfresh(pack);
-    m_events.showHeader();
+    m_binding.showHeader();
     m_states.HidePack();
     m_history.restart();
 }

@@ -34,13 +34,13 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_desktop(desktop)
     , m_context { m_pack, m_desktop, this, m_texts }
     , m_history(m_pack, this)
-    , m_events(m_context, ui, m_history)
-    , m_states(m_context, ui, m_events)
-    , m_entries(m_context, m_states, m_events, m_history)
-    , m_files(m_context, m_events, m_states, m_history)
+    , m_binding(m_context, ui, m_history)
+    , m_states(m_context, ui, m_binding)
+    , m_entries(m_context, m_states, m_binding, m_history)
+    , m_files(m_context, m_binding, m_states, m_history)
     , m_themes(m_context, m_files)
     , m_publish(m_context, m_files)
-    , m_finder(m_pack, ui, m_states, m_events)
+    , m_finder(m_pack, ui, m_states, m_binding)
 {
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -114,9 +114,10 @@ void frm_Main::connectHandlers()
     connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
     connect(&m_history, &EditHistory::restarted, this, &frm_Main::historyRestarted);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
-    connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
+    connect(
+        ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_binding.rowChosen(row); });
     connect(ui.chk_Hidden, &QCheckBox::toggled, this,
-        [this](bool hidden) { m_events.hiddenToggled(hidden); });
+        [this](bool hidden) { m_binding.hiddenToggled(hidden); });
     // Rows and entries stand at the same indices.
     ui.lst_Main->setHiddenLookup(
         [this](int row) { return row < m_pack.Items.size() && m_pack.Items.at(row).Hidden; });
@@ -127,7 +128,7 @@ void frm_Main::connectHandlers()
     for (QLineEdit *box : ui.headerBoxes())
         boxes.append(box);
     for (QLineEdit *box : boxes) {
-        connect(box, &QLineEdit::textChanged, this, [this, box] { m_events.boxChanged(box); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { m_binding.boxChanged(box); });
         box->installEventFilter(shortcuts);
         box->installEventFilter(drops);
     }
@@ -272,7 +273,7 @@ void frm_Main::showPreview()
         m_preview->setSheetCaption(m_texts.text(UiText::SaveSheet));
         connect(m_preview, &PreviewWindow::sheetWanted, this, [this] { m_publish.saveSheet(); });
         connect(m_preview, &PreviewWindow::entryChosen, this,
-            [this](int entry) { m_events.selectRow(entry); });
+            [this](int entry) { m_binding.selectRow(entry); });
     }
     // The boxes begin right of the list.
     m_preview->showBeside(this, ui.client->mapTo(this, ui.lst_Main->geometry().topRight()).x() + 1);

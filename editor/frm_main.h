@@ -5,9 +5,9 @@
 #include "editorcontext.h"
 #include "entrycommands.h"
 #include "entryfinder.h"
-#include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
+#include "packbinding.h"
 #include "publishcommands.h"
 #include "smilepack.h"
 #include "themecommands.h"
@@ -86,7 +86,7 @@ private:
     UiTexts m_texts;
     EditorContext m_context;
     EditHistory m_history;
-    EventModel m_events;
+    PackBinding m_binding;
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;

@@ -1,7 +1,7 @@
 #include "windowstates.h"
 
-#include "eventmodel.h"
 #include "mainwindowui.h"
+#include "packbinding.h"
 #include "smilepack.h"
 
 #include <QAction>
@@ -16,17 +16,17 @@ const QString AppTitle = u"Grinwright"_s;
 
 } // namespace
 
-WindowStates::WindowStates(const EditorContext &context, MainWindowUi &ui, EventModel &events)
+WindowStates::WindowStates(const EditorContext &context, MainWindowUi &ui, PackBinding &binding)
     : m_context(context)
     , m_ui(ui)
-    , m_events(events)
+    , m_binding(binding)
 { }
 
 bool WindowStates::ShowPack()
 {
-    if (m_events.rowCount() == 0)
+    if (m_binding.rowCount() == 0)
         return false;
-    m_events.selectRow(0);
+    m_binding.selectRow(0);
     enablePackCommands(true);
     m_ui.fra_Smile->show();
     setPackCaption();
@@ -35,7 +35,7 @@ bool WindowStates::ShowPack()
 
 void WindowStates::HidePack()
 {
-    m_events.clearEntries();
+    m_binding.clearEntries();
     m_context.pack.Count = 0;
     m_context.pack.SelIndex = -1;
     enablePackCommands(false);
@@ -47,7 +47,8 @@ void WindowStates::enablePackCommands(bool enabled)
 {
     m_packOpen = enabled;
     enableSmileyMenu(enabled);
-    for (QAction *command : { m_ui.mnu_F_C, m_ui.mnu_F_S, m_ui.mnu_F_SA, m_ui.mnu_F_E, m_ui.mnu_F_B })
+    for (QAction *command :
+        { m_ui.mnu_F_C, m_ui.mnu_F_S, m_ui.mnu_F_SA, m_ui.mnu_F_E, m_ui.mnu_F_B })
         command->setEnabled(enabled);
 }
 

@@ -2,14 +2,14 @@
 
 #include "editorcontext.h"
 
-class EventModel;
+class PackBinding;
 struct MainWindowUi;
 
 // The window's two states, no pack and pack open, and its caption.
 class WindowStates
 {
 public:
-    WindowStates(const EditorContext &context, MainWindowUi &ui, EventModel &events);
+    WindowStates(const EditorContext &context, MainWindowUi &ui, PackBinding &binding);
 
     // False (and nothing done but the row check) when the list has no row 0: the caller
     // reports 380.
@@ -28,6 +28,6 @@ private:
 
     EditorContext m_context;
     MainWindowUi &m_ui;
-    EventModel &m_events;
+    PackBinding &m_binding;
     bool m_packOpen = false;
 };

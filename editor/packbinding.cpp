@@ -1,4 +1,4 @@
-#include "eventmodel.h"
+#include "packbinding.h"
 
 #include "edithistory.h"
 #include "editsteps.h"
@@ -32,34 +32,34 @@ bool isPreviewedPicture(const QString &path)
 
 } // namespace
 
-EventModel::EventModel(const EditorContext &context, MainWindowUi &ui, EditHistory &history)
+PackBinding::PackBinding(const EditorContext &context, MainWindowUi &ui, EditHistory &history)
     : m_context(context)
     , m_ui(ui)
     , m_history(history)
 {
     const PackEdits *edits = &history.edits();
-    connect(edits, &PackEdits::headerChanged, this, &EventModel::headerChanged);
-    connect(edits, &PackEdits::entryChanged, this, &EventModel::entryChanged);
-    connect(edits, &PackEdits::currentChanged, this, &EventModel::currentChanged);
-    connect(edits, &PackEdits::entriesInserted, this, &EventModel::entriesInserted);
-    connect(edits, &PackEdits::entriesRemoved, this, &EventModel::entriesRemoved);
-    connect(edits, &PackEdits::entryMoved, this, &EventModel::entryMoved);
+    connect(edits, &PackEdits::headerChanged, this, &PackBinding::headerChanged);
+    connect(edits, &PackEdits::entryChanged, this, &PackBinding::entryChanged);
+    connect(edits, &PackEdits::currentChanged, this, &PackBinding::currentChanged);
+    connect(edits, &PackEdits::entriesInserted, this, &PackBinding::entriesInserted);
+    connect(edits, &PackEdits::entriesRemoved, this, &PackBinding::entriesRemoved);
+    connect(edits, &PackEdits::entryMoved, this, &PackBinding::entryMoved);
 }
 
-void EventModel::showText(QLineEdit *box, const QString &text)
+void PackBinding::showText(QLineEdit *box, const QString &text)
 {
     const QSignalBlocker blocker(box);
     box->setText(text);
 }
 
-void EventModel::showHeader()
+void PackBinding::showHeader()
 {
     const auto headerBoxes = m_ui.headerBoxes();
     for (int f = 0; f < HeaderFieldCount; ++f)
         showText(headerBoxes[f], m_context.pack.header(static_cast<HeaderField>(f)));
 }
 
-void EventModel::boxChanged(QLineEdit *box)
+void PackBinding::boxChanged(QLineEdit *box)
 {
     const SmilePack &pack = m_context.pack;
     const MainWindowUi &ui = m_ui;
@@ -86,7 +86,7 @@ void EventModel::boxChanged(QLineEdit *box)
     }
 }
 
-void EventModel::hiddenToggled(bool hidden)
+void PackBinding::hiddenToggled(bool hidden)
 {
     const SmilePack &pack = m_context.pack;
     if (!hasCurrentEntry() || pack.Items.at(pack.SelIndex).Hidden == hidden)
@@ -98,34 +98,34 @@ void EventModel::hiddenToggled(bool hidden)
     m_history.push(new EntryStep(m_history.edits(), pack.SelIndex, before, after));
 }
 
-bool EventModel::hasCurrentEntry() const
+bool PackBinding::hasCurrentEntry() const
 {
     // A pack without entries (a file with header lines only) has none.
     const SmilePack &pack = m_context.pack;
     return pack.SelIndex >= 0 && pack.SelIndex < pack.Items.size();
 }
 
-void EventModel::showRows(const QList<EntryRow> &rows)
+void PackBinding::showRows(const QList<EntryRow> &rows)
 {
     m_ui.lst_Main->setRows(rows);
 }
 
-void EventModel::appendRow(const EntryRow &row)
+void PackBinding::appendRow(const EntryRow &row)
 {
     m_ui.lst_Main->appendRow(row);
 }
 
-int EventModel::rowCount() const
+int PackBinding::rowCount() const
 {
     return m_ui.lst_Main->rowCount();
 }
 
-EntryRow EventModel::rowOf(int index) const
+EntryRow PackBinding::rowOf(int index) const
 {
     return m_ui.lst_Main->row(index);
 }
 
-void EventModel::clearEntries()
+void PackBinding::clearEntries()
 {
     m_ui.lst_Main->clearRows();
     for (QLineEdit *box : m_ui.txt_Smile)
@@ -133,18 +133,18 @@ void EventModel::clearEntries()
     m_ui.img_Smile->clearPicture();
 }
 
-void EventModel::focusList()
+void PackBinding::focusList()
 {
     m_ui.lst_Main->setFocus(Qt::OtherFocusReason);
 }
 
-void EventModel::selectRow(int row)
+void PackBinding::selectRow(int row)
 {
     m_ui.lst_Main->makeCurrent(row);
     rowChosen(row);
 }
 
-void EventModel::rowChosen(int row)
+void PackBinding::rowChosen(int row)
 {
     SmilePack &pack = m_context.pack;
     if (row == pack.SelIndex)
@@ -154,7 +154,7 @@ void EventModel::rowChosen(int row)
     showEntry();
 }
 
-void EventModel::showEntry()
+void PackBinding::showEntry()
 {
     if (!hasCurrentEntry())
         return;
@@ -165,7 +165,7 @@ void EventModel::showEntry()
     checkPicture();
 }
 
-void EventModel::headerChanged(HeaderField field)
+void PackBinding::headerChanged(HeaderField field)
 {
     QLineEdit *box = m_ui.headerBoxes()[static_cast<int>(field)];
     const QString &text = m_context.pack.header(field);
@@ -174,7 +174,7 @@ void EventModel::headerChanged(HeaderField field)
         showText(box, text);
 }
 
-void EventModel::entryChanged(int index, bool hiddenChanged)
+void PackBinding::entryChanged(int index, bool hiddenChanged)
 {
     if (hiddenChanged)
         m_ui.lst_Main->refreshRow(index);
@@ -182,29 +182,29 @@ void EventModel::entryChanged(int index, bool hiddenChanged)
         refreshEntry();
 }
 
-void EventModel::currentChanged(int index)
+void PackBinding::currentChanged(int index)
 {
     m_ui.lst_Main->makeCurrent(index);
     showEntry();
 }
 
-void EventModel::entriesInserted(int first, const QList<EntryRow> &rows)
+void PackBinding::entriesInserted(int first, const QList<EntryRow> &rows)
 {
     m_ui.lst_Main->insertRowList(first, rows);
 }
 
-void EventModel::entriesRemoved(int first, int count)
+void PackBinding::entriesRemoved(int first, int count)
 {
     m_ui.lst_Main->removeRowRange(first, count);
 }
 
-void EventModel::entryMoved(int from, int to)
+void PackBinding::entryMoved(int from, int to)
 {
     m_ui.lst_Main->moveRow(from, to);
     m_ui.lst_Main->makeCurrent(to);
 }
 
-void EventModel::refreshEntry()
+void PackBinding::refreshEntry()
 {
     if (!hasCurrentEntry())
         return;
@@ -218,14 +218,14 @@ void EventModel::refreshEntry()
     showHidden(item.Hidden);
 }
 
-void EventModel::showHidden(bool hidden)
+void PackBinding::showHidden(bool hidden)
 {
     // Showing the flag is no edit of it.
     const QSignalBlocker blocker(m_ui.chk_Hidden);
     m_ui.chk_Hidden->setChecked(hidden);
 }
 
-void EventModel::checkPicture()
+void PackBinding::checkPicture()
 {
     const SmilePack &pack = m_context.pack;
     PicturePreview *preview = m_ui.img_Smile;

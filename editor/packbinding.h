@@ -13,12 +13,12 @@ struct MainWindowUi;
 
 // The boxes and the list mirror the pack: they follow every edit PackEdits reports, and the
 // user's own changes to them become steps of the history. Showing a value is never an edit.
-class EventModel : public QObject
+class PackBinding : public QObject
 {
     Q_OBJECT
 
 public:
-    EventModel(const EditorContext &context, MainWindowUi &ui, EditHistory &history);
+    PackBinding(const EditorContext &context, MainWindowUi &ui, EditHistory &history);
 
     // Shows text in box; its change handler does not run.
     void showText(QLineEdit *box, const QString &text);
