@@ -1,5 +1,6 @@
 // bundle and unpack of the largest pack against libarchive writing and extracting the same
 // files alone, and the contact sheet of 1,024 entries.
+#include "benchmain.h"
 #include "contactsheet.h"
 #include "packbundle.h"
 #include "packfixtures.h"
@@ -170,21 +171,19 @@ void sheet(benchmark::State &state)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void registerAll()
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     using Run = void (*)(benchmark::State &);
     const std::pair<const char *, Run> runs[] = { { "Bundle/largest", bundle },
         { "Bundle_baseline/largest", bundleBaseline }, { "Unpack/largest", unpack },
         { "Unpack_baseline/largest", unpackBaseline }, { "Sheet/1024", sheet } };
     for (const auto &[name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QGuiApplication>(argc, argv, registerAll);
 }
