@@ -20,8 +20,6 @@ class PackBinding : public QObject
 public:
     PackBinding(const EditorContext &context, MainWindowUi &ui, EditHistory &history);
 
-    // Shows text in box; its change handler does not run.
-    void showText(QLineEdit *box, const QString &text);
     // Every header box shows its field.
     void showHeader();
     // A box's change: its text goes into its header field or into the current entry. Only a
@@ -33,8 +31,6 @@ public:
     void selectRow(int row);
     // The list's selection handler: the entry of row becomes current and is shown.
     void rowChosen(int row);
-    // The current entry's fields, flag and picture.
-    void showEntry();
     // The current entry's boxes and flag follow an edit made to it in place: only boxes whose
     // text differs are set, and there is no picture check, as after typing.
     void refreshEntry();
@@ -52,6 +48,10 @@ public:
     void focusList();
 
 private:
+    // Shows text in box; its change handler does not run.
+    void showText(QLineEdit *box, const QString &text);
+    // The current entry's fields, flag and picture.
+    void showEntry();
     void headerChanged(HeaderField field);
     void entryChanged(int index, bool hiddenChanged);
     void currentChanged(int index);
