@@ -2,6 +2,7 @@
 // shows: a step that grows with the square of its work costs 1,000 times as much per entry at
 // the top as at the bottom. The largest pack's check is also measured against listing the
 // folder its pictures lie in, the least a look-up in other letter case can cost.
+#include "benchmain.h"
 #include "codeindex.h"
 #include "packfixtures.h"
 #include "packlint.h"
@@ -288,12 +289,5 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, registerAll);
 }

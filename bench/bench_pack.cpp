@@ -1,5 +1,6 @@
 // LoadPack and SavePack against the floor Qt sets for the same bytes: decoding them and
 // finding their line ends, encoding the same text and writing it in one call.
+#include "benchmain.h"
 #include "filebytes.h"
 #include "packfixtures.h"
 #include "packreader.h"
@@ -335,14 +336,9 @@ int writeFixtures(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--write-fixtures") == 0)
+    if (argc == 3 && std::strcmp(argv[1], "--write-fixtures") == 0) {
+        QCoreApplication app(argc, argv);
         return writeFixtures(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    }
+    return runBenchmarks<QCoreApplication>(argc, argv, registerAll);
 }

@@ -1,5 +1,6 @@
 // Opening the preview on the largest pack against a plain QListView in icon mode showing the
 // same pictures in cells of the same size, read the plain way when a cell first asks.
+#include "benchmain.h"
 #include "codeindex.h"
 #include "packfixtures.h"
 #include "packreader.h"
@@ -155,25 +156,8 @@ void previewBaseline(benchmark::State &state)
         state.SkipWithError("the list drew no picture");
 }
 
-QtMessageHandler defaultHandler = nullptr;
-
-// The offscreen platform warns at every window shown that it cannot pass size hints on.
-void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void registerAll()
 {
-    if (!message.contains(u"propagateSizeHints") && !message.contains(u"raise()"))
-        defaultHandler(type, context, message);
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    defaultHandler = qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     fixture();
     const auto ms = [](benchmark::internal::Benchmark *b) {
         b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -187,7 +171,11 @@ int main(int argc, char **argv)
         for (auto _ : state)
             benchmark::DoNotOptimize(CodeIndex(fixture().pack.Items).conflictCount());
     }));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QApplication>(argc, argv, registerAll, BenchWindows::Offscreen);
 }

@@ -1,6 +1,7 @@
 // bundle and unpack of the largest pack against libarchive writing and extracting the same
 // files alone, and the contact sheet of 1,024 entries, of the largest pack, and of the largest
 // pack naming one huge picture.
+#include "benchmain.h"
 #include "contactsheet.h"
 #include "packbundle.h"
 #include "packfixtures.h"
@@ -204,14 +205,8 @@ void sheetOfHugePicture(benchmark::State &state)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void registerAll()
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     using Run = void (*)(benchmark::State &);
     const std::pair<const char *, Run> runs[] = { { "Bundle/largest", bundle },
         { "Bundle_baseline/largest", bundleBaseline }, { "Unpack/largest", unpack },
@@ -219,7 +214,11 @@ int main(int argc, char **argv)
         { "Sheet/largest", sheetOfLargest }, { "Sheet/largest_huge_picture", sheetOfHugePicture } };
     for (const auto &[name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks<QGuiApplication>(argc, argv, registerAll);
 }

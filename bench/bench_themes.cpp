@@ -1,5 +1,6 @@
 // Export and import of the largest pack's theme against copying the same files: QFile::copy
 // into a folder, and libarchive alone writing them into a package.
+#include "benchmain.h"
 #include "packfixtures.h"
 #include "themearchive.h"
 #include "themeexport.h"
@@ -226,12 +227,5 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, registerAll);
 }

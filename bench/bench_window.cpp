@@ -1,5 +1,6 @@
 // The editor window offscreen against a bare list view over a string model (the floor Qt sets
 // for 32,767 rows), and against the same window on a pack of one or two entries.
+#include "benchmain.h"
 #include "frm_main.h"
 #include "messageview.h"
 #include "packfixtures.h"
@@ -337,15 +338,6 @@ void leftBehindBaseline(benchmark::State &state)
         state.SkipWithError("the listing did not see every picture");
 }
 
-QtMessageHandler defaultHandler = nullptr;
-
-// The offscreen platform warns at every window shown that it cannot pass size hints on.
-void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (!message.contains(u"propagateSizeHints") && !message.contains(u"raise()"))
-        defaultHandler(type, context, message);
-}
-
 void registerAll()
 {
     const auto ms = [](benchmark::internal::Benchmark *b) {
@@ -370,14 +362,5 @@ void registerAll()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    defaultHandler = qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, registerAll, BenchWindows::Offscreen);
 }

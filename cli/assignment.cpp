@@ -106,8 +106,8 @@ QString applyAssignment(const Assignment &assignment, SmilePack &pack)
         pack.setHeader(*field, assignment.value);
         return {};
     }
-    if (assignment.entry > pack.Count)
-        return u"\"%1\": the pack has %2 entries"_s.arg(assignment.text).arg(pack.Count);
+    if (assignment.entry > pack.entriesInUse())
+        return u"\"%1\": the pack has %2 entries"_s.arg(assignment.text).arg(pack.entriesInUse());
     const qsizetype index = assignment.entry - 1;
     if (const auto *field = std::get_if<EntryField>(&assignment.field))
         pack.setField(index, *field, assignment.value);

@@ -5,24 +5,12 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-EditHistory::EditHistory(const EditorContext &context, EventModel &events, QObject *parent)
+EditHistory::EditHistory(SmilePack &pack, QObject *parent)
     : QObject(parent)
     , m_stack(new QUndoStack(this))
-    , m_edits(new PackEdits(context, events, *this))
+    , m_edits(new PackEdits(pack, this))
 {
     connect(m_stack, &QUndoStack::cleanChanged, this, &EditHistory::cleanChanged);
-    connect(m_edits, &PackEdits::entriesRearranged, this, &EditHistory::entriesRearranged);
-}
-
-EditHistory::Quiet::Quiet(EditHistory &history)
-    : m_history(history)
-{
-    ++m_history.m_quiet;
-}
-
-EditHistory::Quiet::~Quiet()
-{
-    --m_history.m_quiet;
 }
 
 bool EditHistory::isClean() const
@@ -44,19 +32,14 @@ void EditHistory::restart()
 
 void EditHistory::push(QUndoCommand *step)
 {
-    if (isRecording()) {
-        m_stack->push(step);
-        return;
-    }
-    step->redo();
-    delete step;
+    m_stack->push(step);
 }
 
 const QUndoCommand *EditHistory::openStep() const
 {
     // The stack joins no step to one that ends at the saved state.
     const int index = m_stack->index();
-    if (!isRecording() || index == 0 || index == m_stack->cleanIndex())
+    if (index == 0 || index == m_stack->cleanIndex())
         return nullptr;
     return m_stack->command(index - 1);
 }

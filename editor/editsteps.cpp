@@ -2,6 +2,8 @@
 
 #include "packedits.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum StepId { HeaderTyping = 1, FieldTyping = 2 };
@@ -12,6 +14,14 @@ SmileItem editedItem(SmileItem item, EntryField field, const QString &text)
 {
     item.field(field) = text;
     item.changed = true;
+    return item;
+}
+
+SmileItem newEntry()
+{
+    SmileItem item = editedItem({}, EntryField::Value, u"0"_s);
+    item.Smiles = u"=)"_s;
+    item.PasteSmile = u"=)"_s;
     return item;
 }
 

@@ -15,6 +15,8 @@ class PackEdits;
 
 // item with field set to text, marked changed, so that a save rewrites its line.
 SmileItem editedItem(SmileItem item, EntryField field, const QString &text);
+// The entry Add and New make: Value "0" and the codes "=)", marked changed.
+SmileItem newEntry();
 
 class HeaderStep : public QUndoCommand
 {

@@ -2,18 +2,16 @@
 
 #include "edithistory.h"
 #include "editsteps.h"
-#include "entrylist.h"
-#include "eventmodel.h"
 #include "filedialog.h"
-#include "mainwindowui.h"
 #include "messagebox.h"
+#include "packbinding.h"
 #include "packreader.h"
 #include "pictureentries.h"
 #include "smilepack.h"
 #include "uitexts.h"
+#include "windowstates.h"
 
 #include <QMainWindow>
-#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -35,21 +33,17 @@ const QString PicturePatterns = u"*.gif *.png *.jpg *.jpeg *.bmp"_s;
 
 } // namespace
 
-EntryCommands::EntryCommands(const EditorContext &context, EventModel &events, EditHistory &history)
+EntryCommands::EntryCommands(const EditorContext &context, const WindowStates &states,
+    PackBinding &binding, EditHistory &history)
     : m_context(context)
-    , m_events(events)
+    , m_states(states)
+    , m_binding(binding)
     , m_history(history)
 { }
 
-bool EntryCommands::smileyMenuEnabled() const
-{
-    // Called from code too (the shortcut filter, benchmarks): the menu's state still rules.
-    return m_context.ui.mnu_S->isEnabled();
-}
-
 void EntryCommands::addSmile()
 {
-    if (!smileyMenuEnabled())
+    if (!m_states.packOpen())
         return;
     const SmilePack &pack = m_context.pack;
     if (pack.Count >= SmilePack::MaxCount) {
@@ -59,25 +53,23 @@ void EntryCommands::addSmile()
     }
     // The row is labelled before the defaults go in, so it ends in " - ".
     const EntryRow row { pack.Count + 1, QString() };
-    SmileItem item = editedItem({}, EntryField::Value, u"0"_s);
-    item.Smiles = u"=)"_s;
-    item.PasteSmile = u"=)"_s;
-    m_history.push(new InsertStep(m_history.edits(), pack.Count, { item }, { row }, pack.SelIndex));
+    m_history.push(
+        new InsertStep(m_history.edits(), pack.Count, { newEntry() }, { row }, pack.SelIndex));
 }
 
 void EntryCommands::deleteSmile()
 {
     const SmilePack &pack = m_context.pack;
-    if (!smileyMenuEnabled() || pack.Count <= 1 || !m_events.hasCurrentEntry())
+    if (!m_states.packOpen() || pack.Count <= 1 || !m_binding.hasCurrentEntry())
         return;
     const int index = pack.SelIndex;
-    m_history.push(new RemoveStep(
-        m_history.edits(), index, pack.Items.at(index), m_context.ui.lst_Main->row(index)));
+    m_history.push(
+        new RemoveStep(m_history.edits(), index, pack.Items.at(index), m_binding.rowOf(index)));
 }
 
 void EntryCommands::pickPicture()
 {
-    if (!m_events.hasCurrentEntry())
+    if (!m_binding.hasCurrentEntry())
         return;
     const SmilePack &pack = m_context.pack;
     // Pictures mostly lie in or below the pack folder: the dialog starts there.
@@ -97,7 +89,7 @@ void EntryCommands::pickPicture()
 
 void EntryCommands::addPictures()
 {
-    if (!smileyMenuEnabled())
+    if (!m_states.packOpen())
         return;
     const std::optional<QStringList> files
         = m_context.desktop.fileDialog->showOpenMany(m_context.window,
@@ -109,7 +101,7 @@ void EntryCommands::addPictures()
 
 void EntryCommands::addPictureFiles(const QStringList &files)
 {
-    if (!smileyMenuEnabled() || files.isEmpty())
+    if (!m_states.packOpen() || files.isEmpty())
         return;
     const SmilePack &pack = m_context.pack;
     const PictureAddition addition = newPictureEntries(pack, files);
@@ -146,21 +138,21 @@ void EntryCommands::addPictureFiles(const QStringList &files)
 
 void EntryCommands::moveUp()
 {
-    if (m_events.hasCurrentEntry())
+    if (m_binding.hasCurrentEntry())
         moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex - 1);
 }
 
 void EntryCommands::moveDown()
 {
-    if (m_events.hasCurrentEntry())
+    if (m_binding.hasCurrentEntry())
         moveEntry(m_context.pack.SelIndex, m_context.pack.SelIndex + 1);
 }
 
 void EntryCommands::moveEntry(int from, int to)
 {
     const SmilePack &pack = m_context.pack;
-    const int count = int(qMin(qsizetype(pack.Count), pack.Items.size()));
-    if (!smileyMenuEnabled() || from == to || from < 0 || to < 0 || from >= count || to >= count)
+    const int count = int(pack.entriesInUse());
+    if (!m_states.packOpen() || from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
     m_history.push(new MoveStep(m_history.edits(), from, to));
 }

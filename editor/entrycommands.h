@@ -3,7 +3,8 @@
 #include "editorcontext.h"
 
 class EditHistory;
-class EventModel;
+class PackBinding;
+class WindowStates;
 
 #include <QStringList>
 
@@ -12,7 +13,8 @@ class EventModel;
 class EntryCommands
 {
 public:
-    EntryCommands(const EditorContext &context, EventModel &events, EditHistory &history);
+    EntryCommands(const EditorContext &context, const WindowStates &states, PackBinding &binding,
+        EditHistory &history);
 
     void addSmile();
     void deleteSmile();
@@ -28,9 +30,8 @@ public:
     void moveEntry(int from, int to);
 
 private:
-    bool smileyMenuEnabled() const;
-
     EditorContext m_context;
-    EventModel &m_events;
+    const WindowStates &m_states;
+    PackBinding &m_binding;
     EditHistory &m_history;
 };

@@ -68,18 +68,6 @@ void EntryList::appendRow(const EntryRow &row)
     m_model->appendRow(row);
 }
 
-void EntryList::insertRow(int at, const EntryRow &row)
-{
-    QScopedValueRollback silent(m_silent, true);
-    m_model->insertRow(at, row);
-}
-
-void EntryList::removeRow(int row)
-{
-    QScopedValueRollback silent(m_silent, true);
-    m_model->removeRow(row);
-}
-
 void EntryList::insertRowList(int at, const QList<EntryRow> &rows)
 {
     QScopedValueRollback silent(m_silent, true);

@@ -23,8 +23,6 @@ public:
 
     void setRows(const QList<EntryRow> &rows);
     void appendRow(const EntryRow &row);
-    void insertRow(int at, const EntryRow &row);
-    void removeRow(int row);
     void insertRowList(int at, const QList<EntryRow> &rows);
     void removeRowRange(int at, int count);
     void moveRow(int from, int to);

@@ -144,23 +144,10 @@ void EntryRowModel::setRows(const QList<EntryRow> &rows)
 
 void EntryRowModel::appendRow(const EntryRow &row)
 {
-    insertRow(int(m_rows.size()), row);
-}
-
-void EntryRowModel::insertRow(int at, const EntryRow &row)
-{
+    const int at = int(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.insert(at, row);
+    m_rows.append(row);
     endInsertRows();
-}
-
-void EntryRowModel::removeRow(int row)
-{
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.remove(row);
-    endRemoveRows();
 }
 
 void EntryRowModel::insertRowList(int at, const QList<EntryRow> &rows)

@@ -35,8 +35,6 @@ public:
     EntryRow row(int row) const { return m_rows.value(row); }
     void setRows(const QList<EntryRow> &rows);
     void appendRow(const EntryRow &row);
-    void insertRow(int at, const EntryRow &row);
-    void removeRow(int row);
     void insertRowList(int at, const QList<EntryRow> &rows);
     void removeRowRange(int at, int count);
     // The row from ends at index to; the others close up behind it.

@@ -2,16 +2,14 @@
 
 #include "clock.h"
 #include "edithistory.h"
-#include "entrylist.h"
-#include "eventmodel.h"
+#include "editsteps.h"
 #include "linesbox.h"
-#include "mainwindowui.h"
 #include "messagebox.h"
+#include "packbinding.h"
 #include "packreader.h"
 #include "packunpack.h"
 #include "packwriter.h"
 #include "picturecarry.h"
-#include "picturepreview.h"
 #include "smilepack.h"
 #include "staging.h"
 #include "uitexts.h"
@@ -19,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <memory>
 
@@ -43,9 +40,9 @@ void startAfresh(SmilePack &pack)
 } // namespace
 
 FileCommands::FileCommands(
-    const EditorContext &context, EventModel &events, WindowStates &states, EditHistory &history)
+    const EditorContext &context, PackBinding &binding, WindowStates &states, EditHistory &history)
     : m_context(context)
-    , m_events(events)
+    , m_binding(binding)
     , m_states(states)
     , m_history(history)
 { }
@@ -159,21 +156,16 @@ void FileCommands::loadPackFile(const QString &fileName)
     }
     loaded.LangFile = m_context.pack.LangFile;
     m_context.pack = std::move(loaded);
-    {
-        const EditHistory::Quiet quiet(m_history);
-        showLoaded(result);
-    }
+    showLoaded(result);
     m_history.restart();
 }
 
 void FileCommands::showLoaded(const LoadResult &result)
 {
     SmilePack &pack = m_context.pack;
-    m_context.ui.lst_Main->setRows(result.rows);
+    m_binding.showRows(result.rows);
     // Every box takes the new pack's value: a field the file does not name is empty.
-    const auto headerBoxes = m_context.ui.headerBoxes();
-    for (int f = 0; f < HeaderFieldCount; ++f)
-        m_events.setBoxText(headerBoxes[f], pack.header(static_cast<HeaderField>(f)));
+    m_binding.showHeader();
     // The entry boxes and the preview must show the new pack, also when entry 0 was current.
     pack.SelIndex = -1;
     m_states.ShowPack();
@@ -256,30 +248,26 @@ void FileCommands::newPack()
 {
     if (!maySetPackAside())
         return;
-    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
-    ui.lst_Main->clearRows();
-    ui.img_Smile->clearPicture();
-    // Empties the table and the file names; the boxes fill the header below.
+    m_binding.clearEntries();
+    // Empties the table and the file names.
     startAfresh(pack);
     pack.SelIndex = 0;
     pack.ResetItems();
-
-    m_events.setBoxText(ui.txt_Name, u"New Smile"_s);
-    m_events.setBoxText(ui.txt_Autor, u"New Autor"_s);
-    m_events.setBoxText(ui.txt_Date, m_context.desktop.clock->today().toString(u"dd.MM.yy"_s));
-    m_events.setBoxText(ui.txt_SelSize, u"25,25"_s);
-    m_events.setBoxText(ui.txt_Ver, u"1.0"_s);
-    m_events.setBoxText(ui.txt_ButSmile, u"=)"_s);
-    m_events.setBoxText(ui.txt_Smile[0], QString());
-    m_events.setBoxText(ui.txt_Smile[1], u"0"_s);
-    m_events.setBoxText(ui.txt_Smile[2], u"=)"_s);
-    m_events.setBoxText(ui.txt_Smile[3], u"=)"_s);
+    // The new pack's defaults, in its fields and its boxes alike, whatever they showed before.
+    pack.Name = u"New Smile"_s;
+    pack.Author = u"New Autor"_s;
+    pack.Date = m_context.desktop.clock->today().toString(u"dd.MM.yy"_s);
+    pack.SelectionSize = u"25,25"_s;
+    pack.Version = u"1.0"_s;
+    pack.ButtonSmiley = u"=)"_s;
+    pack.Items[0] = newEntry();
+    m_binding.showHeader();
+    m_binding.refreshEntry();
 
     savePackAs();
-    ui.lst_Main->appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
-    m_events.selectRow(0);
+    m_binding.appendRow({ pack.Count, pack.Items.at(pack.Count - 1).PasteSmile });
+    m_binding.selectRow(0);
     m_states.enableSmileyMenu(true);
     m_states.ShowPack();
     // Saved or not, the new pack is as created.
@@ -290,19 +278,11 @@ void FileCommands::closePack()
 {
     if (!maySetPackAside())
         return;
-    const EditHistory::Quiet quiet(m_history);
     SmilePack &pack = m_context.pack;
-    const MainWindowUi &ui = m_context.ui;
-    pack.PackDir.clear();
-    pack.PackFile.clear();
-    // The entry boxes write into the current entry until the table is emptied.
-    for (QLineEdit *box :
-        { ui.txt_Name, ui.txt_Autor, ui.txt_Date, ui.txt_SelSize, ui.txt_Ver, ui.txt_ButSmile })
-        m_events.setBoxText(box, QString());
-    for (QLineEdit *box : ui.txt_Smile)
-        m_events.setBoxText(box, QString());
     pack.EraseItems();
+    // Empties the header and the file names; HidePack empties the entry boxes.
     startAfresh(pack);
+    m_binding.showHeader();
     m_states.HidePack();
     m_history.restart();
 }

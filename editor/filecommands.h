@@ -8,7 +8,7 @@
 #include <optional>
 
 class EditHistory;
-class EventModel;
+class PackBinding;
 class Staging;
 class WindowStates;
 struct LoadResult;
@@ -19,7 +19,7 @@ struct PackError;
 class FileCommands
 {
 public:
-    FileCommands(const EditorContext &context, EventModel &events, WindowStates &states,
+    FileCommands(const EditorContext &context, PackBinding &binding, WindowStates &states,
         EditHistory &history);
 
     // Open: the question, the file dialog, then the file.
@@ -65,7 +65,7 @@ private:
     void report(int errorNumber);
 
     EditorContext m_context;
-    EventModel &m_events;
+    PackBinding &m_binding;
     WindowStates &m_states;
     EditHistory &m_history;
     std::function<void(const QString &)> m_openArchive;

@@ -6,6 +6,7 @@
 #include "mainlayout.h"
 #include "messagebox.h"
 #include "packdrop.h"
+#include "packedits.h"
 #include "packunpack.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
@@ -31,17 +32,16 @@ using namespace Qt::StringLiterals;
 frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *parent)
     : QMainWindow(parent)
     , m_desktop(desktop)
-    , m_context { m_pack, ui, m_desktop, this, m_texts }
-    , m_events(m_context)
-    , m_history(m_context, m_events, this)
-    , m_states(m_context, m_events)
-    , m_entries(m_context, m_events, m_history)
-    , m_files(m_context, m_events, m_states, m_history)
+    , m_context { m_pack, m_desktop, this, m_texts }
+    , m_history(m_pack, this)
+    , m_binding(m_context, ui, m_history)
+    , m_states(m_context, ui, m_binding)
+    , m_entries(m_context, m_states, m_binding, m_history)
+    , m_files(m_context, m_binding, m_states, m_history)
     , m_themes(m_context, m_files)
-    , m_publish(m_context, m_files)
-    , m_finder(m_context, m_events)
+    , m_publish(m_context, m_files, m_binding)
+    , m_finder(m_pack, ui, m_states, m_binding)
 {
-    m_events.setHistory(&m_history);
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
@@ -112,13 +112,12 @@ void frm_Main::connectHandlers()
     connect(&m_history, &EditHistory::cleanChanged, this,
         [this](bool clean) { setWindowModified(!clean); });
     connect(ui.mnu_S_V, &QAction::triggered, this, &frm_Main::showPreview);
-    // Every edit, undone or redone, is a step of the history: the preview follows the steps.
-    connect(stack, &QUndoStack::indexChanged, this, &frm_Main::previewFollowsEdit);
     connect(&m_history, &EditHistory::restarted, this, &frm_Main::historyRestarted);
     connect(ui.cmd_LoadPath, &QPushButton::clicked, this, &frm_Main::pickPicture);
-    connect(ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_events.rowChosen(row); });
+    connect(
+        ui.lst_Main, &EntryList::rowChosen, this, [this](int row) { m_binding.rowChosen(row); });
     connect(ui.chk_Hidden, &QCheckBox::toggled, this,
-        [this](bool hidden) { m_events.hiddenToggled(hidden); });
+        [this](bool hidden) { m_binding.hiddenToggled(hidden); });
     // Rows and entries stand at the same indices.
     ui.lst_Main->setHiddenLookup(
         [this](int row) { return row < m_pack.Items.size() && m_pack.Items.at(row).Hidden; });
@@ -129,7 +128,7 @@ void frm_Main::connectHandlers()
     for (QLineEdit *box : ui.headerBoxes())
         boxes.append(box);
     for (QLineEdit *box : boxes) {
-        connect(box, &QLineEdit::textChanged, this, [this, box] { m_events.boxChanged(box); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { m_binding.boxChanged(box); });
         box->installEventFilter(shortcuts);
         box->installEventFilter(drops);
     }
@@ -156,8 +155,21 @@ void frm_Main::connectPackWork()
     connect(ui.bar_Find, &FindBar::nextWanted, this, [this] { m_finder.findNext(); });
     connect(ui.bar_Find, &FindBar::closeWanted, this, [this] { m_finder.close(); });
 
-    // Moves and batches change more entries than the current one.
-    connect(&m_history, &EditHistory::entriesRearranged, this, [this] {
+    connectPreview();
+}
+
+void frm_Main::connectPreview()
+{
+    const PackEdits *edits = &m_history.edits();
+    connect(edits, &PackEdits::headerChanged, this, [this] {
+        if (m_preview)
+            m_preview->headerChanged();
+    });
+    connect(edits, &PackEdits::entryChanged, this, [this](int index) {
+        if (m_preview)
+            m_preview->entryChanged(index);
+    });
+    connect(edits, &PackEdits::entriesRearranged, this, [this] {
         if (m_preview)
             m_preview->packChanged();
     });
@@ -165,7 +177,7 @@ void frm_Main::connectPackWork()
 
 void frm_Main::historyRestarted()
 {
-    const bool packOpen = ui.mnu_S->isEnabled();
+    const bool packOpen = m_states.packOpen();
     if (!packOpen)
         m_finder.close();
     // Its pictures were those of the pack that was open.
@@ -181,7 +193,7 @@ void frm_Main::historyRestarted()
 
 void frm_Main::showUnusedPictures()
 {
-    if (!ui.mnu_S->isEnabled())
+    if (!m_states.packOpen())
         return;
     const UnusedPictures unused = findUnusedPictures(m_pack, themeIndexFiles());
     if (unused.files.isEmpty()) {
@@ -241,20 +253,20 @@ void frm_Main::quit()
 
 void frm_Main::undo()
 {
-    // Called from code too: the menu's state still rules.
-    if (ui.mnu_S->isEnabled())
+    // Called from code too: without a pack there is nothing to undo.
+    if (m_states.packOpen())
         m_history.stack()->undo();
 }
 
 void frm_Main::redo()
 {
-    if (ui.mnu_S->isEnabled())
+    if (m_states.packOpen())
         m_history.stack()->redo();
 }
 
 void frm_Main::showPreview()
 {
-    if (!ui.mnu_S->isEnabled())
+    if (!m_states.packOpen())
         return;
     if (!m_preview) {
         m_preview = new PreviewWindow(&m_pack, this, m_texts);
@@ -262,20 +274,10 @@ void frm_Main::showPreview()
         connect(m_preview, &PreviewWindow::sheetWanted, this,
             [this](bool withHidden) { m_publish.saveSheet(m_preview, withHidden); });
         connect(m_preview, &PreviewWindow::entryChosen, this,
-            [this](int entry) { m_events.selectRow(entry); });
+            [this](int entry) { m_binding.selectRow(entry); });
     }
     // The boxes begin right of the list.
     m_preview->showBeside(this, ui.client->mapTo(this, ui.lst_Main->geometry().topRight()).x() + 1);
-}
-
-void frm_Main::previewFollowsEdit()
-{
-    if (!m_preview)
-        return;
-    m_preview->headerChanged();
-    // Undo and Redo make the entry they touch current; an edit is made to the current one.
-    if (m_pack.SelIndex >= 0 && m_pack.SelIndex < m_pack.Items.size())
-        m_preview->entryChanged(m_pack.SelIndex);
 }
 
 void frm_Main::showAbout()

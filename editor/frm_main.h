@@ -5,9 +5,9 @@
 #include "editorcontext.h"
 #include "entrycommands.h"
 #include "entryfinder.h"
-#include "eventmodel.h"
 #include "filecommands.h"
 #include "mainwindowui.h"
+#include "packbinding.h"
 #include "publishcommands.h"
 #include "smilepack.h"
 #include "themecommands.h"
@@ -47,13 +47,13 @@ public:
     void exportTheme()
     {
         // Called from code too: without a pack there is nothing to export.
-        if (ui.mnu_F_E->isEnabled())
+        if (m_states.packOpen())
             m_themes.exportTheme();
     }
     void importTheme() { m_themes.importTheme(); }
     void bundlePack()
     {
-        if (ui.mnu_F_B->isEnabled())
+        if (m_states.packOpen())
             m_publish.bundlePack();
     }
     // Quit closes the window, which asks first about unsaved changes.
@@ -74,7 +74,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void previewFollowsEdit();
+    // The preview follows every edit of the pack.
+    void connectPreview();
     void connectHandlers();
     void connectPackWork();
     void historyRestarted();
@@ -84,8 +85,8 @@ private:
     MainWindowUi ui;
     UiTexts m_texts;
     EditorContext m_context;
-    EventModel m_events;
     EditHistory m_history;
+    PackBinding m_binding;
     WindowStates m_states;
     EntryCommands m_entries;
     FileCommands m_files;

@@ -66,7 +66,12 @@ private:
 
 void MainWindowUi::setupUi(QMainWindow *window)
 {
-    QMenuBar *bar = window->menuBar();
+    createMenus(window->menuBar());
+    createControls(window);
+}
+
+void MainWindowUi::createMenus(QMenuBar *bar)
+{
     mnu_F = bar->addMenu(QString());
     mnu_F->setObjectName(u"mnu_F"_s);
     mnu_F_L = addItem(mnu_F, u"mnu_F_L"_s);
@@ -121,7 +126,10 @@ void MainWindowUi::setupUi(QMainWindow *window)
 
     mnu_Ab = bar->addAction(QString());
     mnu_Ab->setObjectName(u"mnu_Ab"_s);
+}
 
+void MainWindowUi::createControls(QMainWindow *window)
+{
     client = new QWidget(window);
     client->setObjectName(u"client"_s);
     window->setCentralWidget(client);
@@ -157,7 +165,11 @@ void MainWindowUi::setupUi(QMainWindow *window)
         lbl_Smile[i]->setTextFormat(Qt::PlainText);
         lbl_Smile[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    setFocusOrder();
+}
 
+void MainWindowUi::setFocusOrder()
+{
     // Focus order: the picker, the header fields from the bottom up, the entry fields from the
     // fourth to the first, the hidden check box, then the list.
     const std::array<QWidget *, 13> tabOrder = {

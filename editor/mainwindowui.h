@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QWidget;
 class UiTexts;
@@ -73,6 +74,7 @@ struct MainWindowUi
     std::array<QLabel *, 10> lbl_Smile {};
     FindBar *bar_Find = nullptr;
 
+    // The menus, then the controls, each named.
     void setupUi(QMainWindow *window);
     // Makes the layout's size the window's least and its size at start, and places every
     // control; they follow the window as it is resized.
@@ -92,4 +94,9 @@ struct MainWindowUi
     {
         return { txt_Name, txt_Autor, txt_Date, txt_Ver, txt_SelSize, txt_ButSmile };
     }
+
+private:
+    void createMenus(QMenuBar *bar);
+    void createControls(QMainWindow *window);
+    void setFocusOrder();
 };

@@ -1,27 +1,27 @@
 #pragma once
 
-#include "editorcontext.h"
+#include "entryrow.h"
 #include "headerfield.h"
 #include "smileitem.h"
 
 #include <QList>
 #include <QObject>
 
-class EditHistory;
-class EventModel;
-struct EntryRow;
+struct SmilePack;
 
-// What the steps of the history do to the pack and to the window that shows it. The entry
-// count and the current entry change here alone, so that a step and its undo keep them true.
+// What the steps of the history do to the pack, and the news of it: the list, the boxes and
+// the preview follow the signals, so that a step touches the pack alone. The entry count and
+// the current entry change here alone, so that a step and its undo keep them true.
 class PackEdits : public QObject
 {
     Q_OBJECT
 
 public:
-    PackEdits(const EditorContext &context, EventModel &events, EditHistory &history);
+    PackEdits(SmilePack &pack, QObject *parent);
 
     void putHeader(HeaderField field, const QString &value);
     // The whole value, where it came from included: undoing back gives back the line as read.
+    // The entry is current afterwards.
     void putEntry(int index, const SmileItem &item);
     // The last of the entries inserted becomes current.
     void insertEntries(int first, const QList<SmileItem> &items, const QList<EntryRow> &rows);
@@ -30,14 +30,21 @@ public:
     void moveEntry(int from, int to);
 
 signals:
-    // More than the current entry changed: entries moved, or several came or went.
+    void headerChanged(HeaderField field);
+    // The entry at index took another value, its hidden flag among what changed or not.
+    void entryChanged(int index, bool hiddenChanged);
+    void entriesInserted(int first, const QList<EntryRow> &rows);
+    void entriesRemoved(int first, int count);
+    // The moved entry is current at to already; when it was not the current one before,
+    // currentChanged follows.
+    void entryMoved(int from, int to);
+    // Another entry became current, to be shown as selecting its row would.
+    void currentChanged(int index);
+    // Entries came, went or moved: more than one entry's value changed.
     void entriesRearranged();
 
 private:
-    // Makes index current and shows it, as selecting its row would.
-    void showEntryAt(int index);
+    void makeCurrent(int index);
 
-    EditorContext m_context;
-    EventModel &m_events;
-    EditHistory &m_history;
+    SmilePack &m_pack;
 };

@@ -27,7 +27,7 @@ PicturesLeftBehind picturesLeftBehind(const SmilePack &pack, const QString &newD
     FolderListings newListings;
     PictureConfinement confinement(oldDir);
     QSet<QString> taken;
-    for (qsizetype i = 0; i < pack.Count && i < pack.Items.size(); ++i) {
+    for (qsizetype i = 0, count = pack.entriesInUse(); i < count; ++i) {
         const QString &path = pack.Items.at(i).Path;
         if (path.isEmpty())
             continue;

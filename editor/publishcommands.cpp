@@ -3,12 +3,11 @@
 #include "linesbox.h"
 
 #include "contactsheet.h"
-#include "entrylist.h"
 #include "entryrow.h"
 #include "filecommands.h"
-#include "mainwindowui.h"
 #include "messagebox.h"
 #include "outputcheck.h"
+#include "packbinding.h"
 #include "packbundle.h"
 #include "packunpack.h"
 #include "sheetsaving.h"
@@ -50,7 +49,7 @@ QString proposedFolder(const QString &archive)
 // The pack's problems in the interface's words, one a line, each entry named as its row in
 // the list is. What was packed is the pack as saved, whose entries stand in the list's order;
 // a moved entry's row keeps the number it was given.
-QStringList problemLines(const UiTexts &texts, const BundleResult &result, const EntryList &list)
+QStringList problemLines(const UiTexts &texts, const BundleResult &result, const PackBinding &rows)
 {
     QStringList lines;
     const ArchiveLimits limits;
@@ -67,7 +66,7 @@ QStringList problemLines(const UiTexts &texts, const BundleResult &result, const
             continue;
         }
         const int number
-            = fault.entry < list.rowCount() ? list.row(fault.entry).number : fault.entry + 1;
+            = fault.entry < rows.rowCount() ? rows.rowOf(fault.entry).number : fault.entry + 1;
         if (fault.refused != Kind::None) {
             const QString text
                 = texts.text(fault.refused == Kind::TooLarge ? UiText::ProblemTooLarge
@@ -111,9 +110,11 @@ bool refusedOutput(const EditorContext &context, UiText failed, const QString &o
 
 } // namespace
 
-PublishCommands::PublishCommands(const EditorContext &context, FileCommands &files)
+PublishCommands::PublishCommands(
+    const EditorContext &context, FileCommands &files, const PackBinding &rows)
     : m_context(context)
     , m_files(files)
+    , m_rows(rows)
 { }
 
 void PublishCommands::bundlePack()
@@ -137,8 +138,8 @@ void PublishCommands::bundlePack()
         return;
     const BundleResult result = ::bundlePack(packFile, archive);
     if (!result.problems.isEmpty())
-        showLines(m_context, texts.text(UiText::BundleRefused),
-            problemLines(texts, result, *m_context.ui.lst_Main), true);
+        showLines(m_context, texts.text(UiText::BundleRefused), problemLines(texts, result, m_rows),
+            true);
     else if (result.error)
         showLines(m_context, texts.text(UiText::BundleFailed).arg(result.error.number),
             failureLines(m_context.texts, result.error), true);

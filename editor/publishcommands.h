@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class FileCommands;
+class PackBinding;
 class QWidget;
 class SheetSaving;
 
@@ -14,7 +15,8 @@ class SheetSaving;
 class PublishCommands
 {
 public:
-    PublishCommands(const EditorContext &context, FileCommands &files);
+    // rows: the list's rows, whose numbers name the entries in a refusal.
+    PublishCommands(const EditorContext &context, FileCommands &files, const PackBinding &rows);
 
     // Saves first when there are unsaved edits (the unsaved-changes question), then packs what
     // is on disk into the archive the save dialog names; the pack's problems in one box.
@@ -32,5 +34,6 @@ public:
 private:
     EditorContext m_context;
     FileCommands &m_files;
+    const PackBinding &m_rows;
     QPointer<SheetSaving> m_sheet;
 };

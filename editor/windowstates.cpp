@@ -1,9 +1,7 @@
 #include "windowstates.h"
 
-#include "entrylist.h"
-#include "eventmodel.h"
 #include "mainwindowui.h"
-#include "picturepreview.h"
+#include "packbinding.h"
 #include "smilepack.h"
 
 #include <QAction>
@@ -18,49 +16,46 @@ const QString AppTitle = u"Grinwright"_s;
 
 } // namespace
 
-WindowStates::WindowStates(const EditorContext &context, EventModel &events)
+WindowStates::WindowStates(const EditorContext &context, MainWindowUi &ui, PackBinding &binding)
     : m_context(context)
-    , m_events(events)
+    , m_ui(ui)
+    , m_binding(binding)
 { }
 
 bool WindowStates::ShowPack()
 {
-    const MainWindowUi &ui = m_context.ui;
-    if (ui.lst_Main->rowCount() == 0)
+    if (m_binding.rowCount() == 0)
         return false;
-    m_events.selectRow(0);
-    enableSmileyMenu(true);
-    ui.mnu_F_C->setEnabled(true);
-    ui.mnu_F_S->setEnabled(true);
-    ui.mnu_F_SA->setEnabled(true);
-    ui.mnu_F_E->setEnabled(true);
-    ui.mnu_F_B->setEnabled(true);
-    ui.fra_Smile->show();
+    m_binding.selectRow(0);
+    enablePackCommands(true);
+    m_ui.fra_Smile->show();
     setPackCaption();
     return true;
 }
 
 void WindowStates::HidePack()
 {
-    const MainWindowUi &ui = m_context.ui;
-    ui.lst_Main->clearRows();
-    ui.img_Smile->clearPicture();
+    m_binding.clearEntries();
     m_context.pack.Count = 0;
     m_context.pack.SelIndex = -1;
-    enableSmileyMenu(false);
-    ui.mnu_F_C->setEnabled(false);
-    ui.mnu_F_S->setEnabled(false);
-    ui.mnu_F_SA->setEnabled(false);
-    ui.mnu_F_E->setEnabled(false);
-    ui.mnu_F_B->setEnabled(false);
-    ui.fra_Smile->hide();
+    enablePackCommands(false);
+    m_ui.fra_Smile->hide();
     m_context.window->setWindowTitle(AppTitle);
+}
+
+void WindowStates::enablePackCommands(bool enabled)
+{
+    m_packOpen = enabled;
+    enableSmileyMenu(enabled);
+    for (QAction *command :
+        { m_ui.mnu_F_C, m_ui.mnu_F_S, m_ui.mnu_F_SA, m_ui.mnu_F_E, m_ui.mnu_F_B })
+        command->setEnabled(enabled);
 }
 
 void WindowStates::enableSmileyMenu(bool enabled)
 {
-    m_context.ui.mnu_S->setEnabled(enabled);
-    m_context.ui.mnu_S->menuAction()->setEnabled(enabled);
+    m_ui.mnu_S->setEnabled(enabled);
+    m_ui.mnu_S->menuAction()->setEnabled(enabled);
 }
 
 void WindowStates::setPackCaption()

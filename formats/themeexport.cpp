@@ -181,7 +181,7 @@ ExportResult exportPack(
     QHash<QString, bool> isPicture;
     const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
     int hidden = 0, values = 0, noPath = 0;
-    const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
+    const qsizetype count = pack.entriesInUse();
     for (qsizetype i = 0; i < count; ++i) {
         const SmileItem &item = pack.Items.at(i);
         const QStringList codes = codesOf(item, unusable);

@@ -1,5 +1,7 @@
 #include "entrysearch.h"
 
+#include "smilepack.h"
+
 namespace {
 
 bool holds(const SmileItem &item, const QString &text)
@@ -11,10 +13,10 @@ bool holds(const SmileItem &item, const QString &text)
 
 } // namespace
 
-qsizetype findEntry(
-    const QList<SmileItem> &items, qsizetype count, const QString &text, qsizetype start)
+qsizetype findEntry(const SmilePack &pack, const QString &text, qsizetype start)
 {
-    count = qMin(count, items.size());
+    const QList<SmileItem> &items = pack.Items;
+    const qsizetype count = pack.entriesInUse();
     if (text.isEmpty() || count <= 0)
         return -1;
     start = ((start % count) + count) % count;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "smileitem.h"
-
-#include <QList>
 #include <QString>
+
+struct SmilePack;
 
 // The first entry at or after start, going round past the end, whose codes, pasted code or
 // path hold text, letter case ignored; -1 when none does or text is empty.
-qsizetype findEntry(
-    const QList<SmileItem> &items, qsizetype count, const QString &text, qsizetype start);
+qsizetype findEntry(const SmilePack &pack, const QString &text, qsizetype start);

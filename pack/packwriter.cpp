@@ -15,12 +15,6 @@ namespace {
 
 using WriterForm::LineEnd;
 
-// Entries written: 0 .. Count-1, and never past the end of the table.
-qsizetype entriesToWrite(const SmilePack &pack)
-{
-    return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-}
-
 // The length of the whole text, so that it can be made without growing.
 qsizetype textSize(const SmilePack &pack, qsizetype entries)
 {
@@ -117,7 +111,7 @@ constexpr qsizetype ChunkSize = 32 * 1024;
 
 QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
 {
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     const qsizetype size = textSize(pack, entries);
     if (encoding == PackEncoding::Windows1251) {
         Cp1251Bytes direct(size);
@@ -142,7 +136,7 @@ QByteArray encodedText(const SmilePack &pack, PackEncoding encoding, bool *fits)
 
 QString packText(const SmilePack &pack)
 {
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     QString whole;
     whole.reserve(textSize(pack, entries));
     TextChunks text(ChunkSize, [&](QStringView chunk) { whole.append(chunk); });

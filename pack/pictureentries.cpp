@@ -38,7 +38,7 @@ QSet<QString> namedPictureFiles(const SmilePack &pack)
 {
     QSet<QString> named;
     FolderListings listings;
-    const qsizetype count = qMin(qsizetype(pack.Count), pack.Items.size());
+    const qsizetype count = pack.entriesInUse();
     named.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const QString &path = pack.Items.at(i).Path;

@@ -32,7 +32,7 @@ struct Slice
 // Slices of about the same size, cut between entry lines.
 std::vector<Slice> slicesOf(const SmilePack &pack)
 {
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     const qsizetype header = headerTextSize(pack);
     qint64 total = header;
     for (qsizetype i = 0; i < entries; ++i)

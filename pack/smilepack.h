@@ -42,6 +42,9 @@ struct SmilePack
     std::array<int, HeaderFieldCount> headerLine { -1, -1, -1, -1, -1, -1 };
 
     bool namesHeader(HeaderField field) const { return headerLine[int(field)] >= 0; }
+    // The entries in use: 0 .. Count-1, and never past the end of the table. Every walk over
+    // the entries goes this far and no further.
+    qsizetype entriesInUse() const { return qBound(qsizetype(0), qsizetype(Count), Items.size()); }
 
     // Items becomes one empty entry, Count 1.
     void ResetItems();

@@ -36,11 +36,6 @@ bool matchesItsLine(const PackSource &source, const SmileItem &item)
     return read == item;
 }
 
-qsizetype entriesToWrite(const SmilePack &pack)
-{
-    return qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-}
-
 namespace {
 
 // Which entries keep their lines: the longest run of entries, in table order, whose own
@@ -94,7 +89,7 @@ void markEntryLines(const PackSource &source, SourcePlan &plan)
 void claimOwnLines(const SmilePack &pack, SourcePlan &plan)
 {
     const PackSource &source = *pack.source;
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     plan.ownLine.assign(entries, -1);
     std::vector<bool> claimed(source.lines.size(), false);
     for (qsizetype k = 0; k < entries; ++k) {

@@ -34,8 +34,6 @@ SourcePlan planOf(const SmilePack &pack);
 
 // What the pack's loaded entries were when read: one per entry line up to the cap.
 qsizetype loadedEntries(const PackSource &source);
-// Entries written: 0 .. Count-1, and never past the end of the table.
-qsizetype entriesToWrite(const SmilePack &pack);
 bool isSourceLine(const PackSource &source, int line);
 // The value a header line gives its field, as the reader takes it.
 QString headerValueOf(QStringView line, HeaderField field);

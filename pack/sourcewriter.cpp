@@ -137,7 +137,7 @@ bool isUnchangedSource(const SmilePack &pack)
                     || headerValueOf(source.lineText(line), field) != pack.header(field))
             return false;
     }
-    const qsizetype entries = entriesToWrite(pack);
+    const qsizetype entries = pack.entriesInUse();
     if (entries != loadedEntries(source))
         return false;
     for (qsizetype k = 0; k < entries; ++k) {

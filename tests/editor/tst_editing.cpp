@@ -47,6 +47,8 @@ private slots:
     void currentRowStaysSelected_data();
     void currentRowStaysSelected();
     void typingStoresIntoTheCurrentEntryOnly();
+    void typingInsideATextKeepsTheCursor_data();
+    void typingInsideATextKeepsTheCursor();
     void pathBoxIsReadOnly();
     void pictureCheck_data();
     void pictureCheck();
@@ -191,6 +193,30 @@ void TestEditing::typingStoresIntoTheCurrentEntryOnly()
     QCOMPARE(pack.SelectionSize, u"9,90"_s);
     // Row labels are made once and never follow an edit.
     QCOMPARE(editor.rows().at(0), u"Smile № 1 - p1"_s);
+}
+
+void TestEditing::typingInsideATextKeepsTheCursor_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("header field") << u"txt_SelSize"_s << u"9,ab9"_s;
+    QTest::newRow("entry field") << u"txt_Smile2"_s << u"sab1"_s;
+}
+
+void TestEditing::typingInsideATextKeepsTheCursor()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    PackFolder folder({ QString() });
+    Editor editor;
+    editor.openFile(folder.file());
+    QLineEdit *edit = editor.box(box);
+    edit->setFocus();
+    edit->setCursorPosition(edit->text().size() - 1);
+    QTest::keyClicks(edit, u"ab"_s);
+    // The box shows the edit already: the pack's news of it must not set the text again.
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(edit->cursorPosition(), typed.size() - 1);
 }
 
 void TestEditing::pathBoxIsReadOnly()

@@ -1,10 +1,9 @@
 // Hostile themes, packs and picture names through the real tool: every run under a time limit,
 // with the bytes of every file that should survive compared before and after.
+#include "folderstate.h"
 #include "testhelpers.h"
 #include "toolrun.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -17,31 +16,6 @@ namespace {
 QByteArray picture(const char *name)
 {
     return readFile(QStringLiteral(PICTURES) + u'/' + QLatin1StringView(name));
-}
-
-// Every name below root (links not followed) with what it is: a file by the hash of its bytes.
-QStringList stateBelow(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        QString line = QDir(root).relativeFilePath(info.filePath()) + u' ';
-        if (info.isSymLink())
-            line += u"-> "_s + info.symLinkTarget();
-        else if (info.isDir())
-            line += u"/"_s;
-        else if (info.isFile())
-            line += QString::fromLatin1(
-                QCryptographicHash::hash(readFile(info.filePath()), QCryptographicHash::Sha1)
-                    .toHex());
-        else
-            line += u"special"_s;
-        state.append(line);
-    }
-    state.sort();
-    return state;
 }
 
 QByteArray nested(const QByteArray &open, const QByteArray &close, int depth)

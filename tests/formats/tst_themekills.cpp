@@ -1,13 +1,12 @@
 // Import and export killed at many moments: once a later run has staged in the same folder, the
 // folder holds either its old state or the complete new one, and nothing of the killed run.
+#include "folderstate.h"
 #include "formatstestdata.h"
 #include "packreader.h"
 #include "staging.h"
 #include "themeexport.h"
 #include "themeimport.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,31 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Pictures = 120;
-
-// Every name below root with a hash of each file; a package by its listing alone, since its
-// members carry the time they were written.
-QStringList stateBelow(const QString &root)
-{
-    QStringList state;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        QString line = QDir(root).relativeFilePath(info.filePath());
-        if (info.isDir())
-            line += u'/';
-        else if (info.suffix() == u"zip")
-            line += u" package"_s;
-        else
-            line += u' '
-                + QString::fromLatin1(
-                    QCryptographicHash::hash(fileBytes(info.filePath()), QCryptographicHash::Md5)
-                        .toHex());
-        state.append(line);
-    }
-    state.sort();
-    return state;
-}
+// Its members carry the time they were written: a package is compared by its name alone.
+const QStringList Packages { u".zip"_s };
 
 QByteArray pictureBytes(int i)
 {
@@ -135,12 +111,12 @@ void TestThemeKills::killedRunLeavesOldOrNew()
     QFETCH(QString, kind);
     QTemporaryDir whole;
     makeCase(whole.path(), kind);
-    const QStringList before = stateBelow(whole.path());
+    const QStringList before = stateBelow(whole.path(), Packages);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(runCase(whole.path(), kind));
     const qint64 duration = qMax<qint64>(timer.nsecsElapsed() / 1000, 1000);
-    const QStringList after = stateBelow(whole.path());
+    const QStringList after = stateBelow(whole.path(), Packages);
     QVERIFY(before != after);
 
     // Moments spread over the whole run, each in a fresh copy of the case.
@@ -148,7 +124,7 @@ void TestThemeKills::killedRunLeavesOldOrNew()
     for (int step = 0; step <= 10; ++step) {
         QTemporaryDir dir;
         makeCase(dir.path(), kind);
-        QCOMPARE(stateBelow(dir.path()), before);
+        QCOMPARE(stateBelow(dir.path(), Packages), before);
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0)
@@ -158,7 +134,7 @@ void TestThemeKills::killedRunLeavesOldOrNew()
         int status = 0;
         waitpid(child, &status, 0);
         laterRun(dir.path());
-        const QStringList state = stateBelow(dir.path());
+        const QStringList state = stateBelow(dir.path(), Packages);
         if (state == before)
             ++oldStates;
         else if (state == after)

@@ -8,8 +8,9 @@
 using Edit = std::function<void(SmilePack &)>;
 Q_DECLARE_METATYPE(Edit)
 
-// A pack read from a file and edited: the save changes exactly the lines the edits touched.
-class TestPackEdits : public QObject
+// The save of a pack read from a file and edited (the source writer): it changes exactly the
+// lines the edits touched.
+class TestSourceWriter : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +64,7 @@ void deleteEntry(SmilePack &pack, int index)
 
 } // namespace
 
-void TestPackEdits::edits_data()
+void TestSourceWriter::edits_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<Edit>("edit");
@@ -159,7 +160,7 @@ void TestPackEdits::edits_data()
         << replaced(utf16, QByteArray("\"\0a\0\"", 5), QByteArray("\"\0b\0\"", 5));
 }
 
-void TestPackEdits::edits()
+void TestSourceWriter::edits()
 {
     QFETCH(QByteArray, file);
     QFETCH(Edit, edit);
@@ -171,5 +172,5 @@ void TestPackEdits::edits()
     QCOMPARE(packBytes(pack), expected);
 }
 
-QTEST_GUILESS_MAIN(TestPackEdits)
-#include "tst_packedits.moc"
+QTEST_GUILESS_MAIN(TestSourceWriter)
+#include "tst_sourcewriter.moc"
