@@ -20,6 +20,7 @@ namespace {
 constexpr QLatin1StringView Prefix(".grinwright-");
 constexpr QLatin1StringView LockName("lock");
 constexpr QLatin1StringView JournalName("journal");
+constexpr QLatin1StringView JournalDraftName("journal.new");
 // A journal names each move twice and a theme holds at most a few tens of thousands.
 constexpr qint64 MaxJournalBytes = qint64(64) << 20;
 
@@ -358,7 +359,15 @@ PackError Staging::writeJournal()
         moves.append(QJsonObject { { u"name"_s, move.name },
             { u"target"_s, belowRoot(move.target) }, { u"kept"_s, move.keptAside },
             { u"id"_s, SystemFiles::lookNoFollow(filePath(move.name)).id } });
-    return write(JournalName, QJsonDocument(moves).toJson(QJsonDocument::Compact));
+    // Written whole under another name, then renamed: a run killed while writing it leaves
+    // only a draft, which says that nothing was moved yet, never a journal no run can read.
+    if (PackError error
+        = write(JournalDraftName, QJsonDocument(moves).toJson(QJsonDocument::Compact)))
+        return error;
+    if (const int error
+        = SystemFiles::renamePath(filePath(JournalDraftName), filePath(JournalName)))
+        return failure(error, filePath(JournalName));
+    return {};
 }
 
 PackError Staging::place()

@@ -8,6 +8,7 @@
 #include "staging.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
@@ -76,6 +77,7 @@ private slots:
     void fileAppearingAfterTheCheckIsNeverReplaced();
     void failedRenamePutsBackWhatItReplaced_data();
     void failedRenamePutsBackWhatItReplaced();
+    void journalAppearsWhole();
     void runningStagingIsNeverRemoved_data();
     void runningStagingIsNeverRemoved();
     void failedUnpackRemovesOnlyItsOwnEmptyFolder_data();
@@ -157,6 +159,34 @@ void TestStaging::failedRenamePutsBackWhatItReplaced()
 
 // A second staging in the same folder clears what dead runs left, never a live one's folder:
 // neither one that holds its lock, nor one that has made its lock but not yet named it.
+// A run killed while it writes its journal must not leave a half journal, which a later run
+// cannot read and so leaves to the user: the journal comes into place whole, by a rename.
+void TestStaging::journalAppearsWhole()
+{
+    QTemporaryDir dir;
+    QStringList journals;
+    {
+        Staging staging(dir.path(), u"test");
+        QVERIFY(!staging.error());
+        QVERIFY(!staging.write(u"package"_s, "ours"));
+        staging.plan(u"package"_s, dir.filePath(u"theme.zip"_s));
+        const QString journal = staging.filePath(u"journal"_s);
+        renameFault = [&](const QString &from, const QString &to) {
+            if (to == journal && !QFileInfo::exists(journal)) {
+                QJsonParseError parsed;
+                const QJsonDocument document = QJsonDocument::fromJson(fileBytes(from), &parsed);
+                if (parsed.error == QJsonParseError::NoError && document.isArray())
+                    journals.append(from);
+            }
+            return 0;
+        };
+        QVERIFY(!staging.place());
+        renameFault = {};
+    }
+    QCOMPARE(journals.size(), 1);
+    QCOMPARE(namesIn(dir.path()), QStringList { u"theme.zip"_s });
+}
+
 void TestStaging::runningStagingIsNeverRemoved_data()
 {
     QTest::addColumn<QString>("state");
