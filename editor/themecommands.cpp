@@ -60,8 +60,12 @@ QString suggestedName(const SmilePack &pack)
 QString importPatterns()
 {
     QStringList patterns;
-    for (const ThemeFormat *format : themeFormats())
-        patterns.append(format->indexFile());
+    for (const ThemeFormat *format : themeFormats()) {
+        for (const QString &pattern : format->indexPattern().split(u' ', Qt::SkipEmptyParts)) {
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
     for (const ThemeFormat *format : themeFormats()) {
         const QString package = u"*."_s + QString(format->archiveExtension());
         if (!patterns.contains(package))
@@ -73,8 +77,8 @@ QString importPatterns()
 }
 
 // The kinds of loss and their texts stand in the same order.
-static_assert(
-    int(UiText::WarningPastCap) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
+static_assert(int(UiText::WarningRecordsSkipped) - int(UiText::WarningNoPicture) + 1
+    == ThemeWarning::KindCount);
 
 QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
 {

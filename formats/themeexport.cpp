@@ -1,7 +1,9 @@
 #include "themeexport.h"
 
+#include "emojinames.h"
 #include "picturelookup.h"
 #include "picturesize.h"
+#include "picturetype.h"
 #include "staging.h"
 #include "themearchive.h"
 #include "themeformat.h"
@@ -11,7 +13,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -75,75 +80,397 @@ struct Picture
 {
     QString source;
     QString name; // in the theme folder
+    QByteArray bytes; // set: written as these bytes (a picture converted), not copied
 };
 
-// The theme is made whole in a staging folder where one rename puts it in place: beside DIR
-// when DIR is new, else on DIR's own file system (a mount point, a link to a folder
-// elsewhere), with the package staged beside DIR.
-PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
-    const QList<Picture> &pictures, bool archive, QStringList &written)
+// One folder of the export, and its package: the theme and the pictures it needs.
+struct ThemeSet
 {
-    const QString target = dirInfo.absoluteFilePath();
-    const QString parent = dirInfo.absolutePath();
-    const bool exists = dirInfo.exists();
-    const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
-    const bool apart = exists && !onSameFileSystem(realDir, parent);
-    Staging staging(apart ? realDir : parent, u"export");
-    if (staging.error())
-        return staging.error();
-    if (PackError error = staging.makeFolder(u"theme"_s))
-        return error;
-    if (PackError error = staging.write(u"theme/"_s + format.indexFile(), index))
-        return error;
-    QList<ArchiveMember> members { { format.indexFile(),
-        staging.filePath(u"theme/"_s + format.indexFile()) } };
-    for (const Picture &picture : pictures) {
-        if (PackError error = staging.copyIn(picture.source, u"theme/"_s + picture.name))
-            return error;
-        members.append({ picture.name, staging.filePath(u"theme/"_s + picture.name) });
+    QString suffix; // after DIR's name
+    Theme theme;
+    QList<Picture> pictures;
+};
+
+// What the walk over the entries found.
+struct Gathered
+{
+    QList<ThemeSet> sets;
+    QList<ThemeWarning> entryLines; // one line for each entry renamed or left out by a limit
+    QStringList missing, noCode, notPictures, outside;
+    QSet<QString> unusable;
+    int hidden = 0, values = 0, noPath = 0;
+    QString icon;
+};
+
+QString entryNumber(qsizetype index)
+{
+    return QString::number(index + 1);
+}
+
+// The bytes a server's picture is written as, or nothing when the server would refuse it: a
+// type it does not take and that cannot be converted without loss, or past its caps.
+struct ServerPicture
+{
+    bool taken = false;
+    QLatin1StringView type;
+    QByteArray converted;
+};
+
+ServerPicture serverPicture(const ThemeFormat &format, const QString &number, const QString &path,
+    const QString &source, const ExportOptions &options, QList<ThemeWarning> &lines)
+{
+    using Kind = ThemeWarning::Kind;
+    const QString formatId = format.name();
+    ServerPicture picture;
+    picture.type = pictureType(source);
+    const QList<QLatin1StringView> types = format.pictureTypes();
+    qint64 bytes = QFileInfo(source).size();
+    if (!types.isEmpty() && !types.contains(picture.type)) {
+        // Only a picture of one frame and no loss to its pixels is converted.
+        const bool convertible = picture.type == "jpg"_L1 || picture.type == "bmp"_L1;
+        std::optional<QByteArray> png;
+        if (convertible && options.toPng)
+            png = options.toPng(source);
+        if (!png || !types.contains("png"_L1)) {
+            QStringList names;
+            for (const QLatin1StringView type : types)
+                names.append(type);
+            lines.append({ Kind::TypeRefused, formatId, { number, path, names.join(u", "_s) } });
+            return picture;
+        }
+        picture.converted = *png;
+        picture.type = "png"_L1;
+        bytes = png->size();
     }
-    if (!exists) {
-        staging.plan(u"theme"_s, target);
-    } else {
-        for (const ArchiveMember &member : std::as_const(members))
-            staging.plan(u"theme/"_s + member.first, realDir + u'/' + member.first);
+    if (format.maxPictureBytes() > 0 && bytes > format.maxPictureBytes()) {
+        lines.append({ Kind::BytesOverCap, formatId,
+            { number, path, QString::number(format.maxPictureBytes()) } });
+        return picture;
+    }
+    const QSize size = pictureSize(source);
+    const QSize maxSize = format.maxPictureSize(picture.type);
+    if (size.isValid() && maxSize.isValid()
+        && (size.width() > maxSize.width() || size.height() > maxSize.height())) {
+        lines.append({ Kind::PixelsOverCap, formatId,
+            { number, path, u"%1x%2"_s.arg(maxSize.width()).arg(maxSize.height()) } });
+        return picture;
+    }
+    const qint64 maxPixels = format.maxPicturePixels(picture.type);
+    if (size.isValid() && maxPixels > 0 && qint64(size.width()) * size.height() > maxPixels) {
+        lines.append(
+            { Kind::PixelsOverCap, formatId, { number, path, QString::number(maxPixels) } });
+        return picture;
+    }
+    picture.taken = true;
+    return picture;
+}
+
+// The entries and pictures of the theme (of its two sets, hidden entries apart, where asked).
+Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const Theme &header,
+    const ExportOptions &options)
+{
+    Gathered gathered;
+    const bool apart = options.unlisted && !format.hiddenSetSuffix().isEmpty();
+    gathered.sets.append({ QString(), header, {} });
+    if (apart)
+        gathered.sets.append({ QString(format.hiddenSetSuffix()), header, {} });
+    const NameRule *rule = format.nameRule();
+    std::optional<EmojiNamer> namer;
+    if (rule)
+        namer.emplace(*rule);
+    const QString folder
+        = format.pictureFolder().isEmpty() ? QString() : QString(format.pictureFolder()) + u'/';
+    FreeNames freeNames(format.indexFile());
+    QHash<QString, QString> nameOfSource;
+    FolderListings listings;
+    QHash<QString, bool> isPicture;
+    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
+    const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const SmileItem &item = pack.Items.at(i);
+        const QStringList codes = codesOf(item, gathered.unusable);
+        if (item.Path.trimmed().isEmpty()) {
+            ++gathered.noPath;
+            continue;
+        }
+        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
+        if (!found.found || found.fileName.isEmpty()) {
+            gathered.missing.append(item.Path);
+            continue;
+        }
+        if (codes.isEmpty()) {
+            gathered.noCode.append(item.Path);
+            continue;
+        }
+        // A pack from the web may name any file: only pictures leave with the theme.
+        const QString source = QFileInfo(found.fileName).canonicalFilePath();
+        auto known = isPicture.constFind(source);
+        if (known == isPicture.cend()) {
+            known = isPicture.insert(source, pictureSize(source).isValid());
+            if (*known && !source.startsWith(packRoot))
+                gathered.outside.append(source);
+        }
+        if (!*known) {
+            gathered.notPictures.append(item.Path);
+            continue;
+        }
+        ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
+        ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
+        if (rule) {
+            const ServerPicture picture = serverPicture(
+                format, entryNumber(i), item.Path, source, options, gathered.entryLines);
+            if (!picture.taken)
+                continue;
+            entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
+            entry.file = folder + entry.name + u'.' + picture.type;
+            set.pictures.append({ source, entry.file, picture.converted });
+            if (!codes.contains(codeOfName(entry.name))) {
+                gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
+                    { entryNumber(i), codes.first(), entry.name } });
+            }
+        } else {
+            entry.file = nameOfSource.value(source);
+            if (entry.file.isEmpty() || format.needsOwnFiles()) {
+                entry.file = freeNames.take(QFileInfo(source).fileName());
+                nameOfSource.insert(source, entry.file);
+                set.pictures.append({ source, entry.file, {} });
+            }
+        }
+        set.theme.entries.append(entry);
+        gathered.hidden += item.Hidden ? 1 : 0;
+        gathered.values += item.Value != u"0" ? 1 : 0;
+        if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
+            && codes.contains(pack.ButtonSmiley))
+            set.theme.icon = entry.file;
+    }
+    gathered.icon = gathered.sets.constFirst().theme.icon;
+    return gathered;
+}
+
+struct DetailField
+{
+    ThemeDetail detail;
+    QString key; // as the tool's option names it
+    const QString *text;
+};
+
+QList<DetailField> detailFields(const ThemeDetails &details)
+{
+    return { { ThemeDetail::License, u"license"_s, &details.license },
+        { ThemeDetail::Homepage, u"homepage"_s, &details.homepage },
+        { ThemeDetail::Category, u"category"_s, &details.category },
+        { ThemeDetail::Description, u"description"_s, &details.description },
+        { ThemeDetail::BaseUrl, u"base-url"_s, &details.baseUrl } };
+}
+
+// Misskey's columns: a licence of at most 1,024 characters, a category of at most 128;
+// longer ones fail its import after the emoji of that name was already deleted.
+constexpr qsizetype MaxDetail = 1024;
+constexpr qsizetype MaxCategory = 128;
+
+QString detailsRefusal(const ThemeDetails &details)
+{
+    for (const auto &[detail, key, text] : detailFields(details)) {
+        const qsizetype cap = detail == ThemeDetail::Category ? MaxCategory : MaxDetail;
+        if (text->size() > cap)
+            return u"%1 longer than %2 characters"_s.arg(key).arg(cap);
+        if (std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            return key + u" holds a line break or another control character"_s;
+    }
+    if (!details.baseUrl.isEmpty()) {
+        const QUrl url(details.baseUrl, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")
+            || url.host().isEmpty())
+            return u"base-url is not an http or https address"_s;
+    }
+    return {};
+}
+
+// What the format cannot hold, one warning per kind.
+QList<ThemeWarning> lossWarnings(const SmilePack &pack, const ThemeFormat &format,
+    const QString &dirName, const QString &folderName, const Gathered &gathered,
+    const ExportOptions &options)
+{
+    using Kind = ThemeWarning::Kind;
+    QList<ThemeWarning> warnings;
+    const QString formatId = format.name();
+    const auto warn = [&](Kind kind, const QStringList &values = {}) {
+        warnings.append({ kind, formatId, values });
+    };
+    const auto list = [&](Kind kind, const QStringList &names) {
+        if (!names.isEmpty())
+            warnings.append(
+                ThemeWarning::listing(kind, formatId, { QString::number(names.size()) }, names));
+    };
+    if (gathered.noPath > 0)
+        warn(Kind::NoPicture, { QString::number(gathered.noPath) });
+    list(Kind::PicturesMissing, gathered.missing);
+    list(Kind::NotPictures, gathered.notPictures);
+    list(Kind::FromOutside, gathered.outside);
+    list(Kind::NoCode, gathered.noCode);
+    if (!gathered.unusable.isEmpty())
+        warn(Kind::ControlCharacters, { QString::number(gathered.unusable.size()) });
+    const bool apart = gathered.sets.size() > 1;
+    if (gathered.hidden > 0 && !format.holdsHidden() && !apart)
+        warn(Kind::NoHiddenFlag, { QString::number(gathered.hidden) });
+    if (gathered.values > 0)
+        warn(Kind::ValueNotKept, { QString::number(gathered.values) });
+    if (!pack.SelectionSize.isEmpty())
+        warn(Kind::SelectionSizeNotKept);
+    QStringList lostHeader;
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
+            continue;
+        bool kept = format.holds(field);
+        if (field == HeaderField::Name && !kept)
+            kept = folderName == pack.Name;
+        if (field == HeaderField::ButtonSmiley && kept)
+            kept = !gathered.icon.isEmpty();
+        if (!kept)
+            lostHeader.append(headerKey(field));
+    }
+    if (!lostHeader.isEmpty())
+        warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
+    QStringList lostDetails;
+    for (const auto &[detail, key, text] : detailFields(options.details)) {
+        if (!text->isEmpty() && !format.holdsDetail(detail))
+            lostDetails.append(key);
+    }
+    if (!lostDetails.isEmpty())
+        warn(Kind::DetailsNotKept, { lostDetails.join(u", "_s) });
+    if (format.wantsOtherFolderName(dirName))
+        warn(Kind::FolderName, { QString(format.programName()), QString(format.folderSuffix()) });
+    return warnings;
+}
+
+// One set made whole in a staging folder where one rename puts it in place: beside its folder
+// when that is new, else on the folder's own file system (a mount point, a link to a folder
+// elsewhere), with the package staged beside it.
+class StagedSet
+{
+public:
+    PackError stage(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
+        const QList<Picture> &pictures, bool archive)
+    {
+        const QString target = dirInfo.absoluteFilePath();
+        const QString parent = dirInfo.absolutePath();
+        const bool exists = dirInfo.exists();
+        const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
+        const bool apart = exists && !onSameFileSystem(realDir, parent);
+        m_theme = std::make_unique<Staging>(apart ? realDir : parent, u"export");
+        if (m_theme->error())
+            return m_theme->error();
+        if (PackError error = m_theme->makeFolder(u"theme"_s))
+            return error;
+        QList<ArchiveMember> members;
+        const QString indexFile = format.indexFileFor(dirInfo.fileName());
+        if (!indexFile.isEmpty()) {
+            if (PackError error = m_theme->write(u"theme/"_s + indexFile, index))
+                return error;
+            members.append({ indexFile, m_theme->filePath(u"theme/"_s + indexFile) });
+        }
+        for (const Picture &picture : pictures) {
+            const QString staged = u"theme/"_s + picture.name;
+            if (picture.name.contains(u'/')) {
+                if (PackError error = m_theme->makeFolder(QFileInfo(staged).path()))
+                    return error;
+            }
+            PackError error = picture.bytes.isNull() ? m_theme->copyIn(picture.source, staged)
+                                                     : m_theme->write(staged, picture.bytes);
+            if (error)
+                return error;
+            members.append({ picture.name, m_theme->filePath(staged) });
+        }
+        if (!exists) {
+            m_theme->plan(u"theme"_s, target);
+        } else {
+            for (const ArchiveMember &member : std::as_const(members))
+                m_theme->plan(u"theme/"_s + member.first, realDir + u'/' + member.first);
+        }
+        m_written.append(indexFile.isEmpty() ? target : target + u'/' + indexFile);
+        if (!archive)
+            return {};
+        const QString archivePath = target + u'.' + format.archiveExtension();
+        Staging *beside = m_theme.get();
+        if (apart) {
+            m_package = std::make_unique<Staging>(parent, u"export");
+            beside = m_package.get();
+        }
+        if (beside->error())
+            return beside->error();
+        const QString top = format.archiveAtRoot() ? QString() : dirInfo.fileName();
+        if (PackError error = writeThemeArchiveFile(
+                beside->filePath(u"package"_s), format.archiveKind(), top, members))
+            return error;
+        beside->plan(u"package"_s, archivePath);
+        m_written.append(archivePath);
+        return {};
     }
 
-    const QString archivePath = target + u'.' + format.archiveExtension();
-    std::optional<Staging> packageStaging;
-    if (archive) {
-        Staging &beside = apart ? packageStaging.emplace(parent, u"export") : staging;
-        if (beside.error())
-            return beside.error();
-        if (PackError error = writeThemeArchiveFile(
-                beside.filePath(u"package"_s), format.archiveKind(), dirInfo.fileName(), members))
+    PackError place()
+    {
+        if (PackError error = m_theme->place())
             return error;
-        beside.plan(u"package"_s, archivePath);
+        if (m_package) {
+            if (PackError error = m_package->place()) {
+                m_theme->revert();
+                return error;
+            }
+        }
+        return {};
     }
-    if (PackError error = staging.place())
-        return error;
-    if (packageStaging) {
-        if (PackError error = packageStaging->place()) {
-            staging.revert();
+
+    void revert()
+    {
+        if (m_package)
+            m_package->revert();
+        m_theme->revert();
+    }
+
+    const QStringList &written() const { return m_written; }
+
+private:
+    std::unique_ptr<Staging> m_theme;
+    std::unique_ptr<Staging> m_package;
+    QStringList m_written;
+};
+
+// Every set staged first, then placed one after the other; a failure puts back those placed.
+PackError writeSets(const QFileInfo &dirInfo, const ThemeFormat &format,
+    const QList<std::pair<QString, QByteArray>> &indexes, const QList<ThemeSet> &sets, bool archive,
+    QStringList &written)
+{
+    std::vector<std::unique_ptr<StagedSet>> staged;
+    for (qsizetype s = 0; s < sets.size(); ++s) {
+        const QFileInfo setInfo(dirInfo.absoluteFilePath() + sets.at(s).suffix);
+        if (s > 0 && setInfo.exists() && !setInfo.isDir())
+            return { ErrorNumber::FileAccess, setInfo.absoluteFilePath() + u" is not a folder"_s };
+        staged.push_back(std::make_unique<StagedSet>());
+        if (PackError error = staged.back()->stage(
+                setInfo, format, indexes.at(s).second, sets.at(s).pictures, archive))
+            return error;
+    }
+    for (size_t s = 0; s < staged.size(); ++s) {
+        if (PackError error = staged.at(s)->place()) {
+            while (s-- > 0)
+                staged.at(s)->revert();
             return error;
         }
     }
-    written.append(target + u'/' + format.indexFile());
-    if (archive)
-        written.append(archivePath);
+    for (const auto &set : staged)
+        written.append(set->written());
     return {};
 }
 
 } // namespace
 
-ExportResult exportPack(
-    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
+    const ExportOptions &options)
 {
     ExportResult result;
-    const ThemeFormat *format = themeFormat(formatName);
-    if (!format) {
-        result.error = { ErrorNumber::InvalidPropertyValue,
-            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
+    if (const QString refusal = detailsRefusal(options.details); !refusal.isEmpty()) {
+        result.error = { ErrorNumber::InvalidPropertyValue, refusal };
         return result;
     }
     const QFileInfo dirInfo(QDir::cleanPath(QDir(dir).absolutePath()));
@@ -158,123 +485,53 @@ ExportResult exportPack(
         return result;
     }
 
-    // The theme, and the pictures it needs.
-    Theme theme;
-    const QString folderName = format->nameFromFolder(dirInfo.fileName());
-    theme.name = pack.Name.isEmpty() ? folderName : pack.Name;
-    theme.author = pack.Author;
-    theme.version = pack.Version;
-    theme.date = pack.Date;
-    FreeNames freeNames(format->indexFile());
-    QHash<QString, QString> nameOfSource;
-    QList<Picture> pictures;
-    FolderListings listings;
-    QStringList missing, noCode, notPictures, outside;
-    QSet<QString> unusable;
-    QHash<QString, bool> isPicture;
-    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
-    int hidden = 0, values = 0, noPath = 0;
-    const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        const QStringList codes = codesOf(item, unusable);
-        if (item.Path.trimmed().isEmpty()) {
-            ++noPath;
-            continue;
+    Theme header;
+    const QString folderName = format.nameFromFolder(dirInfo.fileName());
+    header.name = pack.Name.isEmpty() ? folderName : pack.Name;
+    header.author = pack.Author;
+    header.version = pack.Version;
+    header.date = pack.Date;
+    header.details = options.details;
+    const Gathered gathered = gatherEntries(pack, format, header, options);
+    result.warnings = lossWarnings(pack, format, dirInfo.fileName(), folderName, gathered, options);
+    QList<std::pair<QString, QByteArray>> indexes;
+    for (const ThemeSet &set : gathered.sets) {
+        const QByteArray index = format.write(set.theme, result.warnings);
+        if (index.size() > MaxIndexBytes) {
+            result.error = { ErrorNumber::OutOfMemory,
+                u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+            return result;
         }
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
-        if (!found.found || found.fileName.isEmpty()) {
-            missing.append(item.Path);
-            continue;
-        }
-        if (codes.isEmpty()) {
-            noCode.append(item.Path);
-            continue;
-        }
-        // A pack from the web may name any file: only pictures leave with the theme.
-        const QString source = QFileInfo(found.fileName).canonicalFilePath();
-        auto known = isPicture.constFind(source);
-        if (known == isPicture.cend()) {
-            known = isPicture.insert(source, pictureSize(source).isValid());
-            if (*known && !source.startsWith(packRoot))
-                outside.append(source);
-        }
-        if (!*known) {
-            notPictures.append(item.Path);
-            continue;
-        }
-        QString name = nameOfSource.value(source);
-        if (name.isEmpty() || format->needsOwnFiles()) {
-            name = freeNames.take(QFileInfo(source).fileName());
-            nameOfSource.insert(source, name);
-            pictures.append({ source, name });
-        }
-        theme.entries.append({ name, codes, item.Hidden });
-        hidden += item.Hidden ? 1 : 0;
-        values += item.Value != u"0" ? 1 : 0;
-        if (theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
-            && codes.contains(pack.ButtonSmiley))
-            theme.icon = name;
+        indexes.append({ set.suffix, index });
     }
+    result.warnings.append(gathered.entryLines);
 
-    // What the format cannot hold, one warning per kind.
-    using Kind = ThemeWarning::Kind;
-    QList<ThemeWarning> &warnings = result.warnings;
-    const QString formatId = format->name();
-    const auto warn = [&](Kind kind, const QStringList &values = {}) {
-        warnings.append({ kind, formatId, values });
-    };
-    if (noPath > 0)
-        warn(Kind::NoPicture, { QString::number(noPath) });
-    if (!missing.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::PicturesMissing, formatId, { QString::number(missing.size()) }, missing));
+    QList<ThemeWarning> renamed;
+    for (const ThemeWarning &line : gathered.entryLines) {
+        if (line.kind == ThemeWarning::Kind::Renamed)
+            renamed.append(line);
     }
-    if (!notPictures.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NotPictures, formatId, { QString::number(notPictures.size()) }, notPictures));
-    }
-    if (!outside.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::FromOutside, formatId, { QString::number(outside.size()) }, outside));
-    }
-    if (!noCode.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NoCode, formatId, { QString::number(noCode.size()) }, noCode));
-    }
-    if (!unusable.isEmpty())
-        warn(Kind::ControlCharacters, { QString::number(unusable.size()) });
-    if (hidden > 0 && !format->holdsHidden())
-        warn(Kind::NoHiddenFlag, { QString::number(hidden) });
-    if (values > 0)
-        warn(Kind::ValueNotKept, { QString::number(values) });
-    if (!pack.SelectionSize.isEmpty())
-        warn(Kind::SelectionSizeNotKept);
-    QStringList lostHeader;
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
-            continue;
-        bool kept = format->holds(field);
-        if (field == HeaderField::Name && !kept)
-            kept = folderName == pack.Name;
-        if (field == HeaderField::ButtonSmiley && kept)
-            kept = !theme.icon.isEmpty();
-        if (!kept)
-            lostHeader.append(headerKey(field));
-    }
-    if (!lostHeader.isEmpty())
-        warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
-    if (format->wantsOtherFolderName(dirInfo.fileName()))
-        warn(Kind::FolderName, { QString(format->programName()), QString(format->folderSuffix()) });
-    const QByteArray index = format->write(theme, warnings);
-    if (index.size() > MaxIndexBytes) {
-        result.error = { ErrorNumber::OutOfMemory,
-            u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+    if (!renamed.isEmpty() && options.confirmNames && !options.confirmNames(renamed)) {
+        result.cancelled = true;
         return result;
     }
-
-    if (PackError error = writeTheme(dirInfo, *format, index, pictures, archive, result.written))
+    if (PackError error
+        = writeSets(dirInfo, format, indexes, gathered.sets, options.archive, result.written))
         result.error = error;
     return result;
+}
+
+ExportResult exportPack(
+    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+{
+    const ThemeFormat *format = themeFormat(formatName);
+    if (!format) {
+        ExportResult result;
+        result.error = { ErrorNumber::InvalidPropertyValue,
+            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
+        return result;
+    }
+    ExportOptions options;
+    options.archive = archive;
+    return exportPack(pack, *format, dir, options);
 }

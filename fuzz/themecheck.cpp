@@ -34,7 +34,7 @@ QList<ThemeEntry> asExported(const ThemeFormat &format, const QList<ThemeEntry> 
                     .name()
                     .startsWith(u"image/"_s))
             continue;
-        ThemeEntry kept { entry.file, {}, format.holdsHidden() && entry.hidden };
+        ThemeEntry kept { entry.file, {}, format.holdsHidden() && entry.hidden, {}, {} };
         for (const QString &code : entry.codes) {
             if (!code.isEmpty() && !holdsControl(code) && !kept.codes.contains(code))
                 kept.codes.append(code);

@@ -126,8 +126,16 @@ enum class UiText {
     WarningFromOutside,
     WarningFolderTaken,
     WarningPastCap,
+    WarningRenamed,
+    WarningTypeRefused,
+    WarningBytesOverCap,
+    WarningPixelsOverCap,
+    WarningDetailsNotKept,
+    WarningFieldsNotRead,
+    WarningNotFetched,
+    WarningRecordsSkipped,
 };
-inline constexpr int UiTextCount = int(UiText::WarningPastCap) + 1;
+inline constexpr int UiTextCount = int(UiText::WarningRecordsSkipped) + 1;
 
 struct UiTextRow
 {

@@ -269,7 +269,8 @@ void TestThemes::importOpensANewPack()
     QVERIFY(!editor.dialog.shown[1].save);
     QCOMPARE(editor.dialog.shown[1].filters,
         QStringList { u"Темы смайлов (emoticons.xml theme Emoticons.plist icondef.xml theme.js "
-                      "*.zip *.tar.gz *.jisp *.tgz)"_s });
+                      "meta.json pack.json emoji.txt *.jsonl *.yaml *.yml *.zip *.tar.gz *.jisp "
+                      "*.tgz)"_s });
     QVERIFY(editor.dialog.shown[2].save);
     QCOMPARE(editor.dialog.shown[2].filters, QStringList { u"Файл смайла (*.asl)"_s });
     // Each says which step it is.
