@@ -67,7 +67,7 @@ bool fitsRule(const NameRule &rule, QStringView name)
 {
     if (name.size() < rule.minLength || utf8Bytes(name) > byteLimit(rule))
         return false;
-    if (rule.reserved && rule.reserved->contains(name.toString().toLower()))
+    if (rule.reserved && rule.reserved(name.toString().toLower()))
         return false;
     return std::all_of(name.begin(), name.end(), [&](QChar c) { return rule.takes(c); });
 }
@@ -100,11 +100,11 @@ QString wordOfCode(const QString &code)
 
 EmojiNamer::EmojiNamer(const NameRule &rule)
     : m_rule(rule)
+{ }
+
+bool EmojiNamer::isTaken(const QString &name) const
 {
-    if (rule.reserved) {
-        for (const QString &name : *rule.reserved)
-            m_taken.insert(key(name));
-    }
+    return m_taken.contains(key(name)) || (m_rule.reserved && m_rule.reserved(name.toLower()));
 }
 
 QString EmojiNamer::key(const QString &name) const
@@ -131,14 +131,14 @@ QString EmojiNamer::unique(const QString &wanted)
 {
     const QString wantedKey = key(wanted);
     QString name = wanted;
-    if (m_taken.contains(wantedKey)) {
+    if (isTaken(wanted)) {
         // Counting on from the last number given, so that many alike are named in one pass.
         int &n = m_next[wantedKey];
         n = qMax(n, 2);
         do {
             const QString suffix = u'_' + QString::number(n++);
             name = cutTo(wanted, byteLimit(m_rule) - int(suffix.size())) + suffix;
-        } while (m_taken.contains(key(name)));
+        } while (isTaken(name));
     }
     m_taken.insert(key(name));
     return name;

@@ -15,7 +15,8 @@ struct NameRule
     int maxBytes = 0; // UTF-8; 0: none of its own
     bool lowerCase = false; // the server stores names in lower case
     bool caseBlind = false; // names that differ in letter case only are one name to it
-    const QSet<QString> *reserved = nullptr; // names of the server's own, never given
+    // The server's own names, never given; asked in lower case.
+    bool (*reserved)(const QString &name) = nullptr;
 };
 
 // True when the server takes name as it is (after its own folding of letter case).
@@ -35,6 +36,7 @@ public:
 
 private:
     QString key(const QString &name) const;
+    bool isTaken(const QString &name) const;
     QString unique(const QString &wanted);
 
     const NameRule &m_rule;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -18,27 +20,47 @@ bool takesCharacter(QChar c)
         || c == u'_' || c == u'-' || c == u'+';
 }
 
-// The names of Mattermost's own emoji, one a line (see the file for its source).
-const QSet<QString> *systemEmoji()
+// The names of Mattermost's own emoji (see the file for its source): names, and "*SUFFIX"
+// for every name that ends so.
+struct SystemNames
 {
-    static const QSet<QString> names = [] {
+    QSet<QString> names;
+    QStringList suffixes;
+};
+
+const SystemNames &systemNames()
+{
+    static const SystemNames system = [] {
         static const char text[] =
 #include "mattermostsystememoji.inc"
             ;
-        QSet<QString> set;
+        SystemNames read;
         for (const QByteArray &line : QByteArray(text).split('\n')) {
-            const QByteArray name = line.trimmed();
-            if (!name.isEmpty() && !name.startsWith('#'))
-                set.insert(QString::fromUtf8(name));
+            if (line.trimmed().startsWith('#'))
+                continue;
+            for (const QByteArray &word : line.simplified().split(' ')) {
+                if (word.startsWith('*'))
+                    read.suffixes.append(QString::fromUtf8(word.mid(1)));
+                else if (!word.isEmpty())
+                    read.names.insert(QString::fromUtf8(word));
+            }
         }
-        return set;
+        return read;
     }();
-    return &names;
+    return system;
+}
+
+bool isSystemName(const QString &name)
+{
+    const SystemNames &system = systemNames();
+    return system.names.contains(name)
+        || std::any_of(system.suffixes.cbegin(), system.suffixes.cend(),
+            [&](const QString &suffix) { return name.endsWith(suffix); });
 }
 
 const NameRule &rule()
 {
-    static const NameRule rule { takesCharacter, 1, 64, true, true, systemEmoji() };
+    static const NameRule rule { takesCharacter, 1, 64, true, true, isSystemName };
     return rule;
 }
 
