@@ -70,8 +70,15 @@ bool MastodonFormat::readFolder(
     QStringList skipped;
     for (const QString &file : std::as_const(files)) {
         const QString base = QFileInfo(file).fileName();
-        if (base.startsWith(u"._"_s) || !(base.endsWith(u".png"_s) || base.endsWith(u".gif"_s)))
+        if (base.startsWith(u"._"_s))
             continue;
+        // ".PNG" is skipped by tootctl without a word; here it is said.
+        if (!(base.endsWith(u".png"_s) || base.endsWith(u".gif"_s))) {
+            if (base.endsWith(u".png"_s, Qt::CaseInsensitive)
+                || base.endsWith(u".gif"_s, Qt::CaseInsensitive))
+                skipped.append(file);
+            continue;
+        }
         const QString name = base.chopped(4);
         if (!fitsRule(Rule, name) || taken.contains(name.toLower())) {
             skipped.append(file);

@@ -14,6 +14,7 @@ public:
     QString indexFileIn(const QString &folder) const override;
     bool isIndexFile(const QString &fileName) const override;
     QString indexPattern() const override { return QStringLiteral("*.yaml *.yml"); }
+    bool archiveAtRoot() const override { return true; }
     bool holds(HeaderField field) const override { return field == HeaderField::Name; }
     bool holdsDetail(ThemeDetail detail) const override { return detail == ThemeDetail::BaseUrl; }
     const NameRule *nameRule() const override;
