@@ -315,6 +315,8 @@ private slots:
     void importReadsWhatServersHold();
     void emojipacksReader_data();
     void emojipacksReader();
+    void publishedPacksImportWhole_data();
+    void publishedPacksImportWhole();
 };
 
 void TestServerFormats::serversTakeEveryEntry_data()
@@ -722,6 +724,44 @@ void TestServerFormats::emojipacksReader()
         QCOMPARE(again.emojis[i].src, pack.emojis[i].src);
         QCOMPARE(again.emojis[i].aliases, pack.emojis[i].aliases);
     }
+}
+
+void TestServerFormats::publishedPacksImportWhole_data()
+{
+    QTest::addColumn<QString>("file"); // below fixtures/published, whose README names each source
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("emojipacks clippy") << u"slack/clippy.yaml"_s << QStringList { u"clippy"_s };
+    QTest::newRow("emojipacks doom")
+        << u"slack/doom.yaml"_s
+        << QStringList { u"feelsgood"_s, u"finnadie"_s, u"goberserk"_s, u"godmode"_s,
+               u"hurtrealbad"_s, u"rage1"_s, u"rage2"_s, u"rage3"_s, u"rage4"_s, u"suspect"_s };
+    QTest::newRow("emojipacks harry potter houses")
+        << u"slack/harrypotterhouses.yaml"_s
+        << QStringList { u"hogwarts-crest"_s, u"ravenclaw"_s, u"slytherin"_s, u"hufflepuff"_s,
+               u"gryffindor"_s };
+}
+
+void TestServerFormats::publishedPacksImportWhole()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"p.asl"_s);
+    const ImportResult imported = importTheme(QStringLiteral(PUBLISHED "/") + file, out);
+    QVERIFY2(!imported.error, qPrintable(imported.error.description));
+    QStringList read;
+    for (const SmileItem &item : imported.pack.Items)
+        read.append(item.PasteSmile);
+    QStringList codes;
+    for (const QString &name : names)
+        codes.append(codeOfName(name));
+    QCOMPARE(read, codes);
+    // Their pictures are on the web: named, not fetched.
+    QCOMPARE(englishLines(imported.warnings)
+                 .filter(u"pictures named by an address, not fetched"_s)
+                 .size(),
+        1);
 }
 
 QTEST_GUILESS_MAIN(TestServerFormats)
