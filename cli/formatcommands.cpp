@@ -91,7 +91,12 @@ int runFormatCommand(const QString &command, const QStringList &arguments,
     }
     if (!options.format)
         return usage(err, u"export needs --format NAME (%1)"_s.arg(themeFormatNames()));
-    if (!themeFormat(*options.format))
+    const ThemeFormat *format = themeFormat(*options.format);
+    if (!format)
         return usage(err, u"unknown format \"%1\" (%2)"_s.arg(*options.format, themeFormatNames()));
+    if (options.unlisted && format->hiddenSetSuffix().isEmpty())
+        return usage(err, u"--unlisted is for mastodon only"_s);
+    if (options.baseUrl && !format->holdsDetail(ThemeDetail::BaseUrl))
+        return usage(err, u"--base-url is for slack only"_s);
     return exportCommand(arguments.first(), options, *output, err);
 }

@@ -103,6 +103,15 @@ void TestFormatCli::failuresWriteNothing_data()
     QTest::newRow("import of a folder that holds no theme nor pictures")
         << QStringList { u"import"_s, u"@/bare"_s, u"-o"_s, u"@/x.asl"_s }
         << QByteArray("no theme found");
+    QTest::newRow("unlisted for a server without such a set") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"matrix"_s, u"--unlisted"_s, u"-o"_s,
+        u"@/out"_s } << QByteArray("--unlisted is for mastodon only");
+    QTest::newRow("a base address that is no web address") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"slack"_s, u"--base-url"_s, u"ftp://x/"_s, u"-o"_s,
+        u"@/out"_s } << QByteArray("base-url is not an http or https address (error 380)");
+    QTest::newRow("a licence past Misskey's column") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"misskey"_s, u"--license"_s, QString(1025, u'x'),
+        u"-o"_s, u"@/out"_s } << QByteArray("license longer than 1024 characters");
     QTest::newRow("export's details given to import")
         << QStringList { u"import"_s, u"@/pack"_s, u"--license"_s, u"CC0"_s, u"-o"_s, u"@/x.asl"_s }
         << QByteArray("none of export's details");
