@@ -1,11 +1,10 @@
 #include "themeexport.h"
 
 #include "emojinames.h"
+#include "exportsets.h"
 #include "picturelookup.h"
 #include "picturesize.h"
-#include "picturetype.h"
-#include "staging.h"
-#include "themearchive.h"
+#include "serverpicture.h"
 #include "themeformat.h"
 
 #include <QDir>
@@ -76,19 +75,12 @@ private:
     QHash<QString, int> m_next; // the next number to try, by the wanted name case-folded
 };
 
-struct Picture
-{
-    QString source;
-    QString name; // in the theme folder
-    QByteArray bytes; // set: written as these bytes (a picture converted), not copied
-};
-
 // One folder of the export, and its package: the theme and the pictures it needs.
 struct ThemeSet
 {
     QString suffix; // after DIR's name
     Theme theme;
-    QList<Picture> pictures;
+    QList<ExportPicture> pictures;
 };
 
 // What the walk over the entries found.
@@ -105,64 +97,6 @@ struct Gathered
 QString entryNumber(qsizetype index)
 {
     return QString::number(index + 1);
-}
-
-// The bytes a server's picture is written as, or nothing when the server would refuse it: a
-// type it does not take and that cannot be converted without loss, or past its caps.
-struct ServerPicture
-{
-    bool taken = false;
-    QLatin1StringView type;
-    QByteArray converted;
-};
-
-ServerPicture serverPicture(const ThemeFormat &format, const QString &number, const QString &path,
-    const QString &source, const ExportOptions &options, QList<ThemeWarning> &lines)
-{
-    using Kind = ThemeWarning::Kind;
-    const QString formatId = format.name();
-    ServerPicture picture;
-    picture.type = pictureType(source);
-    const QList<QLatin1StringView> types = format.pictureTypes();
-    qint64 bytes = QFileInfo(source).size();
-    if (!types.isEmpty() && !types.contains(picture.type)) {
-        // Only a picture of one frame and no loss to its pixels is converted.
-        const bool convertible = picture.type == "jpg"_L1 || picture.type == "bmp"_L1;
-        std::optional<QByteArray> png;
-        if (convertible && options.toPng)
-            png = options.toPng(source);
-        if (!png || !types.contains("png"_L1)) {
-            QStringList names;
-            for (const QLatin1StringView type : types)
-                names.append(type);
-            lines.append({ Kind::TypeRefused, formatId, { number, path, names.join(u", "_s) } });
-            return picture;
-        }
-        picture.converted = *png;
-        picture.type = "png"_L1;
-        bytes = png->size();
-    }
-    if (format.maxPictureBytes() > 0 && bytes > format.maxPictureBytes()) {
-        lines.append({ Kind::BytesOverCap, formatId,
-            { number, path, QString::number(format.maxPictureBytes()) } });
-        return picture;
-    }
-    const QSize size = pictureSize(source);
-    const QSize maxSize = format.maxPictureSize(picture.type);
-    if (size.isValid() && maxSize.isValid()
-        && (size.width() > maxSize.width() || size.height() > maxSize.height())) {
-        lines.append({ Kind::PixelsOverCap, formatId,
-            { number, path, u"%1x%2"_s.arg(maxSize.width()).arg(maxSize.height()) } });
-        return picture;
-    }
-    const qint64 maxPixels = format.maxPicturePixels(picture.type);
-    if (size.isValid() && maxPixels > 0 && qint64(size.width()) * size.height() > maxPixels) {
-        lines.append(
-            { Kind::PixelsOverCap, formatId, { number, path, QString::number(maxPixels) } });
-        return picture;
-    }
-    picture.taken = true;
-    return picture;
 }
 
 // The entries and pictures of the theme (of its two sets, hidden entries apart, where asked).
@@ -218,7 +152,7 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
         ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
         if (rule) {
             const ServerPicture picture = serverPicture(
-                format, entryNumber(i), item.Path, source, options, gathered.entryLines);
+                format, entryNumber(i), item.Path, source, options.toPng, gathered.entryLines);
             if (!picture.taken)
                 continue;
             entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
@@ -344,125 +278,6 @@ QList<ThemeWarning> lossWarnings(const SmilePack &pack, const ThemeFormat &forma
     return warnings;
 }
 
-// One set made whole in a staging folder where one rename puts it in place: beside its folder
-// when that is new, else on the folder's own file system (a mount point, a link to a folder
-// elsewhere), with the package staged beside it.
-class StagedSet
-{
-public:
-    PackError stage(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
-        const QList<Picture> &pictures, bool archive)
-    {
-        const QString target = dirInfo.absoluteFilePath();
-        const QString parent = dirInfo.absolutePath();
-        const bool exists = dirInfo.exists();
-        const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
-        const bool apart = exists && !onSameFileSystem(realDir, parent);
-        m_theme = std::make_unique<Staging>(apart ? realDir : parent, u"export");
-        if (m_theme->error())
-            return m_theme->error();
-        if (PackError error = m_theme->makeFolder(u"theme"_s))
-            return error;
-        QList<ArchiveMember> members;
-        const QString indexFile = format.indexFileFor(dirInfo.fileName());
-        if (!indexFile.isEmpty()) {
-            if (PackError error = m_theme->write(u"theme/"_s + indexFile, index))
-                return error;
-            members.append({ indexFile, m_theme->filePath(u"theme/"_s + indexFile) });
-        }
-        for (const Picture &picture : pictures) {
-            const QString staged = u"theme/"_s + picture.name;
-            if (picture.name.contains(u'/')) {
-                if (PackError error = m_theme->makeFolder(QFileInfo(staged).path()))
-                    return error;
-            }
-            PackError error = picture.bytes.isNull() ? m_theme->copyIn(picture.source, staged)
-                                                     : m_theme->write(staged, picture.bytes);
-            if (error)
-                return error;
-            members.append({ picture.name, m_theme->filePath(staged) });
-        }
-        if (!exists) {
-            m_theme->plan(u"theme"_s, target);
-        } else {
-            for (const ArchiveMember &member : std::as_const(members))
-                m_theme->plan(u"theme/"_s + member.first, realDir + u'/' + member.first);
-        }
-        m_written.append(indexFile.isEmpty() ? target : target + u'/' + indexFile);
-        if (!archive)
-            return {};
-        const QString archivePath = target + u'.' + format.archiveExtension();
-        Staging *beside = m_theme.get();
-        if (apart) {
-            m_package = std::make_unique<Staging>(parent, u"export");
-            beside = m_package.get();
-        }
-        if (beside->error())
-            return beside->error();
-        const QString top = format.archiveAtRoot() ? QString() : dirInfo.fileName();
-        if (PackError error = writeThemeArchiveFile(
-                beside->filePath(u"package"_s), format.archiveKind(), top, members))
-            return error;
-        beside->plan(u"package"_s, archivePath);
-        m_written.append(archivePath);
-        return {};
-    }
-
-    PackError place()
-    {
-        if (PackError error = m_theme->place())
-            return error;
-        if (m_package) {
-            if (PackError error = m_package->place()) {
-                m_theme->revert();
-                return error;
-            }
-        }
-        return {};
-    }
-
-    void revert()
-    {
-        if (m_package)
-            m_package->revert();
-        m_theme->revert();
-    }
-
-    const QStringList &written() const { return m_written; }
-
-private:
-    std::unique_ptr<Staging> m_theme;
-    std::unique_ptr<Staging> m_package;
-    QStringList m_written;
-};
-
-// Every set staged first, then placed one after the other; a failure puts back those placed.
-PackError writeSets(const QFileInfo &dirInfo, const ThemeFormat &format,
-    const QList<std::pair<QString, QByteArray>> &indexes, const QList<ThemeSet> &sets, bool archive,
-    QStringList &written)
-{
-    std::vector<std::unique_ptr<StagedSet>> staged;
-    for (qsizetype s = 0; s < sets.size(); ++s) {
-        const QFileInfo setInfo(dirInfo.absoluteFilePath() + sets.at(s).suffix);
-        if (s > 0 && setInfo.exists() && !setInfo.isDir())
-            return { ErrorNumber::FileAccess, setInfo.absoluteFilePath() + u" is not a folder"_s };
-        staged.push_back(std::make_unique<StagedSet>());
-        if (PackError error = staged.back()->stage(
-                setInfo, format, indexes.at(s).second, sets.at(s).pictures, archive))
-            return error;
-    }
-    for (size_t s = 0; s < staged.size(); ++s) {
-        if (PackError error = staged.at(s)->place()) {
-            while (s-- > 0)
-                staged.at(s)->revert();
-            return error;
-        }
-    }
-    for (const auto &set : staged)
-        written.append(set->written());
-    return {};
-}
-
 } // namespace
 
 ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
@@ -494,7 +309,7 @@ ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const 
     header.details = options.details;
     const Gathered gathered = gatherEntries(pack, format, header, options);
     result.warnings = lossWarnings(pack, format, dirInfo.fileName(), folderName, gathered, options);
-    QList<std::pair<QString, QByteArray>> indexes;
+    QList<ExportSet> sets;
     for (const ThemeSet &set : gathered.sets) {
         const QByteArray index = format.write(set.theme, result.warnings);
         if (index.size() > MaxIndexBytes) {
@@ -502,7 +317,7 @@ ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const 
                 u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
             return result;
         }
-        indexes.append({ set.suffix, index });
+        sets.append({ set.suffix, index, set.pictures });
     }
     result.warnings.append(gathered.entryLines);
 
@@ -515,8 +330,7 @@ ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const 
         result.cancelled = true;
         return result;
     }
-    if (PackError error
-        = writeSets(dirInfo, format, indexes, gathered.sets, options.archive, result.written))
+    if (PackError error = writeExportSets(dirInfo, format, sets, options.archive, result.written))
         result.error = error;
     return result;
 }
