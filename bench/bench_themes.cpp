@@ -133,7 +133,11 @@ void importBack(benchmark::State &state, const QString &format)
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);
-        if (const PackError error = importTheme(theme, dir + u"/back.asl"_s).error) {
+        // A server's pack without an index is read as that server's, as import --format does.
+        const ThemeFormat *forced = themeFormat(format);
+        if (!forced->indexPattern().isEmpty())
+            forced = nullptr;
+        if (const PackError error = importTheme(theme, dir + u"/back.asl"_s, {}, forced).error) {
             state.SkipWithError(qPrintable(error.description));
             break;
         }

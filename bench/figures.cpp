@@ -51,6 +51,18 @@ constexpr auto Figures = std::to_array<Figure>({
     { "import_adium_largest", "Import/adium", "Copy_baseline/largest", 3.0 },
     { "import_psi_largest", "Import/psi", "Copy_baseline/largest", 3.0 },
     { "import_instantbird_largest", "Import/instantbird", "Copy_baseline/largest", 3.0 },
+    { "export_mastodon_largest", "Export/mastodon", "Copy_baseline/largest", 3.0 },
+    { "export_misskey_largest", "Export/misskey", "Copy_baseline/largest", 3.0 },
+    { "export_pleroma_largest", "Export/pleroma", "Copy_baseline/largest", 3.0 },
+    { "export_mattermost_largest", "Export/mattermost", "Copy_baseline/largest", 3.0 },
+    { "export_slack_largest", "Export/slack", "Copy_baseline/largest", 3.0 },
+    { "export_matrix_largest", "Export/matrix", "Copy_baseline/largest", 3.0 },
+    { "import_mastodon_largest", "Import/mastodon", "Copy_baseline/largest", 3.0 },
+    { "import_misskey_largest", "Import/misskey", "Copy_baseline/largest", 3.0 },
+    { "import_pleroma_largest", "Import/pleroma", "Copy_baseline/largest", 3.0 },
+    { "import_mattermost_largest", "Import/mattermost", "Copy_baseline/largest", 3.0 },
+    { "import_slack_largest", "Import/slack", "Copy_baseline/largest", 3.0 },
+    { "import_matrix_largest", "Import/matrix", "Copy_baseline/largest", 3.0 },
     // What --archive writes beside the folder, through the export's own writer, against
     // libarchive writing the same files into a package alone.
     { "export_archive_largest", "ExportPackage/kde", "ExportArchive_baseline/kde", 1.5 },

@@ -71,13 +71,18 @@ const QList<Command> Table = {
     { "export"_L1, "PACK --format NAME -o DIR [--archive]"_L1,
         "write PACK into DIR as a theme of another\n"
         "chat program: kde, pidgin, adium, psi,\n"
-        "instantbird; --archive also packs it"_L1,
+        "instantbird; or as a server's pack: mastodon,\n"
+        "misskey, pleroma, mattermost, slack, matrix;\n"
+        "--archive also packs it"_L1,
         0, Any, ""_L1, Takes::Output | Takes::Format,
         [](const CommandCall &c) {
             return runFormatCommand(u"export"_s, c.arguments, c.output, c.formatOptions, c.err);
         } },
-    { "import"_L1, "SOURCE -o OUT"_L1, "write the theme folder or archive as pack OUT"_L1, 0, Any,
-        ""_L1, Takes::Output | Takes::Format,
+    { "import"_L1, "SOURCE -o OUT [--format NAME]"_L1,
+        "write the theme folder or archive as pack OUT;\n"
+        "--format mastodon|matrix reads pictures named\n"
+        "by their shortcodes"_L1,
+        0, Any, ""_L1, Takes::Output | Takes::Format,
         [](const CommandCall &c) {
             return runFormatCommand(u"import"_s, c.arguments, c.output, c.formatOptions, c.err);
         } },
@@ -155,8 +160,9 @@ int runCommand(const QString &command, const CommandCall &call)
         return usage(call.err, u"--strict is for %1 only"_s.arg(namesTaking(Takes::Strict)));
     const FormatOptions &format = call.formatOptions;
     // import takes them only to refuse them in its own words.
-    if ((format.format || format.archive) && !(row->takes & Takes::Format))
-        return usage(call.err, u"--format and --archive are for export only"_s);
+    if ((format.format || format.archive || format.givesDetails()) && !(row->takes & Takes::Format))
+        return usage(
+            call.err, u"--format, --archive and export's details are for export and import only"_s);
     if (format.pack && !(row->takes & Takes::Pack))
         return usage(call.err, u"--pack is for %1 only"_s.arg(namesTaking(Takes::Pack)));
     if (format.hidden && !(row->takes & Takes::Hidden))

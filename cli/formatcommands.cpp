@@ -2,6 +2,7 @@
 
 #include "commandsupport.h"
 #include "packreader.h"
+#include "pngconversion.h"
 #include "textout.h"
 #include "themeexport.h"
 #include "themeformat.h"
@@ -38,8 +39,17 @@ int exportCommand(
     if (loaded.error)
         return fail(err,
             u"%1: %2 (error %3)"_s.arg(packPath, errorText(loaded.error)).arg(loaded.error.number));
+    ExportOptions exportOptions;
+    exportOptions.archive = options.archive;
+    exportOptions.unlisted = options.unlisted;
+    exportOptions.details = { options.license.value_or(QString()),
+        options.homepage.value_or(QString()), options.category.value_or(QString()),
+        options.description.value_or(QString()), options.baseUrl.value_or(QString()) };
+    exportOptions.toPng = [](const QString &picture) {
+        return pngOf(picture);
+    };
     const ExportResult exported
-        = exportPack(pack, options.format.value_or(QString()), dir, options.archive);
+        = exportPack(pack, *themeFormat(options.format.value_or(QString())), dir, exportOptions);
     if (exported.error)
         return fail(err, exported.error);
     warn(err, exported.leftAlone);
@@ -47,9 +57,11 @@ int exportCommand(
     return ExitCode::Success;
 }
 
-int importCommand(const QString &source, const QString &outPack, QTextStream &err)
+int importCommand(
+    const QString &source, const QString &outPack, const FormatOptions &options, QTextStream &err)
 {
-    const ImportResult imported = importTheme(source, outPack);
+    const ThemeFormat *format = options.format ? themeFormat(*options.format) : nullptr;
+    const ImportResult imported = importTheme(source, outPack, {}, format);
     if (imported.error)
         return fail(err, imported.error);
     warn(err, imported.leftAlone);
@@ -72,13 +84,21 @@ int runFormatCommand(const QString &command, const QStringList &arguments,
                                  : u"import writes a pack beside its pictures, not to standard "
                                    "output"_s);
     if (command == u"import") {
-        if (options.format || options.archive)
-            return usage(err, u"import finds the format itself: no --format or --archive"_s);
-        return importCommand(arguments.first(), *output, err);
+        if (options.archive || options.givesDetails())
+            return usage(err, u"import takes no --archive and none of export's details"_s);
+        if (options.format && !themeFormat(*options.format))
+            return usage(
+                err, u"unknown format \"%1\" (%2)"_s.arg(*options.format, themeFormatNames()));
+        return importCommand(arguments.first(), *output, options, err);
     }
     if (!options.format)
         return usage(err, u"export needs --format NAME (%1)"_s.arg(themeFormatNames()));
-    if (!themeFormat(*options.format))
+    const ThemeFormat *format = themeFormat(*options.format);
+    if (!format)
         return usage(err, u"unknown format \"%1\" (%2)"_s.arg(*options.format, themeFormatNames()));
+    if (options.unlisted && format->hiddenSetSuffix().isEmpty())
+        return usage(err, u"--unlisted is for mastodon only"_s);
+    if (options.baseUrl && !format->holdsDetail(ThemeDetail::BaseUrl))
+        return usage(err, u"--base-url is for slack only"_s);
     return exportCommand(arguments.first(), options, *output, err);
 }

@@ -12,13 +12,23 @@ struct FormatOptions
     bool archive = false; // --archive, export
     std::optional<QString> pack; // --pack, unpack
     bool hidden = false; // --hidden, sheet
+    bool unlisted = false; // --unlisted, export
+    // --base-url, --license, --homepage, --category, --description: export, for the formats
+    // that hold them
+    std::optional<QString> baseUrl, license, homepage, category, description;
+
+    bool givesDetails() const
+    {
+        return unlisted || baseUrl || license || homepage || category || description;
+    }
 };
 
 // export PACK --format NAME -o DIR [--archive]: warnings on err, exit 0.
 int exportCommand(
     const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err);
-// import SOURCE -o OUT.asl: warnings on err, exit 0.
-int importCommand(const QString &source, const QString &outPack, QTextStream &err);
+// import SOURCE -o OUT.asl [--format NAME]: warnings on err, exit 0.
+int importCommand(
+    const QString &source, const QString &outPack, const FormatOptions &options, QTextStream &err);
 
 // Checks the arguments of export or import (command) and runs it.
 int runFormatCommand(const QString &command, const QStringList &arguments,

@@ -24,6 +24,7 @@ struct Options
     const QCommandLineOption &strict;
     const QCommandLineOption &pack;
     const QCommandLineOption &hidden;
+    const QList<QCommandLineOption> &details; // unlisted, base-url, license, homepage, ...
 };
 
 int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
@@ -57,6 +58,14 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.pack))
         call.formatOptions.pack = parser.value(options.pack);
     call.formatOptions.hidden = parser.isSet(options.hidden);
+    FormatOptions &format = call.formatOptions;
+    format.unlisted = parser.isSet(options.details.at(0));
+    std::optional<QString> *const texts[] = { &format.baseUrl, &format.license, &format.homepage,
+        &format.category, &format.description };
+    for (int i = 0; i < 5; ++i) {
+        if (parser.isSet(options.details.at(i + 1)))
+            *texts[i] = parser.value(options.details.at(i + 1));
+    }
     return runCommand(arguments.value(0), call);
 }
 
@@ -140,6 +149,23 @@ int main(int argc, char *argv[])
     const QCommandLineOption hidden(
         QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked."));
     parser.addOption(hidden);
+    const QList<QCommandLineOption> details {
+        { QStringLiteral("unlisted"),
+            QStringLiteral("export mastodon: the hidden entries apart, in DIR-unlisted.") },
+        { QStringLiteral("base-url"),
+            QStringLiteral("export slack: the address the pictures will be served at."),
+            QStringLiteral("URL") },
+        { QStringLiteral("license"), QStringLiteral("export: the pack's licence."),
+            QStringLiteral("TEXT") },
+        { QStringLiteral("homepage"), QStringLiteral("export: the pack's home page."),
+            QStringLiteral("URL") },
+        { QStringLiteral("category"), QStringLiteral("export: the emoji's category."),
+            QStringLiteral("TEXT") },
+        { QStringLiteral("description"), QStringLiteral("export: the pack's description."),
+            QStringLiteral("TEXT") },
+    };
+    for (const QCommandLineOption &option : details)
+        parser.addOption(option);
     QStringList names;
     for (const Command &command : commandTable())
         names.append(command.name);
@@ -155,7 +181,7 @@ int main(int argc, char *argv[])
     SystemFiles::openStandardError(standardError);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(
-        app, parser, { help, helpAll, output, format, archive, strict, pack, hidden }, out, err);
+    const int code = run(app, parser,
+        { help, helpAll, output, format, archive, strict, pack, hidden, details }, out, err);
     return finish(code, out, err);
 }

@@ -2,8 +2,10 @@
 
 #include "linesbox.h"
 
+#include "exportdetailsdialog.h"
 #include "filecommands.h"
 #include "messagebox.h"
+#include "pngconversion.h"
 #include "smilepack.h"
 #include "themeexport.h"
 #include "themeformat.h"
@@ -60,8 +62,12 @@ QString suggestedName(const SmilePack &pack)
 QString importPatterns()
 {
     QStringList patterns;
-    for (const ThemeFormat *format : themeFormats())
-        patterns.append(format->indexFile());
+    for (const ThemeFormat *format : themeFormats()) {
+        for (const QString &pattern : format->indexPattern().split(u' ', Qt::SkipEmptyParts)) {
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
     for (const ThemeFormat *format : themeFormats()) {
         const QString package = u"*."_s + QString(format->archiveExtension());
         if (!patterns.contains(package))
@@ -72,9 +78,20 @@ QString importPatterns()
     return patterns.join(u' ');
 }
 
+// A server's filter, named as its admins know it: the server and its package; to import, its
+// index files too.
+QString serverFilter(const UiTexts &texts, const ThemeFormat &format, bool withIndex)
+{
+    QString patterns = u"*."_s + format.archiveExtension();
+    if (withIndex && !format.indexPattern().isEmpty())
+        patterns += u' ' + format.indexPattern();
+    return texts.text(UiText::ServerFilter)
+        .arg(QString(format.programName()), QString(format.archiveExtension()), patterns);
+}
+
 // The kinds of loss and their texts stand in the same order.
-static_assert(
-    int(UiText::WarningPastCap) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
+static_assert(int(UiText::WarningRecordsSkipped) - int(UiText::WarningNoPicture) + 1
+    == ThemeWarning::KindCount);
 
 QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
 {
@@ -91,7 +108,10 @@ QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnin
 ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
     : m_context(context)
     , m_files(files)
+    , m_details(std::make_unique<ThemeDetails>())
 { }
+
+ThemeCommands::~ThemeCommands() = default;
 
 void ThemeCommands::exportTheme()
 {
@@ -99,8 +119,12 @@ void ThemeCommands::exportTheme()
     const QList<const ThemeFormat *> &formats = themeFormats();
     QStringList filters;
     for (const ThemeFormat *format : formats) {
-        filters.append(texts.text(UiText::ThemeFilter)
-                           .arg(format->programName(), u'*' + packageSuffix(*format)));
+        // A server's pack is named as its admins know it: the server and its package.
+        if (format->nameRule())
+            filters.append(serverFilter(texts, *format, false));
+        else
+            filters.append(texts.text(UiText::ThemeFilter)
+                               .arg(format->programName(), u'*' + packageSuffix(*format)));
     }
     // Named after the pack, in the first format offered; the pack's folder to start with.
     FileDialog *dialog = m_context.desktop.fileDialog;
@@ -111,17 +135,49 @@ void ThemeCommands::exportTheme()
     if (!choice)
         return;
     const ThemeFormat &format = *formats.at(qBound(0, choice->filter, int(formats.size()) - 1));
+    ExportOptions options;
+    options.archive = true;
+    // Where the server has a set for them, hidden entries stay hidden there.
+    options.unlisted = true;
+    if (holdsAnyDetail(format)) {
+        const std::optional<ThemeDetails> details
+            = ExportDetailsDialog::ask(format, *m_details, texts, m_context.window);
+        if (!details)
+            return;
+        *m_details = *details;
+        options.details = *m_details;
+    }
+    options.toPng = [](const QString &picture) {
+        return pngOf(picture);
+    };
+    options.confirmNames = [&](const QList<ThemeWarning> &renamed) {
+        const MessageBox::Question question {
+            texts.text(UiText::ExportNames).arg(format.programName()) + u"\n\n"_s
+                + warningLines(texts, renamed).join(u'\n'),
+            texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer)
+        };
+        return m_context.desktop.messageBox->ask(m_context.window, question)
+            == MessageBox::Answer::Save;
+    };
     // The pack as the window holds it, unsaved edits and all.
-    const ExportResult result = exportPack(
-        m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
+    const ExportResult result
+        = exportPack(m_context.pack, format, themeFolderFor(choice->fileName, format), options);
+    if (result.cancelled)
+        return;
     if (result.error) {
         showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
             failureLines(m_context.texts, result.error), true);
         return;
     }
-    if (!result.warnings.isEmpty())
+    // The names were shown before the writing; the rest of what was lost is shown now.
+    QList<ThemeWarning> lost;
+    for (const ThemeWarning &warning : result.warnings) {
+        if (warning.kind != ThemeWarning::Kind::Renamed)
+            lost.append(warning);
+    }
+    if (!lost.isEmpty())
         showLines(m_context, texts.text(UiText::ExportLost).arg(format.programName()),
-            warningLines(texts, result.warnings), false);
+            warningLines(texts, lost), false);
 }
 
 void ThemeCommands::importTheme()
@@ -131,15 +187,26 @@ void ThemeCommands::importTheme()
     const UiTexts &texts = m_context.texts;
     FileDialog *dialog = m_context.desktop.fileDialog;
     dialog->setNextLook({ texts.text(UiText::ImportThemeTitle), QString() });
-    const std::optional<FileDialog::Choice> theme = dialog->showOpen(
-        m_context.window, { texts.text(UiText::ThemesFilter).arg(importPatterns()) }, QString());
+    // Every theme first, found by its index; then each server's, read as that server's only
+    // (the way to read those that have no index file).
+    QStringList filters { texts.text(UiText::ThemesFilter).arg(importPatterns()) };
+    QList<const ThemeFormat *> servers { nullptr };
+    for (const ThemeFormat *format : themeFormats()) {
+        if (format->nameRule()) {
+            filters.append(serverFilter(texts, *format, true));
+            servers.append(format);
+        }
+    }
+    const std::optional<FileDialog::Choice> theme
+        = dialog->showOpen(m_context.window, filters, QString());
     if (!theme)
         return;
+    const ThemeFormat *forced = servers.value(theme->filter);
     const std::optional<FileDialog::Choice> pack
         = m_files.askPackFile(true, texts.text(UiText::ImportPackTitle));
     if (!pack)
         return;
-    const ImportResult result = ::importTheme(theme->fileName, pack->fileName);
+    const ImportResult result = ::importTheme(theme->fileName, pack->fileName, {}, forced);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ImportFailed).arg(result.error.number),
             failureLines(m_context.texts, result.error), true);

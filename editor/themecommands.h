@@ -3,8 +3,10 @@
 #include "editorcontext.h"
 
 #include <QStringList>
+#include <memory>
 
 class FileCommands;
+struct ThemeDetails;
 
 // Export to and import from other chat programs' themes, through the same code as the
 // command-line tool; what a format could not carry is shown in one box.
@@ -12,9 +14,12 @@ class ThemeCommands
 {
 public:
     ThemeCommands(const EditorContext &context, FileCommands &files);
+    ~ThemeCommands();
 
     // One save dialog, one filter per format: the chosen name is the theme's package, and the
-    // theme's folder of the same name is written beside it.
+    // theme's folder of the same name is written beside it. For a server, the form of what
+    // its pack says of itself where it holds any, and the entries it names otherwise, shown
+    // before anything is written.
     void exportTheme();
     // The unsaved-changes question, the theme (an index file or a package), the new pack's
     // name; then the new pack is open, with a history of its own.
@@ -23,4 +28,7 @@ public:
 private:
     EditorContext m_context;
     FileCommands &m_files;
+    // What a server's pack says of itself, as last given: kept while the program runs, never
+    // in the pack.
+    std::unique_ptr<ThemeDetails> m_details;
 };

@@ -220,7 +220,7 @@ bool PidginFormat::read(QByteArrayView bytes, Theme &theme, QString &error) cons
         auto known = entryOf.constFind(key);
         if (known == entryOf.constEnd()) {
             known = entryOf.insert(key, entries.size());
-            entries.append({ file, {}, hidden });
+            entries.append({ file, {}, hidden, {}, {} });
         }
         entries[*known].codes += words.mid(1);
     }

@@ -13,6 +13,20 @@ struct ThemeEntry
     QString file;
     QStringList codes;
     bool hidden = false;
+    // A server's emoji: its one name (the codes after the first are its aliases).
+    QString name;
+    // Where a server's pack says the picture is served; nothing is fetched from it.
+    QString url;
+};
+
+// What a server's pack says of itself beyond the pack's header; never held by a pack.
+struct ThemeDetails
+{
+    QString license;
+    QString homepage;
+    QString category;
+    QString description;
+    QString baseUrl; // where the pictures will be served, for a pack that names them by URL
 };
 
 // A theme as the formats hold it, between a pack and a format's index file. Header texts are
@@ -25,6 +39,7 @@ struct Theme
     QString date;
     QString icon; // the file of the picture that stands for the theme
     QList<ThemeEntry> entries;
+    ThemeDetails details;
     // Notes about what the index held that a pack cannot, found while reading.
     QList<ThemeWarning> readNotes;
 };

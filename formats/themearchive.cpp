@@ -170,14 +170,18 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
     if (archive_write_open2(a.get(), &out, nullptr, writeToDevice, nullptr, nullptr) != ARCHIVE_OK)
         return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(a.get()));
 
-    Entry folder(archive_entry_new());
-    archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
-    archive_entry_set_filetype(folder.get(), AE_IFDIR);
-    archive_entry_set_perm(folder.get(), 0755);
-    archive_entry_set_mtime(
-        folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
-    if (PackError error = writeHeader(a.get(), zip, folder.get(), archivePath, times))
-        return error;
+    // Without a top folder the members sit at the archive's root, as servers' importers want.
+    if (!topFolder.isEmpty()) {
+        Entry folder(archive_entry_new());
+        archive_entry_set_pathname_utf8(folder.get(), (topFolder + u'/').toUtf8().constData());
+        archive_entry_set_filetype(folder.get(), AE_IFDIR);
+        archive_entry_set_perm(folder.get(), 0755);
+        archive_entry_set_mtime(
+            folder.get(), folderTime >= 0 ? folderTime : QDateTime::currentSecsSinceEpoch(), 0);
+        if (PackError error = writeHeader(a.get(), zip, folder.get(), archivePath, times))
+            return error;
+    }
+    const QString prefix = topFolder.isEmpty() ? QString() : topFolder + u'/';
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     bool admitted = true;
     for (qsizetype i = 0; i < members.size(); ++i) {
@@ -185,8 +189,8 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
         const auto checkThis = check
             ? std::function<bool(qint64)>([&](qint64 size) { return check(i, size); })
             : std::function<bool(qint64)>();
-        if (PackError error = addMember(a.get(), zip, archivePath, topFolder + u'/' + name, source,
-                replaced, chunk, times, checkThis, admitted))
+        if (PackError error = addMember(a.get(), zip, archivePath, prefix + name, source, replaced,
+                chunk, times, checkThis, admitted))
             return error;
         if (file.error() != QFileDevice::NoError)
             break;

@@ -14,7 +14,8 @@
 // its bytes are on disk.
 using ArchiveMember = std::pair<QString, QString>;
 
-// Writes an archive of kind holding topFolder/ and the members below it. The archive
+// Writes an archive of kind holding topFolder/ and the members below it (with no topFolder,
+// the members at its root). The archive
 // replaces archivePath only once complete, and never a file it would hold (under whatever
 // name). The folder takes folderTime (seconds since the epoch), or the time of writing when
 // none is given; a zip's times are UTC, so that the bytes are the same in every time zone.

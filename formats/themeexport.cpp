@@ -1,9 +1,10 @@
 #include "themeexport.h"
 
+#include "emojinames.h"
+#include "exportsets.h"
 #include "picturelookup.h"
 #include "picturesize.h"
-#include "staging.h"
-#include "themearchive.h"
+#include "serverpicture.h"
 #include "themeformat.h"
 
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,86 +75,217 @@ private:
     QHash<QString, int> m_next; // the next number to try, by the wanted name case-folded
 };
 
-struct Picture
+// One folder of the export, and its package: the theme and the pictures it needs.
+struct ThemeSet
 {
-    QString source;
-    QString name; // in the theme folder
+    QString suffix; // after DIR's name
+    Theme theme;
+    QList<ExportPicture> pictures;
 };
 
-// The theme is made whole in a staging folder where one rename puts it in place: beside DIR
-// when DIR is new, else on DIR's own file system (a mount point, a link to a folder
-// elsewhere), with the package staged beside DIR.
-PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const QByteArray &index,
-    const QList<Picture> &pictures, bool archive, QStringList &written, QStringList &leftAlone)
+// What the walk over the entries found.
+struct Gathered
 {
-    const QString target = dirInfo.absoluteFilePath();
-    const QString parent = dirInfo.absolutePath();
-    const bool exists = dirInfo.exists();
-    const QString realDir = exists ? dirInfo.canonicalFilePath() : target;
-    // A later run undoes a killed one only inside the folder that holds its staging folder:
-    // DIR that is a link to a folder elsewhere is staged there.
-    const bool apart = exists
-        && (QFileInfo(realDir).absolutePath() != QFileInfo(parent).canonicalFilePath()
-            || !onSameFileSystem(realDir, parent));
-    Staging staging(apart ? realDir : parent, u"export");
-    leftAlone.append(staging.leftAlone());
-    if (staging.error())
-        return staging.error();
-    if (PackError error = staging.makeFolder(u"theme"_s))
-        return error;
-    if (PackError error = staging.write(u"theme/"_s + format.indexFile(), index))
-        return error;
-    QList<ArchiveMember> members { { format.indexFile(),
-        staging.filePath(u"theme/"_s + format.indexFile()) } };
-    for (const Picture &picture : pictures) {
-        if (PackError error = staging.copyIn(picture.source, u"theme/"_s + picture.name))
-            return error;
-        members.append({ picture.name, staging.filePath(u"theme/"_s + picture.name) });
-    }
-    if (!exists) {
-        staging.plan(u"theme"_s, target);
-    } else {
-        for (const ArchiveMember &member : std::as_const(members))
-            staging.plan(u"theme/"_s + member.first, realDir + u'/' + member.first);
-    }
+    QList<ThemeSet> sets;
+    QList<ThemeWarning> entryLines; // one line for each entry renamed or left out by a limit
+    QStringList missing, noCode, notPictures, outside;
+    QSet<QString> unusable;
+    int hidden = 0, values = 0, noPath = 0;
+    QString icon;
+};
 
-    const QString archivePath = target + u'.' + format.archiveExtension();
-    std::optional<Staging> packageStaging;
-    if (archive) {
-        Staging &beside = apart ? packageStaging.emplace(parent, u"export") : staging;
-        if (packageStaging)
-            leftAlone.append(packageStaging->leftAlone());
-        if (beside.error())
-            return beside.error();
-        if (PackError error = writeThemeArchiveFile(
-                beside.filePath(u"package"_s), format.archiveKind(), dirInfo.fileName(), members))
-            return error;
-        beside.plan(u"package"_s, archivePath);
-    }
-    if (PackError error = staging.place())
-        return error;
-    if (packageStaging) {
-        if (PackError error = packageStaging->place()) {
-            staging.revert();
-            return error;
+QString entryNumber(qsizetype index)
+{
+    return QString::number(index + 1);
+}
+
+// The entries and pictures of the theme (of its two sets, hidden entries apart, where asked).
+Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const Theme &header,
+    const ExportOptions &options)
+{
+    Gathered gathered;
+    const bool apart = options.unlisted && !format.hiddenSetSuffix().isEmpty();
+    gathered.sets.append({ QString(), header, {} });
+    if (apart)
+        gathered.sets.append({ QString(format.hiddenSetSuffix()), header, {} });
+    const NameRule *rule = format.nameRule();
+    std::optional<EmojiNamer> namer;
+    if (rule)
+        namer.emplace(*rule);
+    const QString folder
+        = format.pictureFolder().isEmpty() ? QString() : QString(format.pictureFolder()) + u'/';
+    FreeNames freeNames(format.indexFile());
+    QHash<QString, QString> nameOfSource;
+    FolderListings listings;
+    QHash<QString, bool> isPicture;
+    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
+    const qsizetype count = pack.entriesInUse();
+    for (qsizetype i = 0; i < count; ++i) {
+        const SmileItem &item = pack.Items.at(i);
+        const QStringList codes = codesOf(item, gathered.unusable);
+        if (item.Path.trimmed().isEmpty()) {
+            ++gathered.noPath;
+            continue;
         }
+        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
+        if (!found.found || found.fileName.isEmpty()) {
+            gathered.missing.append(item.Path);
+            continue;
+        }
+        if (codes.isEmpty()) {
+            gathered.noCode.append(item.Path);
+            continue;
+        }
+        // A pack from the web may name any file: only pictures leave with the theme.
+        const QString source = QFileInfo(found.fileName).canonicalFilePath();
+        auto known = isPicture.constFind(source);
+        if (known == isPicture.cend()) {
+            known = isPicture.insert(source, pictureSize(source).isValid());
+            if (*known && !source.startsWith(packRoot))
+                gathered.outside.append(source);
+        }
+        if (!*known) {
+            gathered.notPictures.append(item.Path);
+            continue;
+        }
+        ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
+        ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
+        if (rule) {
+            const ServerPicture picture = serverPicture(
+                format, entryNumber(i), item.Path, source, options.toPng, gathered.entryLines);
+            if (!picture.taken)
+                continue;
+            entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
+            entry.file = folder + entry.name + u'.' + picture.type;
+            set.pictures.append({ source, entry.file, picture.converted });
+            if (!codes.contains(codeOfName(entry.name))) {
+                gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
+                    { entryNumber(i), codes.first(), entry.name } });
+            }
+        } else {
+            entry.file = nameOfSource.value(source);
+            if (entry.file.isEmpty() || format.needsOwnFiles()) {
+                entry.file = freeNames.take(QFileInfo(source).fileName());
+                nameOfSource.insert(source, entry.file);
+                set.pictures.append({ source, entry.file, {} });
+            }
+        }
+        set.theme.entries.append(entry);
+        gathered.hidden += item.Hidden ? 1 : 0;
+        gathered.values += item.Value != u"0" ? 1 : 0;
+        if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
+            && codes.contains(pack.ButtonSmiley))
+            set.theme.icon = entry.file;
     }
-    written.append(target + u'/' + format.indexFile());
-    if (archive)
-        written.append(archivePath);
+    gathered.icon = gathered.sets.constFirst().theme.icon;
+    return gathered;
+}
+
+struct DetailField
+{
+    ThemeDetail detail;
+    QString key; // as the tool's option names it
+    const QString *text;
+};
+
+QList<DetailField> detailFields(const ThemeDetails &details)
+{
+    return { { ThemeDetail::License, u"license"_s, &details.license },
+        { ThemeDetail::Homepage, u"homepage"_s, &details.homepage },
+        { ThemeDetail::Category, u"category"_s, &details.category },
+        { ThemeDetail::Description, u"description"_s, &details.description },
+        { ThemeDetail::BaseUrl, u"base-url"_s, &details.baseUrl } };
+}
+
+// Misskey's columns: a licence of at most 1,024 characters, a category of at most 128;
+// longer ones fail its import after the emoji of that name was already deleted.
+constexpr qsizetype MaxDetail = 1024;
+constexpr qsizetype MaxCategory = 128;
+
+QString detailsRefusal(const ThemeDetails &details)
+{
+    for (const auto &[detail, key, text] : detailFields(details)) {
+        const qsizetype cap = detail == ThemeDetail::Category ? MaxCategory : MaxDetail;
+        if (text->size() > cap)
+            return u"%1 longer than %2 characters"_s.arg(key).arg(cap);
+        if (std::any_of(text->cbegin(), text->cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            return key + u" holds a line break or another control character"_s;
+    }
+    if (!details.baseUrl.isEmpty()) {
+        const QUrl url(details.baseUrl, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")
+            || url.host().isEmpty())
+            return u"base-url is not an http or https address"_s;
+    }
     return {};
+}
+
+// What the format cannot hold, one warning per kind.
+QList<ThemeWarning> lossWarnings(const SmilePack &pack, const ThemeFormat &format,
+    const QString &dirName, const QString &folderName, const Gathered &gathered,
+    const ExportOptions &options)
+{
+    using Kind = ThemeWarning::Kind;
+    QList<ThemeWarning> warnings;
+    const QString formatId = format.name();
+    const auto warn = [&](Kind kind, const QStringList &values = {}) {
+        warnings.append({ kind, formatId, values });
+    };
+    const auto list = [&](Kind kind, const QStringList &names) {
+        if (!names.isEmpty())
+            warnings.append(
+                ThemeWarning::listing(kind, formatId, { QString::number(names.size()) }, names));
+    };
+    if (gathered.noPath > 0)
+        warn(Kind::NoPicture, { QString::number(gathered.noPath) });
+    list(Kind::PicturesMissing, gathered.missing);
+    list(Kind::NotPictures, gathered.notPictures);
+    list(Kind::FromOutside, gathered.outside);
+    list(Kind::NoCode, gathered.noCode);
+    if (!gathered.unusable.isEmpty())
+        warn(Kind::ControlCharacters, { QString::number(gathered.unusable.size()) });
+    const bool apart = gathered.sets.size() > 1;
+    if (gathered.hidden > 0 && !format.holdsHidden() && !apart)
+        warn(Kind::NoHiddenFlag, { QString::number(gathered.hidden) });
+    if (gathered.values > 0)
+        warn(Kind::ValueNotKept, { QString::number(gathered.values) });
+    if (!pack.SelectionSize.isEmpty())
+        warn(Kind::SelectionSizeNotKept);
+    QStringList lostHeader;
+    for (int f = 0; f < HeaderFieldCount; ++f) {
+        const auto field = static_cast<HeaderField>(f);
+        if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
+            continue;
+        bool kept = format.holds(field);
+        if (field == HeaderField::Name && !kept)
+            kept = folderName == pack.Name;
+        if (field == HeaderField::ButtonSmiley && kept)
+            kept = !gathered.icon.isEmpty();
+        if (!kept)
+            lostHeader.append(headerKey(field));
+    }
+    if (!lostHeader.isEmpty())
+        warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
+    QStringList lostDetails;
+    for (const auto &[detail, key, text] : detailFields(options.details)) {
+        if (!text->isEmpty() && !format.holdsDetail(detail))
+            lostDetails.append(key);
+    }
+    if (!lostDetails.isEmpty())
+        warn(Kind::DetailsNotKept, { lostDetails.join(u", "_s) });
+    if (format.wantsOtherFolderName(dirName))
+        warn(Kind::FolderName, { QString(format.programName()), QString(format.folderSuffix()) });
+    return warnings;
 }
 
 } // namespace
 
-ExportResult exportPack(
-    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
+    const ExportOptions &options)
 {
     ExportResult result;
-    const ThemeFormat *format = themeFormat(formatName);
-    if (!format) {
-        result.error = { ErrorNumber::InvalidPropertyValue,
-            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
+    if (const QString refusal = detailsRefusal(options.details); !refusal.isEmpty()) {
+        result.error = { ErrorNumber::InvalidPropertyValue, refusal };
         return result;
     }
     const QFileInfo dirInfo(QDir::cleanPath(QDir(dir).absolutePath()));
@@ -165,124 +300,53 @@ ExportResult exportPack(
         return result;
     }
 
-    // The theme, and the pictures it needs.
-    Theme theme;
-    const QString folderName = format->nameFromFolder(dirInfo.fileName());
-    theme.name = pack.Name.isEmpty() ? folderName : pack.Name;
-    theme.author = pack.Author;
-    theme.version = pack.Version;
-    theme.date = pack.Date;
-    FreeNames freeNames(format->indexFile());
-    QHash<QString, QString> nameOfSource;
-    QList<Picture> pictures;
-    FolderListings listings;
-    QStringList missing, noCode, notPictures, outside;
-    QSet<QString> unusable;
-    QHash<QString, bool> isPicture;
-    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
-    int hidden = 0, values = 0, noPath = 0;
-    const qsizetype count = pack.entriesInUse();
-    for (qsizetype i = 0; i < count; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        const QStringList codes = codesOf(item, unusable);
-        if (item.Path.trimmed().isEmpty()) {
-            ++noPath;
-            continue;
+    Theme header;
+    const QString folderName = format.nameFromFolder(dirInfo.fileName());
+    header.name = pack.Name.isEmpty() ? folderName : pack.Name;
+    header.author = pack.Author;
+    header.version = pack.Version;
+    header.date = pack.Date;
+    header.details = options.details;
+    const Gathered gathered = gatherEntries(pack, format, header, options);
+    result.warnings = lossWarnings(pack, format, dirInfo.fileName(), folderName, gathered, options);
+    QList<ExportSet> sets;
+    for (const ThemeSet &set : gathered.sets) {
+        const QByteArray index = format.write(set.theme, result.warnings);
+        if (index.size() > MaxIndexBytes) {
+            result.error = { ErrorNumber::OutOfMemory,
+                u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+            return result;
         }
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
-        if (!found.found || found.fileName.isEmpty()) {
-            missing.append(item.Path);
-            continue;
-        }
-        if (codes.isEmpty()) {
-            noCode.append(item.Path);
-            continue;
-        }
-        // A pack from the web may name any file: only pictures leave with the theme.
-        const QString source = QFileInfo(found.fileName).canonicalFilePath();
-        auto known = isPicture.constFind(source);
-        if (known == isPicture.cend()) {
-            known = isPicture.insert(source, pictureSize(source).isValid());
-            if (*known && !source.startsWith(packRoot))
-                outside.append(source);
-        }
-        if (!*known) {
-            notPictures.append(item.Path);
-            continue;
-        }
-        QString name = nameOfSource.value(source);
-        if (name.isEmpty() || format->needsOwnFiles()) {
-            name = freeNames.take(QFileInfo(source).fileName());
-            nameOfSource.insert(source, name);
-            pictures.append({ source, name });
-        }
-        theme.entries.append({ name, codes, item.Hidden });
-        hidden += item.Hidden ? 1 : 0;
-        values += item.Value != u"0" ? 1 : 0;
-        if (theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
-            && codes.contains(pack.ButtonSmiley))
-            theme.icon = name;
+        sets.append({ set.suffix, index, set.pictures });
     }
+    result.warnings.append(gathered.entryLines);
 
-    // What the format cannot hold, one warning per kind.
-    using Kind = ThemeWarning::Kind;
-    QList<ThemeWarning> &warnings = result.warnings;
-    const QString formatId = format->name();
-    const auto warn = [&](Kind kind, const QStringList &values = {}) {
-        warnings.append({ kind, formatId, values });
-    };
-    if (noPath > 0)
-        warn(Kind::NoPicture, { QString::number(noPath) });
-    if (!missing.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::PicturesMissing, formatId, { QString::number(missing.size()) }, missing));
+    QList<ThemeWarning> renamed;
+    for (const ThemeWarning &line : gathered.entryLines) {
+        if (line.kind == ThemeWarning::Kind::Renamed)
+            renamed.append(line);
     }
-    if (!notPictures.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NotPictures, formatId, { QString::number(notPictures.size()) }, notPictures));
-    }
-    if (!outside.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::FromOutside, formatId, { QString::number(outside.size()) }, outside));
-    }
-    if (!noCode.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NoCode, formatId, { QString::number(noCode.size()) }, noCode));
-    }
-    if (!unusable.isEmpty())
-        warn(Kind::ControlCharacters, { QString::number(unusable.size()) });
-    if (hidden > 0 && !format->holdsHidden())
-        warn(Kind::NoHiddenFlag, { QString::number(hidden) });
-    if (values > 0)
-        warn(Kind::ValueNotKept, { QString::number(values) });
-    if (!pack.SelectionSize.isEmpty())
-        warn(Kind::SelectionSizeNotKept);
-    QStringList lostHeader;
-    for (int f = 0; f < HeaderFieldCount; ++f) {
-        const auto field = static_cast<HeaderField>(f);
-        if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
-            continue;
-        bool kept = format->holds(field);
-        if (field == HeaderField::Name && !kept)
-            kept = folderName == pack.Name;
-        if (field == HeaderField::ButtonSmiley && kept)
-            kept = !theme.icon.isEmpty();
-        if (!kept)
-            lostHeader.append(headerKey(field));
-    }
-    if (!lostHeader.isEmpty())
-        warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
-    if (format->wantsOtherFolderName(dirInfo.fileName()))
-        warn(Kind::FolderName, { QString(format->programName()), QString(format->folderSuffix()) });
-    const QByteArray index = format->write(theme, warnings);
-    if (index.size() > MaxIndexBytes) {
-        result.error = { ErrorNumber::OutOfMemory,
-            u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
+    if (!renamed.isEmpty() && options.confirmNames && !options.confirmNames(renamed)) {
+        result.cancelled = true;
         return result;
     }
-
     if (PackError error
-        = writeTheme(dirInfo, *format, index, pictures, archive, result.written, result.leftAlone))
+        = writeExportSets(dirInfo, format, sets, options.archive, result.written, result.leftAlone))
         result.error = error;
     return result;
+}
+
+ExportResult exportPack(
+    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+{
+    const ThemeFormat *format = themeFormat(formatName);
+    if (!format) {
+        ExportResult result;
+        result.error = { ErrorNumber::InvalidPropertyValue,
+            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
+        return result;
+    }
+    ExportOptions options;
+    options.archive = archive;
+    return exportPack(pack, *format, dir, options);
 }

@@ -2,22 +2,45 @@
 
 #include "packerror.h"
 #include "smilepack.h"
+#include "theme.h"
 #include "themewarning.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+class ThemeFormat;
 
 struct ExportResult
 {
     PackError error; // set: nothing was written
-    QList<ThemeWarning> warnings; // one per kind of loss, for the user to read
-    QStringList written; // the index file and, when asked for, the archive
+    QList<ThemeWarning> warnings; // one per kind of loss (one per entry renamed), to read
+    QStringList written; // the index file (the folder, for a format without one) and archives
+    bool cancelled = false; // the names were shown and not taken: nothing was written
     // Folders named like staging folders of ours where it staged, not ours to touch.
     QStringList leftAlone;
 };
 
-// Writes pack as a theme of the named format into dir (made when missing; its parent must
-// exist): the index file with the pictures copied beside it, and with archive also the
-// format's package beside dir (dir's name + ".zip", ".tar.gz" or ".jisp"). All or nothing.
+struct ExportOptions
+{
+    bool archive = false; // also the format's package beside the folder
+    bool unlisted = false; // the hidden entries apart, for a format that has a set for them
+    ThemeDetails details; // for a format that holds them
+    // A picture of a type the format does not take, as PNG bytes, where nothing is lost in
+    // that; without it, or when it gives nothing, the entry is left out.
+    std::function<std::optional<QByteArray>(const QString &picture)> toPng;
+    // Shown the renamed entries' lines before anything is written; false: nothing is.
+    std::function<bool(const QList<ThemeWarning> &renamed)> confirmNames;
+};
+
+// Writes pack as a theme of format into dir (made when missing; its parent must exist): the
+// index file with the pictures copied beside it, and with archive also the format's package
+// beside dir (dir's name + ".zip", ".tar.gz" or ".jisp"); hidden entries apart in a second
+// folder and package where the format has one and they are asked for. All or nothing.
+ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
+    const ExportOptions &options);
+// The same by the format's name.
 ExportResult exportPack(
     const SmilePack &pack, QStringView format, const QString &dir, bool archive);

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // The largest index file read or written. A pack's codes and picture names, as large as a pack
@@ -21,6 +22,11 @@ inline constexpr int MaxIndexDepth = 32;
 // The package a format's programs install themes from.
 enum class ArchiveKind { Zip, TarGz };
 
+// What a chat server's pack may say of itself that a pack's header does not.
+enum class ThemeDetail { License, Homepage, Category, Description, BaseUrl };
+
+struct NameRule;
+
 // One chat program's theme format: its index file, what it holds and how it is written and read.
 class ThemeFormat
 {
@@ -31,15 +37,57 @@ public:
     virtual QLatin1StringView name() const = 0;
     // The chat program, as its users know it ("Pidgin").
     virtual QLatin1StringView programName() const = 0;
-    // The index file inside the theme folder.
+    // The index file inside the theme folder; empty for a format that has none (its pictures
+    // named by the emoji's names).
     virtual QLatin1StringView indexFile() const = 0;
+    // The index file as written into a theme folder of this name.
+    virtual QString indexFileFor(const QString &folderName) const
+    {
+        Q_UNUSED(folderName);
+        return indexFile();
+    }
+    // The index file of the format in folder, as a name in it; empty when it holds none.
+    virtual QString indexFileIn(const QString &folder) const;
+    // True when a file of this name is one of the format's index files.
+    virtual bool isIndexFile(const QString &fileName) const
+    {
+        return !indexFile().isEmpty() && fileName == indexFile();
+    }
+    // The index files' names as a file dialog's pattern; empty for a format without one.
+    virtual QString indexPattern() const { return indexFile(); }
+    // A folder that holds no index of any format is read as a theme of this one.
+    virtual bool readsBareFolder() const { return false; }
     virtual ArchiveKind archiveKind() const { return ArchiveKind::Zip; }
     // The archive's extension, without the dot.
     virtual QLatin1StringView archiveExtension() const { return QLatin1StringView("zip"); }
+    // The archive holds the theme's files at its root, not in a folder of the theme's name.
+    virtual bool archiveAtRoot() const { return false; }
+    // The suffix of a second folder and archive that take the hidden entries, when asked for.
+    virtual QLatin1StringView hiddenSetSuffix() const { return {}; }
     // What the program needs the theme folder's name to end in; empty when any name will do.
     virtual QLatin1StringView folderSuffix() const { return {}; }
 
     virtual bool holdsHidden() const { return false; }
+    virtual bool holdsDetail(ThemeDetail) const { return false; }
+    // A chat server's format: each emoji has one name of this rule, and its picture is a file
+    // of its own named after it, in pictureFolder().
+    virtual const NameRule *nameRule() const { return nullptr; }
+    virtual QLatin1StringView pictureFolder() const { return {}; }
+    // The picture types ("png", "gif") the program takes, by content; empty: any picture.
+    virtual QList<QLatin1StringView> pictureTypes() const { return {}; }
+    // The largest picture the program takes, in bytes, in pixels across and down, in pixels
+    // all told; 0 or an invalid size: no limit.
+    virtual qint64 maxPictureBytes() const { return 0; }
+    virtual QSize maxPictureSize(QLatin1StringView type) const
+    {
+        Q_UNUSED(type);
+        return {};
+    }
+    virtual qint64 maxPicturePixels(QLatin1StringView type) const
+    {
+        Q_UNUSED(type);
+        return 0;
+    }
     // Header fields the index file holds. Where it holds no Name, the folder's name is the
     // theme's name.
     virtual bool holds(HeaderField field) const = 0;
@@ -55,6 +103,10 @@ public:
     virtual QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const = 0;
     // Parses an index file; on failure returns false with a one-line reason in error.
     virtual bool read(QByteArrayView bytes, Theme &theme, QString &error) const = 0;
+    // Reads a theme that has no index file from the files of its folder (canonical), within
+    // maxFiles; false with a reason when the folder holds none.
+    virtual bool readFolder(
+        const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const;
 };
 
 // Every format, in the order the tool lists them.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +88,45 @@ QString freeFolderName(const QString &outDir, const QString &wanted)
     return name;
 }
 
+// The entry of the pack for a theme's, its picture at target; the codes a pack cannot hold
+// are left out, and listed once.
+SmileItem itemFor(const ThemeEntry &entry, const QString &target, const QString &outDir,
+    QStringList &leftOut, QSet<QString> &leftOutSeen)
+{
+    QStringList codes;
+    QSet<QString> seen; // beside the list: an entry may hold a great many codes
+    for (const QString &code : entry.codes) {
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        if (fitsPack(code))
+            codes.append(code);
+        else if (!leftOutSeen.contains(code)) {
+            leftOutSeen.insert(code);
+            leftOut.append(code);
+        }
+    }
+    SmileItem item;
+    item.Path = QDir(outDir).relativeFilePath(target).replace(u'/', u'\\');
+    item.Value = u"0"_s;
+    item.Smiles = codes.join(u' ');
+    item.PasteSmile = codes.value(0);
+    item.Hidden = entry.hidden;
+    return item;
+}
+
+// The file an address names, as a file name of the pack's picture folder.
+QString fileNameOfAddress(const QString &address)
+{
+    QString name = QUrl(address).fileName();
+    QString safe;
+    for (const QChar c : std::as_const(name))
+        safe += (c.unicode() < 0x20 || u"/\\:*?\"<>|"_s.contains(c)) ? u'_' : c;
+    while (safe.startsWith(u'.'))
+        safe.remove(0, 1);
+    return safe.isEmpty() ? u"picture"_s : safe.left(200);
+}
+
 // The pack's entries from the theme's, and the pictures to bring in beside it.
 struct MappedTheme
 {
@@ -101,12 +141,23 @@ MappedTheme mapEntries(const Theme &read, const QString &formatName, const QStri
 {
     MappedTheme mapped;
     QHash<QString, QString> targetOf; // picture in the theme -> where the pack has it
-    QStringList missing, leftOut;
+    QStringList missing, leftOut, addresses;
     QSet<QString> leftOutSeen;
     int overCap = 0;
     FolderListings listings;
     QHash<QString, QString> pictureOf; // the entry's file -> the picture in the theme
     for (const ThemeEntry &entry : std::as_const(read.entries)) {
+        if (!entry.url.isEmpty()) {
+            if (pack.Items.size() >= SmilePack::MaxCount) {
+                ++overCap;
+                continue;
+            }
+            // Named where the picture would lie once fetched; nothing is fetched.
+            addresses.append(entry.url);
+            pack.Items.append(itemFor(entry, pictureDir + u'/' + fileNameOfAddress(entry.url),
+                outDir, leftOut, leftOutSeen));
+            continue;
+        }
         auto known = pictureOf.constFind(entry.file);
         if (known == pictureOf.constEnd())
             known = pictureOf.insert(entry.file, pictureFile(themeDir, entry.file, listings));
@@ -131,28 +182,10 @@ MappedTheme mapEntries(const Theme &read, const QString &formatName, const QStri
                     > qint64(mapped.largest.width()) * qMax(0, mapped.largest.height()))
                 mapped.largest = size;
         }
-        QStringList codes;
-        QSet<QString> seen; // beside the list: an entry may hold a great many codes
-        for (const QString &code : entry.codes) {
-            if (code.isEmpty() || seen.contains(code))
-                continue;
-            seen.insert(code);
-            if (fitsPack(code))
-                codes.append(code);
-            else if (!leftOutSeen.contains(code)) {
-                leftOutSeen.insert(code);
-                leftOut.append(code);
-            }
-        }
-        SmileItem item;
-        item.Path = QDir(outDir).relativeFilePath(target).replace(u'/', u'\\');
-        item.Value = u"0"_s;
-        item.Smiles = codes.join(u' ');
-        item.PasteSmile = codes.value(0);
-        item.Hidden = entry.hidden;
-        pack.Items.append(item);
+        const SmileItem &item
+            = pack.Items.emplace_back(itemFor(entry, target, outDir, leftOut, leftOutSeen));
         if (!read.icon.isEmpty() && mapped.buttonCode.isEmpty() && entry.file == read.icon
-            && !codes.isEmpty())
+            && !item.PasteSmile.isEmpty())
             mapped.buttonCode = item.PasteSmile;
     }
     using Kind = ThemeWarning::Kind;
@@ -163,6 +196,10 @@ MappedTheme mapEntries(const Theme &read, const QString &formatName, const QStri
     if (!leftOut.isEmpty())
         mapped.warnings.append(
             ThemeWarning::listing(Kind::CodesWithSpace, formatName, {}, leftOut));
+    if (!addresses.isEmpty()) {
+        mapped.warnings.append(ThemeWarning::listing(
+            Kind::NotFetched, formatName, { QString::number(addresses.size()) }, addresses));
+    }
     if (overCap > 0) {
         mapped.warnings.append({ Kind::PastCap, formatName,
             { QString::number(overCap), QString::number(SmilePack::MaxCount) } });
@@ -209,7 +246,8 @@ PackError placeFiles(const SmilePack &pack, const MappedTheme &mapped, const Fou
 
 } // namespace
 
-ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits)
+ImportResult importTheme(const QString &source, const QString &outPack, const ArchiveLimits &limits,
+    const ThemeFormat *format)
 {
     const QFileInfo outInfo(QDir(outPack).absolutePath());
     const QString outDir = QFileInfo(outInfo.absolutePath()).canonicalFilePath();
@@ -225,10 +263,10 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
     if (staging.error())
         return failed(staging.error());
     FoundTheme found;
-    if (PackError error = findTheme(source, staging, limits, found))
+    if (PackError error = findTheme(source, staging, limits, found, format))
         return failed(error);
     Theme read;
-    if (PackError error = readIndex(found, source, read))
+    if (PackError error = readIndex(found, source, limits, read))
         return failed(error);
 
     // Pictures in OUT's folder already are named where they are; others go into a new folder.

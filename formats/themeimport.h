@@ -20,6 +20,7 @@ struct ImportResult
 // Reads the theme at source (a theme folder, its index file, or a .zip, .jisp or .tar.gz of
 // one; the format is found by its index file) and writes it as the pack outPack. Pictures that
 // do not already lie in outPack's folder or below it are copied into a subfolder of it named
-// after the theme, so that the pack is self-contained. All or nothing.
-ImportResult importTheme(
-    const QString &source, const QString &outPack, const ArchiveLimits &limits = {});
+// after the theme, so that the pack is self-contained. With format, the source is read as a
+// theme of that format only (the way to read one that has no index file). All or nothing.
+ImportResult importTheme(const QString &source, const QString &outPack,
+    const ArchiveLimits &limits = {}, const ThemeFormat *format = nullptr);

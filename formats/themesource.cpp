@@ -15,33 +15,61 @@ struct Located
 {
     const ThemeFormat *format = nullptr;
     QString folder;
+    QString index; // the index file's name in folder; empty for a format without one
+    bool bare = false;
 };
 
-Located indexIn(const QString &folder)
+// The format in folder: forced, or the first whose index it holds, else the one that reads a
+// bare folder when the folder holds no index at all.
+Located indexIn(const QString &folder, const ThemeFormat *forced)
 {
+    if (forced) {
+        const QString index = forced->indexFileIn(folder);
+        if (index.isEmpty() && !forced->indexPattern().isEmpty())
+            return {};
+        return { forced, folder, index };
+    }
     for (const ThemeFormat *format : themeFormats()) {
-        if (QFileInfo(QDir(folder).filePath(format->indexFile())).isFile())
-            return { format, folder };
+        if (const QString index = format->indexFileIn(folder); !index.isEmpty())
+            return { format, folder, index };
     }
     return {};
 }
 
-// The theme's folder: the folder itself, or the one folder an archive's top holds.
-Located locateIn(const QString &folder)
+const ThemeFormat *bareFolderFormat()
 {
-    if (Located found = indexIn(folder); found.format)
+    for (const ThemeFormat *format : themeFormats()) {
+        if (format->readsBareFolder())
+            return format;
+    }
+    return nullptr;
+}
+
+// The theme's folder: the folder itself, or the one folder an archive's top holds.
+Located locateIn(const QString &folder, const ThemeFormat *forced)
+{
+    if (Located found = indexIn(folder, forced); found.format)
         return found;
     const QStringList subfolders = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (subfolders.size() == 1)
-        return indexIn(QDir(folder).filePath(subfolders.first()));
+    if (subfolders.size() == 1) {
+        if (Located found = indexIn(QDir(folder).filePath(subfolders.first()), forced);
+            found.format)
+            return found;
+    }
+    if (forced)
+        return { forced, folder, {}, false };
+    if (const ThemeFormat *bare = bareFolderFormat())
+        return { bare, folder, {}, true };
     return {};
 }
 
 // The format whose index file the file is, by its name.
-const ThemeFormat *formatOfIndex(const QString &fileName)
+const ThemeFormat *formatOfIndex(const QString &fileName, const ThemeFormat *forced)
 {
+    if (forced)
+        return forced->isIndexFile(fileName) ? forced : nullptr;
     for (const ThemeFormat *format : themeFormats()) {
-        if (fileName == format->indexFile())
+        if (format->isIndexFile(fileName))
             return format;
     }
     return nullptr;
@@ -49,7 +77,12 @@ const ThemeFormat *formatOfIndex(const QString &fileName)
 
 QString indexFileNames()
 {
-    return themeIndexFiles().join(u", "_s);
+    QStringList names;
+    for (const ThemeFormat *format : themeFormats()) {
+        if (!format->indexPattern().isEmpty())
+            names.append(format->indexPattern().split(u' '));
+    }
+    return names.join(u", "_s);
 }
 
 QString archiveBaseName(const QString &path)
@@ -64,8 +97,8 @@ QString archiveBaseName(const QString &path)
 
 } // namespace
 
-PackError findTheme(
-    const QString &source, Staging &staging, const ArchiveLimits &limits, FoundTheme &found)
+PackError findTheme(const QString &source, Staging &staging, const ArchiveLimits &limits,
+    FoundTheme &found, const ThemeFormat *forced)
 {
     const QFileInfo info(source);
     if (!info.exists())
@@ -77,10 +110,11 @@ PackError findTheme(
     if (info.isDir()) {
         searched = info.canonicalFilePath();
         found.fallbackName = info.fileName();
-    } else if (const ThemeFormat *format = formatOfIndex(info.fileName())) {
+    } else if (const ThemeFormat *format = formatOfIndex(info.fileName(), forced)) {
         // The index file named is the one read, whatever else its folder holds.
         found.format = format;
         found.folder = info.canonicalPath();
+        found.indexPath = QDir(found.folder).filePath(info.fileName());
         found.fallbackName = QFileInfo(found.folder).fileName();
     } else if (looksLikeArchive(source)) {
         if (PackError error = staging.makeFolder(u"unpacked"_s))
@@ -97,21 +131,35 @@ PackError findTheme(
                     indexFileNames()) };
     }
     if (!found.format) {
-        const Located theme = locateIn(searched);
+        const Located theme = locateIn(searched, forced);
         if (!theme.format)
             return { ErrorNumber::FileAccess,
                 source + u": no theme found (none of %1)"_s.arg(indexFileNames()) };
         found.format = theme.format;
+        found.bare = theme.bare;
         found.folder = QFileInfo(theme.folder).canonicalFilePath();
         if (theme.folder != searched)
             found.fallbackName = QFileInfo(theme.folder).fileName();
+        if (!theme.index.isEmpty())
+            found.indexPath = QDir(found.folder).filePath(theme.index);
     }
-    found.indexPath = QDir(found.folder).filePath(found.format->indexFile());
     return {};
 }
 
-PackError readIndex(const FoundTheme &found, const QString &source, Theme &read)
+PackError readIndex(
+    const FoundTheme &found, const QString &source, const ArchiveLimits &limits, Theme &read)
 {
+    if (found.indexPath.isEmpty()) {
+        QString why;
+        if (!found.format->readFolder(found.folder, limits.maxEntries, read, why)) {
+            if (found.bare)
+                why = u"no theme found (none of %1, nor pictures)"_s.arg(indexFileNames());
+            return { ErrorNumber::FileAccess, QFileInfo(source).fileName() + u": "_s + why };
+        }
+        if (read.name.isEmpty())
+            read.name = found.format->nameFromFolder(found.fallbackName);
+        return {};
+    }
     if (QFileInfo(found.indexPath).size() > MaxIndexBytes)
         return { ErrorNumber::OutOfMemory,
             found.indexPath + u": larger than %1 bytes"_s.arg(MaxIndexBytes) };
@@ -121,7 +169,8 @@ PackError readIndex(const FoundTheme &found, const QString &source, Theme &read)
     QString why;
     if (!found.format->read(bytes, read, why))
         return { ErrorNumber::FileAccess,
-            QFileInfo(source).fileName() + u": "_s + found.format->indexFile() + u": "_s + why };
+            QFileInfo(source).fileName() + u": "_s + QFileInfo(found.indexPath).fileName() + u": "_s
+                + why };
     if (read.name.isEmpty())
         read.name = found.format->nameFromFolder(found.fallbackName);
     return {};

@@ -49,9 +49,25 @@ QString englishPattern(ThemeWarning::Kind kind)
     case Kind::FolderTaken:
         return u"%1 exists already: the pictures went into %2"_s;
     case Kind::PastCap:
+        return u"%1 entries past %2 left out"_s;
+    case Kind::Renamed:
+        return u"Smile № %1: \"%2\" exported as \"%3\""_s;
+    case Kind::TypeRefused:
+        return u"Smile № %1 (%2) left out: the server takes %3 pictures only"_s;
+    case Kind::BytesOverCap:
+        return u"Smile № %1 (%2) left out: larger than the %3 bytes the server takes"_s;
+    case Kind::PixelsOverCap:
+        return u"Smile № %1 (%2) left out: larger than the %3 pixels the server takes"_s;
+    case Kind::DetailsNotKept:
+        return u"the format holds none of: %1"_s;
+    case Kind::FieldsNotRead:
+        return u"a pack holds none of: %1"_s;
+    case Kind::NotFetched:
+        return u"%1 pictures named by an address, not fetched: %2"_s;
+    case Kind::RecordsSkipped:
         break;
     }
-    return u"%1 entries past %2 left out"_s;
+    return u"%1 records the server would not load either left out: %2"_s;
 }
 
 QString fillPattern(const QString &pattern, const QStringList &values)

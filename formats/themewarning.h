@@ -31,8 +31,16 @@ struct ThemeWarning
         FromOutside, // count, where the pictures came from
         FolderTaken, // the theme's folder name, the one used instead
         PastCap, // count, the cap
+        Renamed, // the entry's number, its first code, the name it was given
+        TypeRefused, // the entry's number, its picture, the types the server takes
+        BytesOverCap, // the entry's number, its picture, the cap in bytes
+        PixelsOverCap, // the entry's number, its picture, the cap in pixels ("128x128")
+        DetailsNotKept, // the details given, listed
+        FieldsNotRead, // what the index held, listed
+        NotFetched, // count, the addresses
+        RecordsSkipped, // count, why: what the server would not load either
     };
-    static constexpr int KindCount = int(Kind::PastCap) + 1;
+    static constexpr int KindCount = int(Kind::RecordsSkipped) + 1;
 
     Kind kind;
     QString format; // the format's short name ("pidgin"), which leads the line

@@ -1,5 +1,6 @@
 #include "themecheck.h"
 
+#include "emojinames.h"
 #include "themearchive.h"
 #include "themeformat.h"
 #include "themewarning.h"
@@ -8,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +37,7 @@ QList<ThemeEntry> asExported(const ThemeFormat &format, const QList<ThemeEntry> 
                     .name()
                     .startsWith(u"image/"_s))
             continue;
-        ThemeEntry kept { entry.file, {}, format.holdsHidden() && entry.hidden };
+        ThemeEntry kept { entry.file, {}, format.holdsHidden() && entry.hidden, {}, {} };
         for (const QString &code : entry.codes) {
             if (!code.isEmpty() && !holdsControl(code) && !kept.codes.contains(code))
                 kept.codes.append(code);
@@ -45,8 +48,28 @@ QList<ThemeEntry> asExported(const ThemeFormat &format, const QList<ThemeEntry> 
     return exported;
 }
 
+// A server's emoji as export hands them to the writer: one name of the server's rule each,
+// once (letter case folded where the server folds it), with a picture file.
+QList<ThemeEntry> asExportedEmoji(const ThemeFormat &format, const QList<ThemeEntry> &entries)
+{
+    const NameRule &rule = *format.nameRule();
+    QList<ThemeEntry> exported;
+    QSet<QString> names;
+    for (const ThemeEntry &entry : entries) {
+        const QString key = rule.caseBlind ? entry.name.toLower() : entry.name;
+        if (entry.file.isEmpty() || holdsControl(entry.file) || entry.file.trimmed() != entry.file
+            || !fitsRule(rule, entry.name) || names.contains(key))
+            continue;
+        names.insert(key);
+        exported.append({ entry.file, { codeOfName(entry.name) }, false, entry.name, {} });
+    }
+    return exported;
+}
+
 QString describe(const ThemeEntry &entry)
 {
+    if (!entry.name.isEmpty())
+        return u"%1 = %2"_s.arg(entry.name, entry.file);
     return u"%1 [%2]%3"_s.arg(
         entry.file, entry.codes.join(u" | "_s), entry.hidden ? u" hidden"_s : QString());
 }
@@ -59,14 +82,26 @@ QString themeRoundTripViolation(const ThemeFormat &format, QByteArrayView bytes)
     QString error;
     if (!format.read(bytes, read, error))
         return {};
+    // A server's index keys its entries by name; the others by picture.
+    const auto exported = [&](const QList<ThemeEntry> &entries) {
+        return format.nameRule() ? asExportedEmoji(format, entries) : asExported(format, entries);
+    };
     Theme theme;
-    theme.entries = asExported(format, read.entries);
+    theme.entries = exported(read.entries);
     QList<ThemeWarning> warnings;
     const QByteArray written = format.write(theme, warnings);
     Theme again;
     if (!format.read(written, again, error))
         return u"the written index does not read back: "_s + error;
-    const QList<ThemeEntry> back = asExported(format, again.entries);
+    QList<ThemeEntry> back = exported(again.entries);
+    // Pleroma's files are a map of name to file: it keeps no order, and JSON readers sort it.
+    if (format.name() == u"pleroma") {
+        const auto byName = [](const ThemeEntry &a, const ThemeEntry &b) {
+            return a.name < b.name;
+        };
+        std::sort(theme.entries.begin(), theme.entries.end(), byName);
+        std::sort(back.begin(), back.end(), byName);
+    }
     if (back.size() != theme.entries.size())
         return u"%1 entries written, %2 read back"_s.arg(theme.entries.size()).arg(back.size());
     for (qsizetype i = 0; i < back.size(); ++i) {

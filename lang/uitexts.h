@@ -19,7 +19,15 @@ enum class UiText {
     ExportCommand,
     ImportCommand,
     ThemeFilter, // "%1" the chat program, "%2" the pattern of its package
+    ServerFilter, // "%1" the server, "%2" its package's extension, "%3" the patterns
     ThemesFilter, // "%1" the patterns of every theme's index file and package
+    ExportNames, // "%1" the server; the entries it names otherwise follow, one a line
+    GoOnAnswer,
+    DetailsTitle, // "%1" the server
+    DetailsLicense,
+    DetailsHomepage,
+    DetailsCategory,
+    DetailsDescription,
     ExportLost, // "%1" the chat program; the format's losses follow, one a line
     ImportLost, // what the pack could not take follows, one a line
     ExportFailed, // "%1" the error number; the reason follows
@@ -155,8 +163,16 @@ enum class UiText {
     WarningFromOutside,
     WarningFolderTaken,
     WarningPastCap,
+    WarningRenamed,
+    WarningTypeRefused,
+    WarningBytesOverCap,
+    WarningPixelsOverCap,
+    WarningDetailsNotKept,
+    WarningFieldsNotRead,
+    WarningNotFetched,
+    WarningRecordsSkipped,
 };
-inline constexpr int UiTextCount = int(UiText::WarningPastCap) + 1;
+inline constexpr int UiTextCount = int(UiText::WarningRecordsSkipped) + 1;
 
 struct UiTextRow
 {

@@ -14,7 +14,8 @@ public:
     enum class Icon { None, Information };
     enum class Answer { Save, Discard, Cancel };
 
-    // The question's text and its three buttons' texts.
+    // The question's text and its three buttons' texts; no Discard button when its text is
+    // empty.
     struct Question
     {
         QString text;

@@ -21,14 +21,17 @@ MessageBox::Answer QtMessageBox::ask(QWidget *parent, const Question &question)
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), question.text,
         QMessageBox::NoButton, parent);
     QPushButton *save = box.addButton(question.save, QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton(question.discard, QMessageBox::DestructiveRole);
+    // A question of two answers has no Discard.
+    QPushButton *discard = question.discard.isEmpty()
+        ? nullptr
+        : box.addButton(question.discard, QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == save)
         return Answer::Save;
-    if (box.clickedButton() == discard)
+    if (discard && box.clickedButton() == discard)
         return Answer::Discard;
     return Answer::Cancel;
 }

@@ -79,7 +79,8 @@ void TestFormatCli::failuresWriteNothing_data()
 
     QTest::newRow("export without a format")
         << QStringList { u"export"_s, u"@/pack/demo.asl"_s, u"-o"_s, u"@/out"_s }
-        << QByteArray("export needs --format NAME (kde, pidgin, adium, psi, instantbird)");
+        << QByteArray("export needs --format NAME (kde, pidgin, adium, psi, instantbird, "
+                      "mastodon, misskey, pleroma, mattermost, slack, matrix)");
     QTest::newRow("export to an unknown format") << QStringList { u"export"_s, u"@/pack/demo.asl"_s,
         u"--format"_s, u"msn"_s, u"-o"_s, u"@/out"_s }
                                                  << QByteArray("unknown format \"msn\"");
@@ -91,10 +92,29 @@ void TestFormatCli::failuresWriteNothing_data()
     QTest::newRow("export into a missing folder") << QStringList { u"export"_s,
         u"@/pack/demo.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s, u"@/no/out"_s }
                                                   << QByteArray("folder not found (error 76)");
-    QTest::newRow("import with a format") << QStringList { u"import"_s, u"@/pack"_s, u"--format"_s,
-        u"kde"_s, u"-o"_s, u"@/x.asl"_s } << QByteArray("no --format or --archive");
-    QTest::newRow("import of a folder that holds no theme") << QStringList { u"import"_s,
-        u"@/pack"_s, u"-o"_s, u"@/x.asl"_s } << QByteArray("no theme found");
+    QTest::newRow("import with an archive flag") << QStringList { u"import"_s, u"@/pack"_s,
+        u"--archive"_s, u"-o"_s, u"@/x.asl"_s } << QByteArray("import takes no --archive");
+    QTest::newRow("import with an unknown format")
+        << QStringList { u"import"_s, u"@/pack"_s, u"--format"_s, u"msn"_s, u"-o"_s, u"@/x.asl"_s }
+        << QByteArray("unknown format \"msn\"");
+    QTest::newRow("import of a folder as a format whose index it lacks")
+        << QStringList { u"import"_s, u"@/pack"_s, u"--format"_s, u"kde"_s, u"-o"_s, u"@/x.asl"_s }
+        << QByteArray("no emoticons.xml");
+    QTest::newRow("import of a folder that holds no theme nor pictures")
+        << QStringList { u"import"_s, u"@/bare"_s, u"-o"_s, u"@/x.asl"_s }
+        << QByteArray("no theme found");
+    QTest::newRow("unlisted for a server without such a set") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"matrix"_s, u"--unlisted"_s, u"-o"_s,
+        u"@/out"_s } << QByteArray("--unlisted is for mastodon only");
+    QTest::newRow("a base address that is no web address") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"slack"_s, u"--base-url"_s, u"ftp://x/"_s, u"-o"_s,
+        u"@/out"_s } << QByteArray("base-url is not an http or https address (error 380)");
+    QTest::newRow("a licence past Misskey's column") << QStringList { u"export"_s,
+        u"@/pack/demo.asl"_s, u"--format"_s, u"misskey"_s, u"--license"_s, QString(1025, u'x'),
+        u"-o"_s, u"@/out"_s } << QByteArray("license longer than 1024 characters");
+    QTest::newRow("export's details given to import")
+        << QStringList { u"import"_s, u"@/pack"_s, u"--license"_s, u"CC0"_s, u"-o"_s, u"@/x.asl"_s }
+        << QByteArray("none of export's details");
     QTest::newRow("import of a broken archive")
         << QStringList { u"import"_s, u"@/pack/broken.zip"_s, u"-o"_s, u"@/x.asl"_s }
         << QByteArray("broken.zip: ");
@@ -102,7 +122,7 @@ void TestFormatCli::failuresWriteNothing_data()
         u"-o"_s, u"@/x.asl"_s } << QByteArray("no entry with a picture and a code to import");
     QTest::newRow("archive flag on another command")
         << QStringList { u"dump"_s, u"@/pack/demo.asl"_s, u"--archive"_s }
-        << QByteArray("--format and --archive are for export only");
+        << QByteArray("--format, --archive and export's details are for export and import only");
 }
 
 void TestFormatCli::failuresWriteNothing()
@@ -114,6 +134,7 @@ void TestFormatCli::failuresWriteNothing()
     QVERIFY(writeFile(dir.filePath(u"pack/img/smile.png"_s), readFile(QStringLiteral(SMILE_PNG))));
     QVERIFY(writeFile(dir.filePath(u"pack/broken.zip"_s), "PK\x03\x04 not really a zip"));
     QVERIFY(writeFile(dir.filePath(u"empty/theme.js"_s), R"({"smileys": []})"));
+    QVERIFY(writeFile(dir.filePath(u"bare/notes.txt"_s), "no pictures here"));
     const QStringList before = filesBelow(dir.path());
 
     for (QString &argument : arguments)

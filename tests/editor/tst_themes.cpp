@@ -2,8 +2,15 @@
 #include "editorfixture.h"
 #include "themeexport.h"
 
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
 
@@ -68,7 +75,10 @@ private slots:
     void exportLeavesOutWhatIsNotAPicture();
     void exportNamesFolderAndPackage_data();
     void exportNamesFolderAndPackage();
+    void serverExportAsksDetailsAndNames_data();
+    void serverExportAsksDetailsAndNames();
     void importOpensANewPack();
+    void importAsTheServerChosen();
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void failureReasonInEnglishIsTheTools();
@@ -244,6 +254,108 @@ void TestThemes::exportNamesFolderAndPackage()
     QCOMPARE(editor.messages.shown.first().icon, MessageBox::Icon::Information);
 }
 
+void TestThemes::serverExportAsksDetailsAndNames_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QStringList>("filters"); // Mastodon's and Misskey's
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("nameLine");
+    QTest::newRow("built-in Russian")
+        << QString()
+        << QStringList { u"Mastodon (tar.gz) (*.tar.gz)"_s, u"Misskey (zip) (*.zip)"_s }
+        << u"Misskey не берёт коды смайлов, только имена. Эти смайлы получат имена:"_s
+        << u"misskey: Smile № 1: «:)» записан как «smile»"_s;
+    QTest::newRow("English example file")
+        << u"" ENGLISH_LANG_INI ""_s
+        << QStringList { u"Mastodon (tar.gz) (*.tar.gz)"_s, u"Misskey (zip) (*.zip)"_s }
+        << u"Misskey takes names, not emoticon codes. These entries will be named:"_s
+        << u"misskey: Smile № 1: \":)\" exported as \"smile\""_s;
+}
+
+void TestThemes::serverExportAsksDetailsAndNames()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QStringList, filters);
+    QFETCH(QString, question);
+    QFETCH(QString, nameLine);
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    const QByteArray original = readFile(packFile);
+    const QString out = dir.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    Editor editor(langFile);
+    editor.openFile(packFile);
+    const int misskey = 6;
+
+    // The form of the pack's details, filled in and taken; then the names, and Cancel.
+    QStringList seen;
+    const auto fillForm = [&](const QString &license) {
+        QTimer::singleShot(0, editor.window.get(), [&, license] {
+            QWidget *form = QApplication::activeModalWidget();
+            if (!form || form->objectName() != u"frm_ExportDetails") {
+                seen.append(u"<no form>"_s);
+                return;
+            }
+            auto *edit = form->findChild<QLineEdit *>(u"txt_License"_s);
+            seen.append(edit->text());
+            // Misskey holds no home page or description: the form has no field for them.
+            if (form->findChild<QLineEdit *>(u"txt_Homepage"_s))
+                seen.append(u"<home page>"_s);
+            edit->clear();
+            QTest::keyClicks(edit, license);
+            QTest::mouseClick(form->findChild<QPushButton *>(u"cmd_GoOn"_s), Qt::LeftButton);
+        });
+    };
+    editor.dialog.answer(out + u"/faces.zip"_s, misskey);
+    fillForm(u"CC0-1.0"_s);
+    editor.messages.answers = { MessageBox::Answer::Cancel };
+    editor.choose(u"mnu_F_E"_s);
+    QCOMPARE(editor.dialog.shown.last().filters.mid(5, 2), filters);
+    QCOMPARE(seen, QStringList { QString() });
+    QCOMPARE(editor.messages.asked.size(), 1);
+    const QStringList asked = editor.messages.asked.first().text.split(u'\n');
+    QCOMPARE(asked.value(0), question);
+    QVERIFY2(asked.contains(nameLine), qPrintable(asked.join(u'\n')));
+    QCOMPARE(editor.messages.asked.first().discard, QString());
+    QCOMPARE(namesIn(out), QStringList());
+
+    // Again: the form keeps what was given; Go on writes the pack with it.
+    editor.dialog.answer(out + u"/faces.zip"_s, misskey);
+    fillForm(u"CC-BY-4.0"_s);
+    editor.messages.answers = { MessageBox::Answer::Save };
+    editor.choose(u"mnu_F_E"_s);
+    QCOMPARE(seen, QStringList({ QString(), u"CC0-1.0"_s }));
+    QCOMPARE(namesIn(out), QStringList({ u"faces"_s, u"faces.zip"_s }));
+    const QJsonObject meta
+        = QJsonDocument::fromJson(readFile(out + u"/faces/meta.json"_s)).object();
+    const QJsonObject first
+        = meta.value(u"emojis"_s).toArray().first().toObject().value(u"emoji"_s).toObject();
+    QCOMPARE(first.value(u"name"_s).toString(), u"smile"_s);
+    QCOMPARE(first.value(u"license"_s).toString(), u"CC-BY-4.0"_s);
+    // Never in the pack: no edit, no save.
+    QCOMPARE(readFile(packFile), original);
+    QCOMPARE(editor.caption(), u"Grinwright faces.asl"_s);
+}
+
+void TestThemes::importAsTheServerChosen()
+{
+    // A Matrix pack is pictures named by their shortcodes: read so only when Matrix is chosen.
+    QTemporaryDir dir;
+    const QString theme = dir.filePath(u"emotes"_s);
+    QVERIFY(writeFile(theme + u"/Big-Grin.gif"_s, readFile(fixture(u"img/smile.gif"_s))));
+    QVERIFY(writeFile(theme + u"/wink.jpg"_s, readFile(fixture(u"img/wink.jpg"_s))));
+    const QString newPack = dir.filePath(u"new/emotes.asl"_s);
+    QVERIFY(QDir().mkpath(dir.filePath(u"new"_s)));
+    Editor editor;
+    editor.dialog.answer(theme, 6);
+    editor.dialog.answer(newPack);
+    editor.choose(u"mnu_F_I"_s);
+    QCOMPARE(editor.dialog.shown.first().filters.value(6), u"Matrix (zip) (*.zip)"_s);
+    QCOMPARE(editor.rows(), QStringList({ u"Smile № 1 - :big-grin:"_s, u"Smile № 2 - :wink:"_s }));
+    QCOMPARE(
+        readFile(dir.filePath(u"new/emotes/wink.jpg"_s)), readFile(fixture(u"img/wink.jpg"_s)));
+}
+
 void TestThemes::importOpensANewPack()
 {
     QTemporaryDir dir;
@@ -268,8 +380,12 @@ void TestThemes::importOpensANewPack()
     QCOMPARE(editor.dialog.shown.size(), 3);
     QVERIFY(!editor.dialog.shown[1].save);
     QCOMPARE(editor.dialog.shown[1].filters,
-        QStringList { u"Темы смайлов (emoticons.xml theme Emoticons.plist icondef.xml theme.js "
-                      "*.zip *.tar.gz *.jisp *.tgz)"_s });
+        (QStringList { u"Темы смайлов (emoticons.xml theme Emoticons.plist icondef.xml theme.js "
+                       "meta.json pack.json emoji.txt *.jsonl *.yaml *.yml *.zip *.tar.gz *.jisp "
+                       "*.tgz)"_s,
+            u"Mastodon (tar.gz) (*.tar.gz)"_s, u"Misskey (zip) (*.zip meta.json)"_s,
+            u"Pleroma (zip) (*.zip pack.json emoji.txt)"_s, u"Mattermost (zip) (*.zip *.jsonl)"_s,
+            u"Slack (zip) (*.zip *.yaml *.yml)"_s, u"Matrix (zip) (*.zip)"_s }));
     QVERIFY(editor.dialog.shown[2].save);
     QCOMPARE(editor.dialog.shown[2].filters, QStringList { u"Файл смайла (*.asl)"_s });
     // Each says which step it is.

@@ -88,7 +88,8 @@ void TestHostileThemes::hostile_data()
         << u"fifo-index"_s << QStringList { u"import"_s, u"%T/theme"_s, u"-o"_s, u"%T/out/p.asl"_s }
         << 2
         << QByteArray("no theme found (none of emoticons.xml, theme, Emoticons.plist, icondef.xml, "
-                      "theme.js)")
+                      "theme.js, meta.json, pack.json, emoji.txt, *.jsonl, *.yaml, *.yml, nor "
+                      "pictures)")
         << QByteArray() << u"out"_s;
     QTest::newRow("import of the FIFO index file itself")
         << u"fifo-index"_s

@@ -618,6 +618,20 @@ QByteArray indexNesting(const QString &format, int depth, bool inCode)
             + (inCode ? QByteArray() : "<key>x</key>" + nest(depth - 2, "<array>", "</array>"))
             + "</dict></plist>";
     }
+    // The servers' indexes: the top object is level 1, the nest beside the emoji (Mattermost's
+    // own "smile" would be skipped).
+    if (format == u"misskey")
+        return "{\"metaVersion\":2,\"emojis\":[{\"fileName\":\"smile.png\",\"downloaded\":true,"
+               "\"emoji\":{\"name\":\"smile\"}}],\"x\":"
+            + nest(depth - 1, "[", "]") + "}";
+    if (format == u"pleroma")
+        return "{\"files\":{\"smile\":\"smile.png\"},\"x\":" + nest(depth - 1, "[", "]") + "}";
+    if (format == u"mattermost")
+        return "{\"type\":\"version\",\"version\":1}\n"
+               "{\"type\":\"emoji\",\"emoji\":{\"name\":\"our_smile\",\"image\":\"emoji/"
+               "smile.png\"},"
+               "\"x\":"
+            + nest(depth - 1, "[", "]") + "}\n";
     // instantbird: the object 1, smileys 2, the entry 3, textCodes 4, a code 5.
     return "{\"smileys\":[{\"filename\":\"smile.png\",\"textCodes\":[\":)\"]}],\"x\":"
         + nest(depth - 1, "[", "]") + "}";
@@ -632,9 +646,11 @@ void TestThemeFormats::oneDepthRuleForEveryReader_data()
     QTest::addColumn<bool>("inCode");
     QTest::addColumn<bool>("read");
 
-    for (const QString &format : { u"kde"_s, u"psi"_s, u"adium"_s, u"instantbird"_s }) {
+    for (const QString &format : { u"kde"_s, u"psi"_s, u"adium"_s, u"instantbird"_s, u"misskey"_s,
+             u"pleroma"_s, u"mattermost"_s }) {
+        const bool json = format != u"kde" && format != u"psi" && format != u"adium";
         for (const bool inCode : { false, true }) {
-            if (inCode && format == u"instantbird")
+            if (inCode && json)
                 continue; // a JSON code is a string: nothing nests inside it
             const char *where = inCode ? "in a code" : "beside the entries";
             QTest::addRow("%s: %d levels %s", qPrintable(format), MaxIndexDepth, where)
@@ -664,7 +680,10 @@ void TestThemeFormats::oneDepthRuleForEveryReader()
     QVERIFY2(ok == read, qPrintable(error));
     if (read) {
         QCOMPARE(theme.entries.size(), 1);
-        QCOMPARE(theme.entries.first().codes, QStringList { u":)"_s });
+        // The servers' emoji come back by their names, the older themes by their codes.
+        const QString name = theme.entries.first().name;
+        const QString code = name.isEmpty() ? u":)"_s : u':' + name + u':';
+        QCOMPARE(theme.entries.first().codes.value(0), code);
     } else {
         QVERIFY2(error.contains(u"nested too deep: more than %1 levels"_s.arg(MaxIndexDepth)),
             qPrintable(error));
@@ -696,7 +715,10 @@ void TestThemeFormats::pidginDescriptionReadsBack()
     theme.name = u"Лица и смайлы"_s;
     theme.version = version;
     theme.date = date;
-    theme.entries = { { u"smile.png"_s, { u":)"_s } } };
+    ThemeEntry smile;
+    smile.file = u"smile.png"_s;
+    smile.codes = { u":)"_s };
+    theme.entries = { smile };
     QList<ThemeWarning> warnings;
     const QByteArray index = pidgin->write(theme, warnings);
 

@@ -1,0 +1,88 @@
+#include "exportdetailsdialog.h"
+
+#include "themeformat.h"
+#include "uitexts.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Misskey's and Pleroma's columns take no more.
+constexpr int MaxDetail = 1024;
+constexpr int MaxCategory = 128;
+
+} // namespace
+
+bool holdsAnyDetail(const ThemeFormat &format)
+{
+    return format.holdsDetail(ThemeDetail::License) || format.holdsDetail(ThemeDetail::Homepage)
+        || format.holdsDetail(ThemeDetail::Category)
+        || format.holdsDetail(ThemeDetail::Description);
+}
+
+ExportDetailsDialog::ExportDetailsDialog(
+    const ThemeFormat &format, const ThemeDetails &details, const UiTexts &texts, QWidget *parent)
+    : QDialog(parent)
+    , m_details(details)
+{
+    setObjectName(u"frm_ExportDetails"_s);
+    setWindowTitle(texts.text(UiText::DetailsTitle).arg(format.programName()));
+    auto *form = new QFormLayout(this);
+    const auto field = [&](ThemeDetail detail, const char *name, UiText label, const QString &text,
+                           int cap) -> QLineEdit * {
+        if (!format.holdsDetail(detail))
+            return nullptr;
+        auto *edit = new QLineEdit(text, this);
+        edit->setObjectName(QLatin1StringView(name));
+        edit->setMaxLength(cap);
+        form->addRow(texts.text(label), edit);
+        return edit;
+    };
+    m_license = field(
+        ThemeDetail::License, "txt_License", UiText::DetailsLicense, details.license, MaxDetail);
+    m_homepage = field(ThemeDetail::Homepage, "txt_Homepage", UiText::DetailsHomepage,
+        details.homepage, MaxDetail);
+    m_category = field(ThemeDetail::Category, "txt_Category", UiText::DetailsCategory,
+        details.category, MaxCategory);
+    m_description = field(ThemeDetail::Description, "txt_Description", UiText::DetailsDescription,
+        details.description, MaxDetail);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok
+        = buttons->addButton(texts.text(UiText::GoOnAnswer), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"cmd_GoOn"_s);
+    ok->setDefault(true);
+    buttons->addButton(texts.text(UiText::CancelAnswer), QDialogButtonBox::RejectRole)
+        ->setObjectName(u"cmd_Cancel"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+ThemeDetails ExportDetailsDialog::details() const
+{
+    ThemeDetails details = m_details;
+    // A line edit holds one line; what was pasted into it arrives without its breaks.
+    const auto take = [](QLineEdit *edit, QString &text) {
+        if (edit)
+            text = edit->text().simplified();
+    };
+    take(m_license, details.license);
+    take(m_homepage, details.homepage);
+    take(m_category, details.category);
+    take(m_description, details.description);
+    return details;
+}
+
+std::optional<ThemeDetails> ExportDetailsDialog::ask(
+    const ThemeFormat &format, const ThemeDetails &details, const UiTexts &texts, QWidget *parent)
+{
+    ExportDetailsDialog dialog(format, details, texts, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.details();
+}

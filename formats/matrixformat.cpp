@@ -1,0 +1,82 @@
+#include "matrixformat.h"
+
+#include "emojinames.h"
+#include "folderfiles.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// MSC2545 allows any shortcode of at most 100 bytes without ":", "/" or a space; FluffyChat's
+// import_archive_dialog.dart proposes the file name before its first ".", lower-cased, with
+// "[^-\w]" made "_": names of that form survive both.
+bool takesCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+const NameRule Rule { takesCharacter, 1, 100, true, true, nullptr };
+
+// The shortcode FluffyChat gives a file of the archive.
+QString shortcodeOf(const QString &file)
+{
+    const QString base = QFileInfo(file).fileName().section(u'.', 0, 0).toLower();
+    QString name;
+    for (const QChar c : base) {
+        const bool word = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+        name += word || c == u'-' ? c : u'_';
+    }
+    return name;
+}
+
+} // namespace
+
+const NameRule *MatrixFormat::nameRule() const
+{
+    return &Rule;
+}
+
+QByteArray MatrixFormat::write(const Theme &, QList<ThemeWarning> &) const
+{
+    return {};
+}
+
+bool MatrixFormat::read(QByteArrayView, Theme &, QString &error) const
+{
+    error = u"a Matrix pack on disk has no index file"_s;
+    return false;
+}
+
+bool MatrixFormat::readFolder(
+    const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const
+{
+    QStringList files;
+    if (!listFilesBelow(folder, maxFiles, files)) {
+        error = u"more than %1 files"_s.arg(maxFiles);
+        return false;
+    }
+    // Every file is offered; one whose shortcode is taken already or is no shortcode at all
+    // (".png", a name past 100 bytes) would replace another or be refused.
+    QSet<QString> taken;
+    QStringList skipped;
+    for (const QString &file : std::as_const(files)) {
+        const QString name = shortcodeOf(file);
+        if (name.isEmpty() || name.toUtf8().size() > 100 || taken.contains(name)) {
+            skipped.append(file);
+            continue;
+        }
+        taken.insert(name);
+        theme.entries.append({ file, { codeOfName(name) }, false, name, QString() });
+    }
+    if (!skipped.isEmpty())
+        theme.readNotes.append(ThemeWarning::listing(ThemeWarning::Kind::RecordsSkipped,
+            QString(this->name()), { QString::number(skipped.size()) }, skipped));
+    if (theme.entries.isEmpty()) {
+        error = u"no picture in the folder"_s;
+        return false;
+    }
+    return true;
+}
