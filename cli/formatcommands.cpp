@@ -40,9 +40,9 @@ int exportCommand(
             u"%1: %2 (error %3)"_s.arg(packPath, errorText(loaded.error)).arg(loaded.error.number));
     const ExportResult exported
         = exportPack(pack, options.format.value_or(QString()), dir, options.archive);
+    warn(err, exported.leftAlone);
     if (exported.error)
         return fail(err, exported.error);
-    warn(err, exported.leftAlone);
     warn(err, englishLines(exported.warnings));
     return ExitCode::Success;
 }
@@ -50,9 +50,9 @@ int exportCommand(
 int importCommand(const QString &source, const QString &outPack, QTextStream &err)
 {
     const ImportResult imported = importTheme(source, outPack);
+    warn(err, imported.leftAlone);
     if (imported.error)
         return fail(err, imported.error);
-    warn(err, imported.leftAlone);
     warn(err, englishLines(imported.warnings));
     return ExitCode::Success;
 }
