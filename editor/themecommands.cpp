@@ -116,12 +116,14 @@ void ThemeCommands::exportTheme()
         m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
-            failureLines(m_context.texts, result.error), true);
+            failureLines(m_context.texts, result.error), true, result.leftAlone);
         return;
     }
     if (!result.warnings.isEmpty())
         showLines(m_context, texts.text(UiText::ExportLost).arg(format.programName()),
-            warningLines(texts, result.warnings), false);
+            warningLines(texts, result.warnings), false, result.leftAlone);
+    else
+        showLeftAlone(m_context, result.leftAlone);
 }
 
 void ThemeCommands::importTheme()
@@ -142,12 +144,14 @@ void ThemeCommands::importTheme()
     const ImportResult result = ::importTheme(theme->fileName, pack->fileName);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ImportFailed).arg(result.error.number),
-            failureLines(m_context.texts, result.error), true);
+            failureLines(m_context.texts, result.error), true, result.leftAlone);
         return;
     }
     // Read back as Open reads it, so the new pack is edited and saved like any other.
     m_files.loadPackFile(pack->fileName);
     if (!result.warnings.isEmpty())
-        showLines(
-            m_context, texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
+        showLines(m_context, texts.text(UiText::ImportLost), warningLines(texts, result.warnings),
+            false, result.leftAlone);
+    else
+        showLeftAlone(m_context, result.leftAlone);
 }
