@@ -50,9 +50,9 @@ int exportCommand(
     };
     const ExportResult exported
         = exportPack(pack, *themeFormat(options.format.value_or(QString())), dir, exportOptions);
+    warn(err, exported.leftAlone);
     if (exported.error)
         return fail(err, exported.error);
-    warn(err, exported.leftAlone);
     warn(err, englishLines(exported.warnings));
     return ExitCode::Success;
 }
@@ -62,9 +62,9 @@ int importCommand(
 {
     const ThemeFormat *format = options.format ? themeFormat(*options.format) : nullptr;
     const ImportResult imported = importTheme(source, outPack, {}, format);
+    warn(err, imported.leftAlone);
     if (imported.error)
         return fail(err, imported.error);
-    warn(err, imported.leftAlone);
     warn(err, englishLines(imported.warnings));
     return ExitCode::Success;
 }

@@ -26,6 +26,14 @@ int failWith(QTextStream &err, const PackError &error)
     return fail(err, u"%1 (error %2)"_s.arg(errorText(error)).arg(error.number));
 }
 
+// Staging folders found beside what a command writes and left as they were: reported whether
+// the command then succeeds or not.
+void warnLeftAlone(QTextStream &err, const QStringList &leftAlone)
+{
+    for (const QString &line : leftAlone)
+        err << "grinwright-pack: warning: " << escapeControls(line) << '\n';
+}
+
 int bundle(const QString &packPath, const QString &outPath, QTextStream &err)
 {
     const BundleResult result = bundlePack(packPath, outPath);
@@ -42,8 +50,7 @@ int unpack(const QString &archivePath, const QString &dir, const std::optional<Q
     QTextStream &out, QTextStream &err)
 {
     const UnpackResult result = unpackPack(archivePath, dir, packName.value_or(QString()));
-    for (const QString &line : result.leftAlone)
-        err << "grinwright-pack: warning: " << escapeControls(line) << '\n';
+    warnLeftAlone(err, result.leftAlone);
     if (result.error && !result.packs.isEmpty())
         return fail(err,
             u"%1; --pack NAME picks one (error %2)"_s.arg(result.error.description)
@@ -67,7 +74,9 @@ int sheet(const QString &packPath, const QString &outPath, bool hidden, QTextStr
     options.withHidden = hidden;
     limitPictureMemory();
     SheetReport report;
-    if (PackError error = writeSheet(pack, outPath, options, &report))
+    const PackError error = writeSheet(pack, outPath, options, &report);
+    warnLeftAlone(err, report.leftAlone);
+    if (error)
         return failWith(err, error);
     // Written all the same, as the pack would show in the picker with those pictures gone.
     for (const SheetProblem &problem : std::as_const(report.problems))

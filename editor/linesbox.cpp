@@ -3,17 +3,61 @@
 #include "editorcontext.h"
 #include "messagebox.h"
 #include "packerror.h"
+#include "themewarning.h"
 #include "uitexts.h"
 
 #include <QMainWindow>
 
 using namespace Qt::StringLiterals;
 
-void showLines(
-    const EditorContext &context, const QString &leadIn, const QStringList &lines, bool failure)
+namespace {
+
+// Anyone may plant any number of them: the box names the first few.
+constexpr int ShownFolders = 12;
+
+QStringList leftAloneLines(const UiTexts &texts, const QStringList &leftAlone)
 {
-    context.desktop.messageBox->show(context.window, leadIn + u"\n\n"_s + lines.join(u'\n'),
+    // The tool's line is "FOLDER: left alone: why"; a folder whose own path holds that
+    // separator is named up to it.
+    static const QString separator = u": left alone: "_s;
+    const QString pattern = texts.text(UiText::LeftAloneFolder);
+    const qsizetype shown = qMin(leftAlone.size(), qsizetype(ShownFolders));
+    QStringList lines;
+    for (const QString &line : leftAlone.first(shown)) {
+        const qsizetype at = line.indexOf(separator);
+        const QString folder = at < 0 ? line : line.first(at);
+        const QString why = at < 0 ? QString() : line.sliced(at + separator.size());
+        lines.append(fillPattern(pattern, { folder, why }));
+    }
+    if (leftAlone.size() > shown)
+        lines.append(fillPattern(
+            texts.text(UiText::WarningMore), { QString::number(leftAlone.size() - shown) }));
+    return lines;
+}
+
+} // namespace
+
+void showLines(const EditorContext &context, const QString &leadIn, const QStringList &lines,
+    bool failure, const QStringList &leftAlone)
+{
+    context.desktop.messageBox->show(context.window,
+        leadIn + u"\n\n"_s + lines.join(u'\n') + leftAloneSection(context.texts, leftAlone),
         failure ? MessageBox::Icon::None : MessageBox::Icon::Information);
+}
+
+QString leftAloneSection(const UiTexts &texts, const QStringList &leftAlone)
+{
+    if (leftAlone.isEmpty())
+        return {};
+    return u"\n\n"_s + texts.text(UiText::LeftAlone) + u'\n'
+        + leftAloneLines(texts, leftAlone).join(u'\n');
+}
+
+void showLeftAlone(const EditorContext &context, const QStringList &leftAlone)
+{
+    if (!leftAlone.isEmpty())
+        showLines(context, context.texts.text(UiText::LeftAlone),
+            leftAloneLines(context.texts, leftAlone), false);
 }
 
 QStringList failureLines(const UiTexts &texts, const PackError &error)

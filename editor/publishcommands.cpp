@@ -179,17 +179,18 @@ void PublishCommands::unpackAndOpen(const QString &archive)
             result.error.number == ErrorNumber::InvalidPropertyValue
                 ? failureLines(texts, result.error, UiText::ReasonNoEntry)
                 : failureLines(texts, result.error),
-            true);
+            true, result.leftAlone);
         return;
     }
     if (result.error) {
         showLines(m_context, texts.text(UiText::UnpackFailed).arg(result.error.number),
             result.noPack ? failureLines(texts, result.error, UiText::ReasonNoPack)
                           : failureLines(texts, result.error),
-            true);
+            true, result.leftAlone);
         return;
     }
     m_files.loadPackFile(result.packFile);
+    showLeftAlone(m_context, result.leftAlone);
 }
 
 void PublishCommands::saveSheet(QWidget *over, bool withHidden)

@@ -111,7 +111,7 @@ void SheetSaving::say(const Outcome &outcome) const
     if (outcome.error) {
         showLines(m_context,
             fillPattern(texts.text(UiText::SheetFailed), { QString::number(outcome.error.number) }),
-            failureLines(texts, outcome.error), true);
+            failureLines(texts, outcome.error), true, outcome.report.leftAlone);
         return;
     }
     // Images of a large pack are OUT-1.png to OUT-N.png, side by side: the first and the last.
@@ -123,6 +123,7 @@ void SheetSaving::say(const Outcome &outcome) const
     if (!outcome.report.problems.isEmpty())
         text += u"\n\n"_s + texts.text(UiText::SheetLeftOut) + u'\n'
             + shortened(texts, problemLines(outcome.report.problems), ShownNames).join(u'\n');
+    text += leftAloneSection(texts, outcome.report.leftAlone);
     m_context.desktop.messageBox->show(m_context.window, text, MessageBox::Icon::Information);
 }
 

@@ -166,7 +166,7 @@ void ThemeCommands::exportTheme()
         return;
     if (result.error) {
         showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
-            failureLines(m_context.texts, result.error), true);
+            failureLines(m_context.texts, result.error), true, result.leftAlone);
         return;
     }
     // The names were shown before the writing; the rest of what was lost is shown now.
@@ -177,7 +177,9 @@ void ThemeCommands::exportTheme()
     }
     if (!lost.isEmpty())
         showLines(m_context, texts.text(UiText::ExportLost).arg(format.programName()),
-            warningLines(texts, lost), false);
+            warningLines(texts, lost), false, result.leftAlone);
+    else
+        showLeftAlone(m_context, result.leftAlone);
 }
 
 void ThemeCommands::importTheme()
@@ -209,12 +211,14 @@ void ThemeCommands::importTheme()
     const ImportResult result = ::importTheme(theme->fileName, pack->fileName, {}, forced);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ImportFailed).arg(result.error.number),
-            failureLines(m_context.texts, result.error), true);
+            failureLines(m_context.texts, result.error), true, result.leftAlone);
         return;
     }
     // Read back as Open reads it, so the new pack is edited and saved like any other.
     m_files.loadPackFile(pack->fileName);
     if (!result.warnings.isEmpty())
-        showLines(
-            m_context, texts.text(UiText::ImportLost), warningLines(texts, result.warnings), false);
+        showLines(m_context, texts.text(UiText::ImportLost), warningLines(texts, result.warnings),
+            false, result.leftAlone);
+    else
+        showLeftAlone(m_context, result.leftAlone);
 }

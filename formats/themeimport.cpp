@@ -260,14 +260,20 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
 
     // Everything is made beside the pack, where one rename puts it in place.
     Staging staging(outDir, u"import");
+    // The folders it left alone are reported whether or not the import then fails.
+    const auto refused = [&staging](const PackError &error) {
+        ImportResult result = failed(error);
+        result.leftAlone = staging.leftAlone();
+        return result;
+    };
     if (staging.error())
-        return failed(staging.error());
+        return refused(staging.error());
     FoundTheme found;
     if (PackError error = findTheme(source, staging, limits, found, format))
-        return failed(error);
+        return refused(error);
     Theme read;
     if (PackError error = readIndex(found, source, limits, read))
-        return failed(error);
+        return refused(error);
 
     // Pictures in OUT's folder already are named where they are; others go into a new folder.
     const bool inPlace = !found.fromArchive && isInside(found.folder, outDir);
@@ -291,8 +297,8 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
     // A pack without entries is no pack to the editor (it refuses to open one): nothing is
     // written for a theme that gives none.
     if (pack.Items.isEmpty())
-        return failed(ErrorNumber::InvalidPropertyValue,
-            found.indexPath + u": no entry with a picture and a code to import"_s);
+        return refused({ ErrorNumber::InvalidPropertyValue,
+            found.indexPath + u": no entry with a picture and a code to import"_s });
     pack.Count = qint16(pack.Items.size());
     pack.Name = read.name;
     pack.Author = read.author;
@@ -308,6 +314,6 @@ ImportResult importTheme(const QString &source, const QString &outPack, const Ar
     pack.PackTitle = outInfo.fileName();
 
     if (PackError error = placeFiles(pack, mapped, found, pictureDir, limits, staging))
-        return failed(error);
+        return refused(error);
     return result;
 }

@@ -13,7 +13,8 @@ struct ImportResult
     PackError error; // set: nothing was written
     QList<ThemeWarning> warnings; // what the theme held that the pack could not take
     SmilePack pack; // the pack as written to outPack; a new pack, written whole
-    // Folders named like staging folders of ours beside outPack that were not ours to touch.
+    // Folders named like staging folders of ours beside outPack that were not ours to touch;
+    // also when the import then failed.
     QStringList leftAlone;
 };
 

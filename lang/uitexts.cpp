@@ -115,6 +115,10 @@ const QList<UiTextRow> &uiTextTable()
         { UiText::UnpackPackRefused, "Message"_L1, "Pack refused"_L1,
             u"Пакет из архива не открывается, ошибка %1; ничего не распаковано:"_s,
             u"The archive's pack does not open, error %1; nothing was unpacked:"_s },
+        { UiText::LeftAlone, "Message"_L1, "Left alone"_L1,
+            u"Промежуточные папки оставлены как есть (они не наши или повреждены):"_s,
+            u"Staging folders were left as they are (not ours, or damaged):"_s },
+        { UiText::LeftAloneFolder, "Message"_L1, "Left alone folder"_L1, u"%1"_s, u"%1: %2"_s },
         { UiText::PicturesLeftBehind, "Message"_L1, "Pictures left behind"_L1,
             u"Из папки «%1» не найти картинок пакета: %2. Скопировать их туда по тем же "
             u"путям?"_s,

@@ -62,6 +62,10 @@ enum class UiText {
     UnpackFolderTitle,
     UnpackWhichPack,
     UnpackPackRefused, // "%1" the error number; the reason follows
+    // Folders named like staging folders of ours that a command found and did not touch: the
+    // lead-in, then one line each, "%1" the folder and "%2" why in the tool's words.
+    LeftAlone,
+    LeftAloneFolder,
     // Save As into a folder its pictures are not found from: "%1" the folder, "%2" how many
     PicturesLeftBehind,
     CopyAnswer,

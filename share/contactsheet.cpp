@@ -46,10 +46,12 @@ QStringList sheetNames(const QString &outPath, qsizetype count)
     return names;
 }
 
-PackError writeImages(const QString &outPath, const QList<QByteArray> &images, QStringList *written)
+PackError writeImages(const QString &outPath, const QList<QByteArray> &images, SheetReport *report)
 {
     const QString folder = QFileInfo(outPath).absolutePath();
     Staging staging(folder, u"sheet");
+    if (report)
+        report->leftAlone.append(staging.leftAlone());
     if (staging.error())
         return staging.error();
     QStringList names;
@@ -61,9 +63,9 @@ PackError writeImages(const QString &outPath, const QList<QByteArray> &images, Q
     }
     if (PackError error = staging.place())
         return error;
-    if (written) {
+    if (report) {
         for (const QString &name : names)
-            written->append(QDir(folder).filePath(name));
+            report->written.append(QDir(folder).filePath(name));
     }
     return {};
 }
@@ -148,7 +150,7 @@ PackError writeSheet(
         if (PackError error = overwritesPack(sheetNames(outPath, images.size()), pack))
             return error;
         if (images.size() > 1)
-            return writeImages(outPath, images, written);
+            return writeImages(outPath, images, report);
         if (PackError error = naming(outPath, writeWholeFile(outPath, images.constFirst())))
             return error;
     }

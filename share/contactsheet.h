@@ -66,6 +66,9 @@ struct SheetReport
 {
     QStringList written;
     QList<SheetProblem> problems;
+    // Folders beside the images named like staging folders of ours that were not ours to
+    // touch, one line each saying why; filled also when the sheet then fails.
+    QStringList leftAlone;
 };
 
 // At most this many entries go into one image; a larger pack takes several.
@@ -85,7 +88,7 @@ QByteArray sheetPage(
 
 // Writes the sheet of pack to outPath: a page for ".html" or ".htm", images for ".png"
 // (OUT-1.png, OUT-2.png, ... when it takes more than one), all or nothing. The report (when
-// given) names the files written and the pictures left out.
+// given) names the files written, the pictures left out and the staging folders left alone.
 PackError writeSheet(const SmilePack &pack, const QString &outPath, const SheetOptions &options,
     SheetReport *report = nullptr);
 

@@ -2,6 +2,8 @@
 // preview's contact sheet.
 #include "archivemaking.h"
 #include "editorfixture.h"
+#include "folderstate.h"
+#include "plantedstaging.h"
 #include "previewwindow.h"
 #include "sharefixture.h"
 
@@ -107,6 +109,8 @@ private slots:
     void previewSheetSaysWhatItLeftOut();
     void previewSheetStopsWithoutWriting_data();
     void previewSheetStopsWithoutWriting();
+    void stagingFolderLeftAloneIsShown_data();
+    void stagingFolderLeftAloneIsShown();
 };
 
 void TestPublish::bundleSavesFirstThenPacksWhatIsOnDisk()
@@ -661,6 +665,96 @@ void TestPublish::previewSheetStopsWithoutWriting()
     QCOMPARE(sheetThroughPreview(editor, dir.filePath(u"sheet.png"_s), 0, false),
         u"Сохранено: %1 … sheet-3.png"_s.arg(dir.filePath(u"sheet-1.png"_s)));
     QCOMPARE(filesBelow(dir.path()).size(), before.size() + 3);
+}
+
+void TestPublish::stagingFolderLeftAloneIsShown_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>("command"); // unpack, or a sheet of two images
+    QTest::addColumn<int>("planted"); // how many such folders
+    QTest::addColumn<QString>("leadIn");
+    QTest::addColumn<QString>("saved"); // the sheet's box, "%1" the first image
+    QTest::addColumn<bool>("why"); // the tool's reason after the folder
+
+    const QString english = QStringLiteral(ENGLISH_LANG_INI);
+    const QString russianLeadIn
+        = u"Промежуточные папки оставлены как есть (они не наши или повреждены):"_s;
+    const QString englishLeadIn
+        = u"Staging folders were left as they are (not ours, or damaged):"_s;
+    QTest::newRow("unpack") << QString() << u"unpack"_s << 1 << russianLeadIn << QString() << false;
+    QTest::newRow("unpack, in English")
+        << english << u"unpack"_s << 1 << englishLeadIn << QString() << true;
+    QTest::newRow("unpack beside fourteen, twelve named")
+        << QString() << u"unpack"_s << 14 << russianLeadIn << QString() << false;
+    QTest::newRow("unpack beside fourteen, in English")
+        << english << u"unpack"_s << 14 << englishLeadIn << QString() << true;
+    QTest::newRow("sheet") << QString() << u"sheet"_s << 1 << russianLeadIn
+                           << u"Сохранено: %1 … sheet-2.png"_s << false;
+    QTest::newRow("sheet, in English")
+        << english << u"sheet"_s << 1 << englishLeadIn << u"Saved: %1 … sheet-2.png"_s << true;
+}
+
+// Folders named like staging folders of ours where the window unpacks or writes a sheet: the
+// command goes through, the folders and what their journals name keep every byte, and the box
+// names them.
+void TestPublish::stagingFolderLeftAloneIsShown()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, command);
+    QFETCH(int, planted);
+    QFETCH(QString, leadIn);
+    QFETCH(QString, saved);
+    QFETCH(bool, why);
+    QTemporaryDir dir;
+    const QString into = dir.filePath(u"into"_s);
+    const QString victim = dir.filePath(u"outside/victim"_s);
+    QStringList folderLines;
+    for (int i = 0; i < planted; ++i) {
+        const QString folder
+            = plantStagingFolder(into, victim, u"AAAA%1"_s.arg(i, 2, 10, QChar(u'0')));
+        QVERIFY(!folder.isEmpty());
+        folderLines.append(why ? folder + u": "_s + plantedReason(into, victim) : folder);
+    }
+    // Twelve named, the rest counted.
+    if (folderLines.size() > 12) {
+        const qsizetype more = folderLines.size() - 12;
+        folderLines.resize(12);
+        folderLines.append((langFile.isEmpty() ? u"и ещё %1"_s : u"and %1 more"_s).arg(more));
+    }
+    const QStringList outside = stateBelow(dir.filePath(u"outside"_s));
+    const QStringList plantedState = stateBelow(into);
+
+    Editor editor(langFile);
+    if (command == u"unpack") {
+        const QString archive = dir.filePath(u"Faces.zip"_s);
+        const QByteArray packText = "Name = \"Faces\"\r\nSmiley = \"a.png\", 0, \":)\", \":)\"\r\n";
+        QVERIFY(makeArchive(archive, true,
+            { file("Faces/Faces.asl", packText), file("Faces/a.png", solidPng(Qt::red)) }));
+        editor.dialog.answerFolder(into);
+        editor.window->openPackFile(archive);
+        // The pack opens all the same; then a box of its own.
+        QCOMPARE(editor.window->pack().PackFile, into + u"/Faces/Faces.asl"_s);
+        QCOMPARE(readFile(into + u"/Faces/Faces.asl"_s), packText);
+        QCOMPARE(
+            editor.messages.texts(), QStringList { leadIn + u"\n\n"_s + folderLines.join(u'\n') });
+        QVERIFY(QDir(into + u"/Faces"_s).removeRecursively());
+    } else {
+        // One entry past an image's worth: the images go through a staging folder beside them.
+        QVERIFY(writeFile(dir.filePath(u"pack/a.png"_s), solidPng(Qt::red)));
+        QVERIFY(writeFile(dir.filePath(u"pack/many.asl"_s), packOf(QStringList(1025, u"a.png"_s))));
+        editor.openFile(dir.filePath(u"pack/many.asl"_s));
+        editor.messages.shown.clear();
+        // The end of the box that says where the sheet went.
+        QCOMPARE(sheetThroughPreview(editor, into + u"/sheet.png"_s, 0, false),
+            saved.arg(into + u"/sheet-1.png"_s) + u"\n\n"_s + leadIn + u'\n'
+                + folderLines.join(u'\n'));
+        QVERIFY(!QImage(into + u"/sheet-2.png"_s).isNull());
+        QVERIFY(QFile::remove(into + u"/sheet-1.png"_s) && QFile::remove(into + u"/sheet-2.png"_s));
+    }
+    QCOMPARE(editor.messages.shown.constLast().icon, MessageBox::Icon::Information);
+    // With what the command wrote taken away again, the folder is as it was.
+    QCOMPARE(stateBelow(dir.filePath(u"outside"_s)), outside);
+    QCOMPARE(stateBelow(into), plantedState);
 }
 
 QTEST_MAIN(TestPublish)

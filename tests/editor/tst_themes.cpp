@@ -1,5 +1,7 @@
 // Export to and import from other chat programs' themes through the File menu.
 #include "editorfixture.h"
+#include "folderstate.h"
+#include "plantedstaging.h"
 #include "themeexport.h"
 
 #include <QApplication>
@@ -82,6 +84,8 @@ private slots:
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void failureReasonInEnglishIsTheTools();
+    void stagingFolderLeftAloneIsShown_data();
+    void stagingFolderLeftAloneIsShown();
 };
 
 void TestThemes::exportShowsWhatTheFormatLost_data()
@@ -507,6 +511,85 @@ void TestThemes::failedImportChangesNothing()
     QVERIFY(editor.action(u"mnu_S_U"_s)->isEnabled());
     QCOMPARE(namesIn(dir.filePath(u"new"_s)), QStringList());
     QCOMPARE(readFile(packFile), packBytes);
+}
+
+void TestThemes::stagingFolderLeftAloneIsShown_data()
+{
+    QTest::addColumn<QString>("langFile");
+    QTest::addColumn<QString>(
+        "command"); // export, import, or the import of a theme without entries
+    QTest::addColumn<QString>("leadIn");
+    QTest::addColumn<bool>("why"); // the tool's reason after the folder
+
+    const QString english = QStringLiteral(ENGLISH_LANG_INI);
+    const QString russianLeadIn
+        = u"Промежуточные папки оставлены как есть (они не наши или повреждены):"_s;
+    const QString englishLeadIn
+        = u"Staging folders were left as they are (not ours, or damaged):"_s;
+    QTest::newRow("export") << QString() << u"export"_s << russianLeadIn << false;
+    QTest::newRow("export, in English") << english << u"export"_s << englishLeadIn << true;
+    QTest::newRow("import") << QString() << u"import"_s << russianLeadIn << false;
+    QTest::newRow("import, in English") << english << u"import"_s << englishLeadIn << true;
+    QTest::newRow("import that fails")
+        << QString() << u"failing import"_s << russianLeadIn << false;
+    QTest::newRow("import that fails, in English")
+        << english << u"failing import"_s << englishLeadIn << true;
+}
+
+// A folder named like a staging folder of ours where the theme or the new pack goes: the
+// command goes through (or fails for its own reason), the folder and what its journal names
+// keep every byte, and the end of the report names it.
+void TestThemes::stagingFolderLeftAloneIsShown()
+{
+    QFETCH(QString, langFile);
+    QFETCH(QString, command);
+    QFETCH(QString, leadIn);
+    QFETCH(bool, why);
+    const bool fails = command == u"failing import";
+    QTemporaryDir dir;
+    const QString packFile = writeFacesPack(dir.filePath(u"pack"_s));
+    const QString out = dir.filePath(u"out"_s);
+    const QString victim = dir.filePath(u"outside/victim"_s);
+    const QString planted = plantStagingFolder(out, victim);
+    QVERIFY(!planted.isEmpty());
+    const QStringList outside = stateBelow(dir.filePath(u"outside"_s));
+    const QStringList plantedState = stateBelow(planted);
+
+    Editor editor(langFile);
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    if (command == u"export") {
+        editor.dialog.answer(out + u"/faces.zip"_s, 0);
+        editor.choose(u"mnu_F_E"_s);
+        QCOMPARE(namesIn(out + u"/faces"_s),
+            QStringList({ u"emoticons.xml"_s, u"smile.gif"_s, u"wink.jpg"_s }));
+        QVERIFY(QFileInfo(out + u"/faces.zip"_s).size() > 0);
+    } else {
+        const QString theme = dir.filePath(u"themes/faces"_s);
+        QVERIFY(writeFile(theme + u"/theme"_s,
+            fails ? "Name=Smiles\n\n[default]\n" : "Name=Smiles\n\n[default]\nsmile.gif :) :-)\n"));
+        QVERIFY(writeFile(theme + u"/smile.gif"_s, readFile(fixture(u"img/smile.gif"_s))));
+        editor.dialog.answer(theme + u"/theme"_s);
+        editor.dialog.answer(out + u"/smiles.asl"_s);
+        editor.choose(u"mnu_F_I"_s);
+        QCOMPARE(editor.window->pack().PackFile, fails ? packFile : out + u"/smiles.asl"_s);
+        QCOMPARE(QFileInfo::exists(out + u"/smiles.asl"_s), !fails);
+    }
+    // One box, a failure only when the import failed; the folder by its name only in Russian.
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QCOMPARE(editor.messages.shown.first().icon,
+        fails ? MessageBox::Icon::None : MessageBox::Icon::Information);
+    const QString text = editor.messages.shown.first().text;
+    const QString folderLine = why ? planted + u": "_s + plantedReason(out, victim) : planted;
+    // After what the export lost or why the import failed; a box of its own after an import
+    // that lost nothing.
+    QVERIFY2(!fails || text.contains(u" 380:\n\n"_s), qPrintable(text));
+    if (command == u"import")
+        QCOMPARE(text, leadIn + u"\n\n"_s + folderLine);
+    else
+        QVERIFY2(text.endsWith(u"\n\n"_s + leadIn + u'\n' + folderLine), qPrintable(text));
+    QCOMPARE(stateBelow(dir.filePath(u"outside"_s)), outside);
+    QCOMPARE(stateBelow(planted), plantedState);
 }
 
 QTEST_MAIN(TestThemes)

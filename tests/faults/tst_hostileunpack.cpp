@@ -271,7 +271,9 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
     // into the folder: a lock nobody holds and a journal whose moves, followed, would remove
     // %A (a folder) and put the planted text in place of %B (a file). %O is the folder outside,
     // %T the folder the command works in.
-    QTest::addColumn<QString>("command"); // unpack, import or export into %T
+    // unpack, import, export or sheet into %T; "..., refused" when it fails after finding the
+    // folder (a folder where it writes a file; a theme without entries)
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("id"); // what the journal says it moved
@@ -299,11 +301,24 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone_data()
         << u"import"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
     QTest::newRow("import: the user's own files")
         << u"import"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
+    QTest::newRow("import: then refused") << u"import, refused"_s << u"%O/victim"_s
+                                          << u"%O/victim.txt"_s << id << false << u"not a path"_s;
     QTest::newRow("export: full paths outside")
         << u"export"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
     QTest::newRow("export: a staging folder that is a link")
         << u"export"_s << u"mine"_s << u"mine.asl"_s << id << true
         << u"not a staging folder of ours"_s;
+    QTest::newRow("export: then refused") << u"export, refused"_s << u"%O/victim"_s
+                                          << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("sheet: full paths outside")
+        << u"sheet"_s << u"%O/victim"_s << u"%O/victim.txt"_s << id << false << u"not a path"_s;
+    QTest::newRow("sheet: the user's own files")
+        << u"sheet"_s << u"mine"_s << u"mine.asl"_s << id << false << u"not what it moved"_s;
+    QTest::newRow("sheet: a staging folder that is a link")
+        << u"sheet"_s << u"mine"_s << u"mine.asl"_s << id << true
+        << u"not a staging folder of ours"_s;
+    QTest::newRow("sheet: then refused") << u"sheet, refused"_s << u"%O/victim"_s
+                                         << u"%O/victim.txt"_s << id << false << u"not a path"_s;
 }
 
 void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
@@ -314,6 +329,8 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
     QFETCH(QString, id);
     QFETCH(bool, folderIsLink);
     QFETCH(QString, why);
+    const bool refused = command.endsWith(u", refused"_s);
+    command = command.section(u',', 0, 0);
 
     QTemporaryDir dir;
     const QString outside = dir.filePath(u"outside"_s);
@@ -365,10 +382,21 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
     QVERIFY(writeFile(source + u"/a.png"_s,
         QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 29)));
     QStringList arguments;
+    QStringList written; // what the command writes, below %T
     if (command == u"unpack") {
         const QString archive = dir.filePath(u"p.zip"_s);
         QVERIFY(makeArchive(archive, true, { Pack, Picture }));
         arguments = QStringList { u"unpack"_s, archive, u"-o"_s, target };
+        written = QStringList { u"p/p.asl"_s, u"p/a.png"_s };
+    } else if (command == u"sheet") {
+        // One entry past an image's worth: the images go through a staging folder.
+        QByteArray many = "Name = \"Many\"\r\n";
+        for (int i = 0; i <= 1024; ++i)
+            many += "Smiley = \"a.png\", 0, \":" + QByteArray::number(i) + "\", \":a\"\r\n";
+        QVERIFY(writeFile(source + u"/Many.asl"_s, many));
+        arguments
+            = QStringList { u"sheet"_s, source + u"/Many.asl"_s, u"-o"_s, target + u"/Many.png"_s };
+        written = QStringList { u"Many-2.png"_s, u"Many-1.png"_s };
     } else if (command == u"import") {
         QCOMPARE(runTool({ u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s, u"-o"_s,
                              dir.filePath(u"Faces"_s) })
@@ -376,21 +404,31 @@ void TestHostileUnpack::plantedStagingFolderIsLeftAlone()
             0);
         arguments = QStringList { u"import"_s, dir.filePath(u"Faces"_s), u"-o"_s,
             target + u"/new.asl"_s };
+        written = QStringList { u"new.asl"_s };
+        if (refused)
+            QVERIFY(writeFile(dir.filePath(u"Faces/emoticons.xml"_s),
+                "<messaging-emoticon-map></messaging-emoticon-map>"));
     } else {
         arguments = QStringList { u"export"_s, source + u"/Faces.asl"_s, u"--format"_s, u"kde"_s,
             u"-o"_s, target + u"/Faces"_s };
+        written = QStringList { u"Faces/emoticons.xml"_s, u"Faces/a.png"_s };
     }
+    if (refused && command != u"import")
+        QVERIFY(QDir().mkpath(target + u'/' + written.takeFirst()));
 
     const ToolRun run = runTool(arguments, {}, 60000);
     QVERIFY(run.finished);
-    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.exitCode == (refused ? 2 : 0), run.err.constData());
     QVERIFY2(run.err.contains(
                  "grinwright-pack: warning: " + QFile::encodeName(planted) + ": left alone: "),
         run.err.constData());
     QVERIFY2(run.err.contains(why.toUtf8()), run.err.constData());
-    // Nothing the journal names was touched, nor the planted folder itself.
+    // Nothing the journal names was touched, nor the planted folder itself; the command's own
+    // files were written all the same, or none of them when it was refused.
     QCOMPARE(stateOfAll(), before);
     QVERIFY(QFileInfo(planted).isDir());
+    for (const QString &name : std::as_const(written))
+        QVERIFY2(QFileInfo(target + u'/' + name).isFile() != refused, qPrintable(name));
 }
 
 void TestHostileUnpack::manyUnpacksIntoOneFolder_data()
