@@ -16,15 +16,15 @@ namespace {
 
 struct Options
 {
-    const QCommandLineOption &help;
-    const QCommandLineOption &helpAll;
-    const QCommandLineOption &output;
-    const QCommandLineOption &format;
-    const QCommandLineOption &archive;
-    const QCommandLineOption &strict;
-    const QCommandLineOption &pack;
-    const QCommandLineOption &hidden;
-    const QList<QCommandLineOption> &details; // unlisted, base-url, license, homepage, ...
+    QCommandLineOption help;
+    QCommandLineOption helpAll;
+    QCommandLineOption output;
+    QCommandLineOption format;
+    QCommandLineOption archive;
+    QCommandLineOption strict;
+    QCommandLineOption pack;
+    QCommandLineOption hidden;
+    QList<QCommandLineOption> details; // unlisted, base-url, license, homepage, ...
 };
 
 int run(QCoreApplication &app, QCommandLineParser &parser, const Options &options, QTextStream &out,
@@ -94,6 +94,59 @@ void quietRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, c
         qtHandler(type, context, text);
 }
 
+// The tool's options, each added to parser. Qt's own help option would offer Qt's options
+// under --help-all; a tool that takes none of them keeps the name, which scripts may call, for
+// the same help.
+Options addOptions(QCommandLineParser &parser)
+{
+    Options options {
+        { { QStringLiteral("h"), QStringLiteral("help") },
+            QStringLiteral("Print this help and exit.") },
+        { QStringLiteral("help-all"),
+            QStringLiteral("The same as --help: the tool takes none of Qt's own options.") },
+        { { QStringLiteral("o"), QStringLiteral("output") },
+            QStringLiteral(
+                "resave, set, add: write to OUT (- for standard output), not over PACK; "
+                "export: the folder; import: the pack; bundle: the archive; unpack: the folder; "
+                "sheet: the picture or page."),
+            QStringLiteral("OUT") },
+        { QStringLiteral("format"), QStringLiteral("export: the theme format."),
+            QStringLiteral("NAME") },
+        { QStringLiteral("archive"),
+            QStringLiteral("export: also write the format's package beside the folder.") },
+        { QStringLiteral("strict"),
+            QStringLiteral("render: a code counts only between spaces or at the message's ends.") },
+        { QStringLiteral("pack"),
+            QStringLiteral("unpack: the pack to take of several in the archive."),
+            QStringLiteral("NAME") },
+        { QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked.") },
+        {
+            { QStringLiteral("unlisted"),
+                QStringLiteral("export mastodon: the hidden entries apart, in DIR-unlisted.") },
+            { QStringLiteral("base-url"),
+                QStringLiteral("export slack: the address the pictures will be served at."),
+                QStringLiteral("URL") },
+            { QStringLiteral("license"), QStringLiteral("export: the pack's licence."),
+                QStringLiteral("TEXT") },
+            { QStringLiteral("homepage"), QStringLiteral("export: the pack's home page."),
+                QStringLiteral("URL") },
+            { QStringLiteral("category"), QStringLiteral("export: the emoji's category."),
+                QStringLiteral("TEXT") },
+            { QStringLiteral("description"), QStringLiteral("export: the pack's description."),
+                QStringLiteral("TEXT") },
+        },
+    };
+    parser.addOption(options.help);
+    parser.addOption(options.helpAll);
+    parser.addVersionOption();
+    for (const QCommandLineOption *option : { &options.output, &options.format, &options.archive,
+             &options.strict, &options.pack, &options.hidden })
+        parser.addOption(*option);
+    for (const QCommandLineOption &option : std::as_const(options.details))
+        parser.addOption(option);
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -117,55 +170,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Inspects, checks and converts smiley packs (.asl).\n\n"_s
         + commandsHelp()
         + u"\nExit status: 0 success, 1 check found problems, 2 usage or file error."_s);
-    // Qt's own help option would offer Qt's options under --help-all; a tool that takes none
-    // of them keeps the name, which scripts may call, for the same help.
-    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
-        QStringLiteral("Print this help and exit."));
-    parser.addOption(help);
-    const QCommandLineOption helpAll(QStringLiteral("help-all"),
-        QStringLiteral("The same as --help: the tool takes none of Qt's own options."));
-    parser.addOption(helpAll);
-    parser.addVersionOption();
-    const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral(
-            "resave, set, add: write to OUT (- for standard output), not over PACK; "
-            "export: the folder; import: the pack; bundle: the archive; unpack: the folder; "
-            "sheet: the picture or page."),
-        QStringLiteral("OUT"));
-    parser.addOption(output);
-    const QCommandLineOption format(QStringLiteral("format"),
-        QStringLiteral("export: the theme format."), QStringLiteral("NAME"));
-    parser.addOption(format);
-    const QCommandLineOption archive(QStringLiteral("archive"),
-        QStringLiteral("export: also write the format's package beside the folder."));
-    parser.addOption(archive);
-    const QCommandLineOption strict(QStringLiteral("strict"),
-        QStringLiteral("render: a code counts only between spaces or at the message's ends."));
-    parser.addOption(strict);
-    const QCommandLineOption pack(QStringLiteral("pack"),
-        QStringLiteral("unpack: the pack to take of several in the archive."),
-        QStringLiteral("NAME"));
-    parser.addOption(pack);
-    const QCommandLineOption hidden(
-        QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked."));
-    parser.addOption(hidden);
-    const QList<QCommandLineOption> details {
-        { QStringLiteral("unlisted"),
-            QStringLiteral("export mastodon: the hidden entries apart, in DIR-unlisted.") },
-        { QStringLiteral("base-url"),
-            QStringLiteral("export slack: the address the pictures will be served at."),
-            QStringLiteral("URL") },
-        { QStringLiteral("license"), QStringLiteral("export: the pack's licence."),
-            QStringLiteral("TEXT") },
-        { QStringLiteral("homepage"), QStringLiteral("export: the pack's home page."),
-            QStringLiteral("URL") },
-        { QStringLiteral("category"), QStringLiteral("export: the emoji's category."),
-            QStringLiteral("TEXT") },
-        { QStringLiteral("description"), QStringLiteral("export: the pack's description."),
-            QStringLiteral("TEXT") },
-    };
-    for (const QCommandLineOption &option : details)
-        parser.addOption(option);
+    const Options options = addOptions(parser);
     QStringList names;
     for (const Command &command : commandTable())
         names.append(command.name);
@@ -181,7 +186,6 @@ int main(int argc, char *argv[])
     SystemFiles::openStandardError(standardError);
     QTextStream out(&standardOutput);
     QTextStream err(&standardError);
-    const int code = run(app, parser,
-        { help, helpAll, output, format, archive, strict, pack, hidden, details }, out, err);
+    const int code = run(app, parser, options, out, err);
     return finish(code, out, err);
 }
