@@ -3,12 +3,12 @@
 // the top as at the bottom. The largest pack's check is also measured against listing the
 // folder its pictures lie in, the least a look-up in other letter case can cost.
 #include "codeindex.h"
+#include "formatregistry.h"
 #include "packfixtures.h"
 #include "packlint.h"
 #include "packwriter.h"
 #include "pictureentries.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 #include "themewarning.h"
 #include "unusedpictures.h"

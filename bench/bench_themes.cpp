@@ -1,9 +1,9 @@
 // Export and import of the largest pack's theme against copying the same files: QFile::copy
 // into a folder, and libarchive alone writing them into a package.
+#include "formatregistry.h"
 #include "packfixtures.h"
 #include "themearchive.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 
 #include <QCoreApplication>

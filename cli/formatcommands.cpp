@@ -1,10 +1,10 @@
 #include "formatcommands.h"
 
 #include "commandsupport.h"
+#include "formatregistry.h"
 #include "packreader.h"
 #include "textout.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 
 #include <QFileInfo>

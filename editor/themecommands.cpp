@@ -3,10 +3,10 @@
 #include "linesbox.h"
 
 #include "filecommands.h"
+#include "formatregistry.h"
 #include "messagebox.h"
 #include "smilepack.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 #include "uitexts.h"
 

@@ -1,10 +1,10 @@
 #include "themeexport.h"
 
+#include "formatregistry.h"
 #include "picturelookup.h"
 #include "picturesize.h"
 #include "staging.h"
 #include "themearchive.h"
-#include "themeformat.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivekind.h"
 #include "filebytes.h"
 #include "headerfield.h"
 #include "theme.h"
@@ -17,9 +18,6 @@ inline constexpr qint64 MaxIndexBytes = MaxPackFileSize;
 // programs write nests five levels at most; every reader refuses a deeper index alike, so that
 // no format takes a hostile file that another refuses, and none recurses without bound.
 inline constexpr int MaxIndexDepth = 32;
-
-// The package a format's programs install themes from.
-enum class ArchiveKind { Zip, TarGz };
 
 // One chat program's theme format: its index file, what it holds and how it is written and read.
 class ThemeFormat
@@ -56,12 +54,3 @@ public:
     // Parses an index file; on failure returns false with a one-line reason in error.
     virtual bool read(QByteArrayView bytes, Theme &theme, QString &error) const = 0;
 };
-
-// Every format, in the order the tool lists them.
-const QList<const ThemeFormat *> &themeFormats();
-// The index files' names: a folder holding one is a theme folder.
-QStringList themeIndexFiles();
-// The format named name, or none.
-const ThemeFormat *themeFormat(QStringView name);
-// "kde, pidgin, adium, psi, instantbird"
-QString themeFormatNames();

@@ -1,9 +1,9 @@
 // Themes as real packs make them: their dates, pictures of one name in several folders, links
 // out of a theme, header fields a pack leaves empty, indexes of many megabytes.
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "psiformat.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 #include "themewarning.h"
 

@@ -1,8 +1,8 @@
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "packreader.h"
 #include "picturesize.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 
 #include <QJsonArray>
