@@ -106,8 +106,9 @@ void checkBaseline(benchmark::State &state)
         state.SkipWithError("the listing did not see every picture");
 }
 
-void exportFormat(benchmark::State &state, QStringView format, bool sharedPictures)
+void exportFormat(benchmark::State &state, QStringView formatName, bool sharedPictures)
 {
+    const ThemeFormat &format = *themeFormat(formatName);
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
     SmilePack pack = p.pack;
     // Many entries naming a few pictures: formats keyed by file copy each one apart.
@@ -163,7 +164,7 @@ void importTheme(benchmark::State &state)
 {
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
     const QString theme = outFolder("theme");
-    if (exportPack(p.pack, u"kde", theme, false).error)
+    if (exportPack(p.pack, *themeFormat(u"kde"), theme, false).error)
         qFatal("cannot export the theme");
     const QString out = outFolder("import");
     QDir().mkpath(out);

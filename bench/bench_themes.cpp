@@ -58,7 +58,7 @@ const QString &exportedTheme(const QString &format)
     auto found = themes.find(format);
     if (found == themes.end()) {
         const QString dir = scratch().filePath(u"theme-"_s + format);
-        if (exportPack(pack(), format, dir, false).error)
+        if (exportPack(pack(), *themeFormat(format), dir, false).error)
             qFatal("cannot export the theme");
         found = themes.insert(format, dir);
     }
@@ -78,9 +78,10 @@ void dropFolder(benchmark::State &state, const QString &folder)
     state.ResumeTiming();
 }
 
-void exportTheme(benchmark::State &state, const QString &format, bool archive)
+void exportTheme(benchmark::State &state, const QString &formatName, bool archive)
 {
     pack();
+    const ThemeFormat &format = *themeFormat(formatName);
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);

@@ -30,16 +30,15 @@ void warn(QTextStream &err, const QStringList &warnings)
 
 } // namespace
 
-int exportCommand(
-    const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err)
+int exportCommand(const QString &packPath, const ThemeFormat &format, bool archive,
+    const QString &dir, QTextStream &err)
 {
     SmilePack pack = packFor(packPath);
     const LoadResult loaded = LoadPack(pack);
     if (loaded.error)
         return fail(err,
             u"%1: %2 (error %3)"_s.arg(packPath, errorText(loaded.error)).arg(loaded.error.number));
-    const ExportResult exported
-        = exportPack(pack, options.format.value_or(QString()), dir, options.archive);
+    const ExportResult exported = exportPack(pack, format, dir, archive);
     if (exported.error)
         return fail(err, exported.error);
     warn(err, exported.leftAlone);
@@ -78,7 +77,8 @@ int runFormatCommand(const QString &command, const QStringList &arguments,
     }
     if (!options.format)
         return usage(err, u"export needs --format NAME (%1)"_s.arg(themeFormatNames()));
-    if (!themeFormat(*options.format))
+    const ThemeFormat *format = themeFormat(*options.format);
+    if (!format)
         return usage(err, u"unknown format \"%1\" (%2)"_s.arg(*options.format, themeFormatNames()));
-    return exportCommand(arguments.first(), options, *output, err);
+    return exportCommand(arguments.first(), *format, options.archive, *output, err);
 }

@@ -5,6 +5,8 @@
 #include <QTextStream>
 #include <optional>
 
+class ThemeFormat;
+
 // The options single commands take.
 struct FormatOptions
 {
@@ -15,8 +17,8 @@ struct FormatOptions
 };
 
 // export PACK --format NAME -o DIR [--archive]: warnings on err, exit 0.
-int exportCommand(
-    const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err);
+int exportCommand(const QString &packPath, const ThemeFormat &format, bool archive,
+    const QString &dir, QTextStream &err);
 // import SOURCE -o OUT.asl: warnings on err, exit 0.
 int importCommand(const QString &source, const QString &outPack, QTextStream &err);
 

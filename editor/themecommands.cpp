@@ -112,8 +112,8 @@ void ThemeCommands::exportTheme()
         return;
     const ThemeFormat &format = *formats.at(qBound(0, choice->filter, int(formats.size()) - 1));
     // The pack as the window holds it, unsaved edits and all.
-    const ExportResult result = exportPack(
-        m_context.pack, QString(format.name()), themeFolderFor(choice->fileName, format), true);
+    const ExportResult result
+        = exportPack(m_context.pack, format, themeFolderFor(choice->fileName, format), true);
     if (result.error) {
         showLines(m_context, texts.text(UiText::ExportFailed).arg(result.error.number),
             failureLines(m_context.texts, result.error), true);

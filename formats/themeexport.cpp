@@ -1,10 +1,10 @@
 #include "themeexport.h"
 
-#include "formatregistry.h"
 #include "picturelookup.h"
 #include "picturesize.h"
 #include "staging.h"
 #include "themearchive.h"
+#include "themeformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,148 +141,199 @@ PackError writeTheme(const QFileInfo &dirInfo, const ThemeFormat &format, const 
     return {};
 }
 
-} // namespace
-
-ExportResult exportPack(
-    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+// DIR may be new, but its parent must be there; what stands at DIR must be a folder.
+PackError checkTarget(const QFileInfo &dirInfo)
 {
-    ExportResult result;
-    const ThemeFormat *format = themeFormat(formatName);
-    if (!format) {
-        result.error = { ErrorNumber::InvalidPropertyValue,
-            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
-        return result;
-    }
-    const QFileInfo dirInfo(QDir::cleanPath(QDir(dir).absolutePath()));
-    const QString target = dirInfo.absoluteFilePath();
-    if (dirInfo.exists() && !dirInfo.isDir()) {
-        result.error = { ErrorNumber::FileAccess, target + u" is not a folder"_s };
-        return result;
-    }
-    if (!QFileInfo(dirInfo.absolutePath()).isDir()) {
-        result.error
-            = { ErrorNumber::PathNotFound, dirInfo.absolutePath() + u": folder not found"_s };
-        return result;
+    if (dirInfo.exists() && !dirInfo.isDir())
+        return { ErrorNumber::FileAccess, dirInfo.absoluteFilePath() + u" is not a folder"_s };
+    if (!QFileInfo(dirInfo.absolutePath()).isDir())
+        return { ErrorNumber::PathNotFound, dirInfo.absolutePath() + u": folder not found"_s };
+    return {};
+}
+
+// The theme as the pack gives it, the pictures it needs, and what of the pack's entries it
+// cannot take.
+struct Gathered
+{
+    Theme theme;
+    QList<Picture> pictures;
+    QStringList missing, noCode, notPictures, outside;
+    QSet<QString> unusable;
+    int hidden = 0, values = 0, noPath = 0;
+};
+
+// Takes the pack's entries one by one into a theme; each picture is sized once and named once
+// (once per entry for a format that needs own files).
+class EntryGatherer
+{
+public:
+    EntryGatherer(const SmilePack &pack, const ThemeFormat &format, Gathered &gathered)
+        : m_pack(pack)
+        , m_format(format)
+        , m_gathered(gathered)
+        , m_freeNames(format.indexFile())
+        , m_packRoot(QFileInfo(pack.PackDir).canonicalFilePath() + u'/')
+    { }
+
+    void take(const SmileItem &item)
+    {
+        const QStringList codes = codesOf(item, m_gathered.unusable);
+        if (item.Path.trimmed().isEmpty()) {
+            ++m_gathered.noPath;
+            return;
+        }
+        const PictureLookup found = lookUpPicture(m_pack.PackDir, item.Path, &m_listings);
+        if (!found.found || found.fileName.isEmpty()) {
+            m_gathered.missing.append(item.Path);
+            return;
+        }
+        if (codes.isEmpty()) {
+            m_gathered.noCode.append(item.Path);
+            return;
+        }
+        // A pack from the web may name any file: only pictures leave with the theme.
+        const QString source = QFileInfo(found.fileName).canonicalFilePath();
+        if (!isPicture(source)) {
+            m_gathered.notPictures.append(item.Path);
+            return;
+        }
+        const QString name = nameFor(source);
+        m_gathered.theme.entries.append({ name, codes, item.Hidden });
+        m_gathered.hidden += item.Hidden ? 1 : 0;
+        m_gathered.values += item.Value != u"0" ? 1 : 0;
+        if (m_gathered.theme.icon.isEmpty() && !m_pack.ButtonSmiley.isEmpty()
+            && codes.contains(m_pack.ButtonSmiley))
+            m_gathered.theme.icon = name;
     }
 
-    // The theme, and the pictures it needs.
-    Theme theme;
-    const QString folderName = format->nameFromFolder(dirInfo.fileName());
+private:
+    bool isPicture(const QString &source)
+    {
+        auto known = m_isPicture.constFind(source);
+        if (known == m_isPicture.cend()) {
+            known = m_isPicture.insert(source, pictureSize(source).isValid());
+            if (*known && !source.startsWith(m_packRoot))
+                m_gathered.outside.append(source);
+        }
+        return *known;
+    }
+
+    QString nameFor(const QString &source)
+    {
+        QString name = m_nameOfSource.value(source);
+        if (name.isEmpty() || m_format.needsOwnFiles()) {
+            name = m_freeNames.take(QFileInfo(source).fileName());
+            m_nameOfSource.insert(source, name);
+            m_gathered.pictures.append({ source, name });
+        }
+        return name;
+    }
+
+    const SmilePack &m_pack;
+    const ThemeFormat &m_format;
+    Gathered &m_gathered;
+    FreeNames m_freeNames;
+    const QString m_packRoot;
+    QHash<QString, QString> m_nameOfSource;
+    QHash<QString, bool> m_isPicture;
+    FolderListings m_listings;
+};
+
+// folderName: the theme's name as the folder gives it.
+Gathered gatherTheme(const SmilePack &pack, const ThemeFormat &format, const QString &folderName)
+{
+    Gathered gathered;
+    Theme &theme = gathered.theme;
     theme.name = pack.Name.isEmpty() ? folderName : pack.Name;
     theme.author = pack.Author;
     theme.version = pack.Version;
     theme.date = pack.Date;
-    FreeNames freeNames(format->indexFile());
-    QHash<QString, QString> nameOfSource;
-    QList<Picture> pictures;
-    FolderListings listings;
-    QStringList missing, noCode, notPictures, outside;
-    QSet<QString> unusable;
-    QHash<QString, bool> isPicture;
-    const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
-    int hidden = 0, values = 0, noPath = 0;
+    EntryGatherer gatherer(pack, format, gathered);
     const qsizetype count = qBound(qsizetype(0), qsizetype(pack.Count), pack.Items.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const SmileItem &item = pack.Items.at(i);
-        const QStringList codes = codesOf(item, unusable);
-        if (item.Path.trimmed().isEmpty()) {
-            ++noPath;
-            continue;
-        }
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
-        if (!found.found || found.fileName.isEmpty()) {
-            missing.append(item.Path);
-            continue;
-        }
-        if (codes.isEmpty()) {
-            noCode.append(item.Path);
-            continue;
-        }
-        // A pack from the web may name any file: only pictures leave with the theme.
-        const QString source = QFileInfo(found.fileName).canonicalFilePath();
-        auto known = isPicture.constFind(source);
-        if (known == isPicture.cend()) {
-            known = isPicture.insert(source, pictureSize(source).isValid());
-            if (*known && !source.startsWith(packRoot))
-                outside.append(source);
-        }
-        if (!*known) {
-            notPictures.append(item.Path);
-            continue;
-        }
-        QString name = nameOfSource.value(source);
-        if (name.isEmpty() || format->needsOwnFiles()) {
-            name = freeNames.take(QFileInfo(source).fileName());
-            nameOfSource.insert(source, name);
-            pictures.append({ source, name });
-        }
-        theme.entries.append({ name, codes, item.Hidden });
-        hidden += item.Hidden ? 1 : 0;
-        values += item.Value != u"0" ? 1 : 0;
-        if (theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
-            && codes.contains(pack.ButtonSmiley))
-            theme.icon = name;
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        gatherer.take(pack.Items.at(i));
+    return gathered;
+}
 
-    // What the format cannot hold, one warning per kind.
-    using Kind = ThemeWarning::Kind;
-    QList<ThemeWarning> &warnings = result.warnings;
-    const QString formatId = format->name();
-    const auto warn = [&](Kind kind, const QStringList &values = {}) {
-        warnings.append({ kind, formatId, values });
-    };
-    if (noPath > 0)
-        warn(Kind::NoPicture, { QString::number(noPath) });
-    if (!missing.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::PicturesMissing, formatId, { QString::number(missing.size()) }, missing));
-    }
-    if (!notPictures.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NotPictures, formatId, { QString::number(notPictures.size()) }, notPictures));
-    }
-    if (!outside.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::FromOutside, formatId, { QString::number(outside.size()) }, outside));
-    }
-    if (!noCode.isEmpty()) {
-        warnings.append(ThemeWarning::listing(
-            Kind::NoCode, formatId, { QString::number(noCode.size()) }, noCode));
-    }
-    if (!unusable.isEmpty())
-        warn(Kind::ControlCharacters, { QString::number(unusable.size()) });
-    if (hidden > 0 && !format->holdsHidden())
-        warn(Kind::NoHiddenFlag, { QString::number(hidden) });
-    if (values > 0)
-        warn(Kind::ValueNotKept, { QString::number(values) });
-    if (!pack.SelectionSize.isEmpty())
-        warn(Kind::SelectionSizeNotKept);
-    QStringList lostHeader;
+// The header fields the pack has and the theme does not keep, by their keys.
+QStringList lostHeaderFields(
+    const SmilePack &pack, const ThemeFormat &format, const QString &folderName, const Theme &theme)
+{
+    QStringList lost;
     for (int f = 0; f < HeaderFieldCount; ++f) {
         const auto field = static_cast<HeaderField>(f);
         if (field == HeaderField::SelectionSize || pack.header(field).isEmpty())
             continue;
-        bool kept = format->holds(field);
+        bool kept = format.holds(field);
         if (field == HeaderField::Name && !kept)
             kept = folderName == pack.Name;
         if (field == HeaderField::ButtonSmiley && kept)
             kept = !theme.icon.isEmpty();
         if (!kept)
-            lostHeader.append(headerKey(field));
+            lost.append(headerKey(field));
     }
+    return lost;
+}
+
+// What the format cannot hold, one warning per kind, in the order the user reads them.
+QList<ThemeWarning> lossWarnings(const SmilePack &pack, const ThemeFormat &format,
+    const Gathered &gathered, const QString &folderName, const QString &dirName)
+{
+    using Kind = ThemeWarning::Kind;
+    QList<ThemeWarning> warnings;
+    const QString formatId = format.name();
+    const auto warn = [&](Kind kind, const QStringList &values = {}) {
+        warnings.append({ kind, formatId, values });
+    };
+    const auto list = [&](Kind kind, const QStringList &names) {
+        if (!names.isEmpty()) {
+            warnings.append(
+                ThemeWarning::listing(kind, formatId, { QString::number(names.size()) }, names));
+        }
+    };
+    if (gathered.noPath > 0)
+        warn(Kind::NoPicture, { QString::number(gathered.noPath) });
+    list(Kind::PicturesMissing, gathered.missing);
+    list(Kind::NotPictures, gathered.notPictures);
+    list(Kind::FromOutside, gathered.outside);
+    list(Kind::NoCode, gathered.noCode);
+    if (!gathered.unusable.isEmpty())
+        warn(Kind::ControlCharacters, { QString::number(gathered.unusable.size()) });
+    if (gathered.hidden > 0 && !format.holdsHidden())
+        warn(Kind::NoHiddenFlag, { QString::number(gathered.hidden) });
+    if (gathered.values > 0)
+        warn(Kind::ValueNotKept, { QString::number(gathered.values) });
+    if (!pack.SelectionSize.isEmpty())
+        warn(Kind::SelectionSizeNotKept);
+    const QStringList lostHeader = lostHeaderFields(pack, format, folderName, gathered.theme);
     if (!lostHeader.isEmpty())
         warn(Kind::HeaderNotKept, { lostHeader.join(u", "_s) });
-    if (format->wantsOtherFolderName(dirInfo.fileName()))
-        warn(Kind::FolderName, { QString(format->programName()), QString(format->folderSuffix()) });
-    const QByteArray index = format->write(theme, warnings);
+    if (format.wantsOtherFolderName(dirName))
+        warn(Kind::FolderName, { QString(format.programName()), QString(format.folderSuffix()) });
+    return warnings;
+}
+
+} // namespace
+
+ExportResult exportPack(
+    const SmilePack &pack, const ThemeFormat &format, const QString &dir, bool archive)
+{
+    ExportResult result;
+    const QFileInfo dirInfo(QDir::cleanPath(QDir(dir).absolutePath()));
+    if (PackError error = checkTarget(dirInfo)) {
+        result.error = error;
+        return result;
+    }
+    const QString folderName = format.nameFromFolder(dirInfo.fileName());
+    const Gathered gathered = gatherTheme(pack, format, folderName);
+    result.warnings = lossWarnings(pack, format, gathered, folderName, dirInfo.fileName());
+    const QByteArray index = format.write(gathered.theme, result.warnings);
     if (index.size() > MaxIndexBytes) {
         result.error = { ErrorNumber::OutOfMemory,
             u"the theme's index would be larger than %1 bytes"_s.arg(MaxIndexBytes) };
         return result;
     }
-
-    if (PackError error
-        = writeTheme(dirInfo, *format, index, pictures, archive, result.written, result.leftAlone))
-        result.error = error;
+    result.error = writeTheme(
+        dirInfo, format, index, gathered.pictures, archive, result.written, result.leftAlone);
     return result;
 }

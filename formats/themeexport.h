@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class ThemeFormat;
+
 struct ExportResult
 {
     PackError error; // set: nothing was written
@@ -16,8 +18,8 @@ struct ExportResult
     QStringList leftAlone;
 };
 
-// Writes pack as a theme of the named format into dir (made when missing; its parent must
-// exist): the index file with the pictures copied beside it, and with archive also the
-// format's package beside dir (dir's name + ".zip", ".tar.gz" or ".jisp"). All or nothing.
+// Writes pack as a theme of format into dir (made when missing; its parent must exist): the
+// index file with the pictures copied beside it, and with archive also the format's package
+// beside dir (dir's name + ".zip", ".tar.gz" or ".jisp"). All or nothing.
 ExportResult exportPack(
-    const SmilePack &pack, QStringView format, const QString &dir, bool archive);
+    const SmilePack &pack, const ThemeFormat &format, const QString &dir, bool archive);

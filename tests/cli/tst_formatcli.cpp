@@ -80,9 +80,9 @@ void TestFormatCli::failuresWriteNothing_data()
     QTest::newRow("export without a format")
         << QStringList { u"export"_s, u"@/pack/demo.asl"_s, u"-o"_s, u"@/out"_s }
         << QByteArray("export needs --format NAME (kde, pidgin, adium, psi, instantbird)");
-    QTest::newRow("export to an unknown format") << QStringList { u"export"_s, u"@/pack/demo.asl"_s,
-        u"--format"_s, u"msn"_s, u"-o"_s, u"@/out"_s }
-                                                 << QByteArray("unknown format \"msn\"");
+    QTest::newRow("export to an unknown format") << QStringList {
+        u"export"_s, u"@/pack/demo.asl"_s, u"--format"_s, u"msn"_s, u"-o"_s, u"@/out"_s
+    } << QByteArray("unknown format \"msn\" (kde, pidgin, adium, psi, instantbird");
     QTest::newRow("export without -o") << QStringList { u"export"_s, u"@/pack/demo.asl"_s,
         u"--format"_s, u"kde"_s } << QByteArray("export needs -o DIR");
     QTest::newRow("export of a missing pack") << QStringList { u"export"_s, u"@/pack/none.asl"_s,

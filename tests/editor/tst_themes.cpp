@@ -1,5 +1,6 @@
 // Export to and import from other chat programs' themes through the File menu.
 #include "editorfixture.h"
+#include "formatregistry.h"
 #include "themeexport.h"
 
 #include <QRegularExpression>
@@ -131,8 +132,8 @@ void TestThemes::exportShowsWhatTheFormatLost()
 
     // One box: the lead-in, then the tool's warnings for the same pack, one a line.
     QTemporaryDir toolDir;
-    const ExportResult tool
-        = exportPack(editor.window->pack(), u"kde", toolDir.filePath(u"faces"_s), false);
+    const ExportResult tool = exportPack(
+        editor.window->pack(), *themeFormat(u"kde"), toolDir.filePath(u"faces"_s), false);
     QVERIFY(!tool.error);
     // The same losses, in the interface's words.
     const QStringList russianLines
