@@ -4,12 +4,12 @@
 // folder its pictures lie in, the least a look-up in other letter case can cost.
 #include "benchmain.h"
 #include "codeindex.h"
+#include "formatregistry.h"
 #include "packfixtures.h"
 #include "packlint.h"
 #include "packwriter.h"
 #include "pictureentries.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 #include "themewarning.h"
 #include "unusedpictures.h"
@@ -107,8 +107,9 @@ void checkBaseline(benchmark::State &state)
         state.SkipWithError("the listing did not see every picture");
 }
 
-void exportFormat(benchmark::State &state, QStringView format, bool sharedPictures)
+void exportFormat(benchmark::State &state, QStringView formatName, bool sharedPictures)
 {
+    const ThemeFormat &format = *themeFormat(formatName);
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
     SmilePack pack = p.pack;
     // Many entries naming a few pictures: formats keyed by file copy each one apart.
@@ -164,7 +165,7 @@ void importTheme(benchmark::State &state)
 {
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
     const QString theme = outFolder("theme");
-    if (exportPack(p.pack, u"kde", theme, false).error)
+    if (exportPack(p.pack, *themeFormat(u"kde"), theme, false).error)
         qFatal("cannot export the theme");
     const QString out = outFolder("import");
     QDir().mkpath(out);

@@ -1,6 +1,7 @@
 // Export and import of the largest pack's theme against copying the same files: QFile::copy
 // into a folder, and libarchive alone writing them into a package.
 #include "benchmain.h"
+#include "formatregistry.h"
 #include "packfixtures.h"
 #include "themearchive.h"
 #include "themeexport.h"
@@ -59,7 +60,7 @@ const QString &exportedTheme(const QString &format)
     auto found = themes.find(format);
     if (found == themes.end()) {
         const QString dir = scratch().filePath(u"theme-"_s + format);
-        if (exportPack(pack(), format, dir, false).error)
+        if (exportPack(pack(), *themeFormat(format), dir, false).error)
             qFatal("cannot export the theme");
         found = themes.insert(format, dir);
     }
@@ -85,7 +86,8 @@ void exportTheme(benchmark::State &state, const QString &format, bool archive)
     for (auto _ : state) {
         const QString dir = freshFolder();
         QDir().mkpath(dir);
-        if (const PackError error = exportPack(pack(), format, dir + u"/theme"_s, archive).error) {
+        if (const PackError error
+            = exportPack(pack(), *themeFormat(format), dir + u"/theme"_s, archive).error) {
             state.SkipWithError(qPrintable(error.description));
             break;
         }

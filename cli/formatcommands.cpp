@@ -1,6 +1,7 @@
 #include "formatcommands.h"
 
 #include "commandsupport.h"
+#include "formatregistry.h"
 #include "packreader.h"
 #include "pngconversion.h"
 #include "textout.h"

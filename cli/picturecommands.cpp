@@ -1,11 +1,11 @@
 #include "picturecommands.h"
 
 #include "commandsupport.h"
+#include "formatregistry.h"
 #include "packreader.h"
 #include "pictureentries.h"
 #include "smilepack.h"
 #include "textout.h"
-#include "themeformat.h"
 #include "unusedpictures.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "entrylist.h"
 #include "findbar.h"
+#include "formatregistry.h"
 #include "frm_about.h"
 #include "mainlayout.h"
 #include "messagebox.h"
@@ -10,7 +11,6 @@
 #include "packunpack.h"
 #include "previewwindow.h"
 #include "smileyshortcuts.h"
-#include "themeformat.h"
 #include "uitexts.h"
 #include "unusedpictures.h"
 #include "unusedpicturesdialog.h"

@@ -1,5 +1,6 @@
 #include "themecommands.h"
 
+#include "formatregistry.h"
 #include "linesbox.h"
 
 #include "exportdetailsdialog.h"

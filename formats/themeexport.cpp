@@ -337,16 +337,9 @@ ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const 
 }
 
 ExportResult exportPack(
-    const SmilePack &pack, QStringView formatName, const QString &dir, bool archive)
+    const SmilePack &pack, const ThemeFormat &format, const QString &dir, bool archive)
 {
-    const ThemeFormat *format = themeFormat(formatName);
-    if (!format) {
-        ExportResult result;
-        result.error = { ErrorNumber::InvalidPropertyValue,
-            u"unknown format \"%1\" (%2)"_s.arg(formatName, themeFormatNames()) };
-        return result;
-    }
     ExportOptions options;
     options.archive = archive;
-    return exportPack(pack, *format, dir, options);
+    return exportPack(pack, format, dir, options);
 }

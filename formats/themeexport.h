@@ -41,6 +41,6 @@ struct ExportOptions
 // folder and package where the format has one and they are asked for. All or nothing.
 ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
     const ExportOptions &options);
-// The same by the format's name.
+// The same with no option but the package.
 ExportResult exportPack(
-    const SmilePack &pack, QStringView format, const QString &dir, bool archive);
+    const SmilePack &pack, const ThemeFormat &format, const QString &dir, bool archive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivekind.h"
 #include "filebytes.h"
 #include "headerfield.h"
 #include "theme.h"
@@ -18,9 +19,6 @@ inline constexpr qint64 MaxIndexBytes = MaxPackFileSize;
 // programs write nests five levels at most; every reader refuses a deeper index alike, so that
 // no format takes a hostile file that another refuses, and none recurses without bound.
 inline constexpr int MaxIndexDepth = 32;
-
-// The package a format's programs install themes from.
-enum class ArchiveKind { Zip, TarGz };
 
 // What a chat server's pack may say of itself that a pack's header does not.
 enum class ThemeDetail { License, Homepage, Category, Description, BaseUrl };
@@ -108,12 +106,3 @@ public:
     virtual bool readFolder(
         const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const;
 };
-
-// Every format, in the order the tool lists them.
-const QList<const ThemeFormat *> &themeFormats();
-// The index files' names: a folder holding one is a theme folder.
-QStringList themeIndexFiles();
-// The format named name, or none.
-const ThemeFormat *themeFormat(QStringView name);
-// "kde, pidgin, adium, psi, instantbird"
-QString themeFormatNames();

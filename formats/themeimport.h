@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class ThemeFormat;
+
 struct ImportResult
 {
     PackError error; // set: nothing was written

@@ -1,8 +1,8 @@
 #include "themesource.h"
 
 #include "filebytes.h"
+#include "formatregistry.h"
 #include "staging.h"
-#include "themeformat.h"
 
 #include <QDir>
 #include <QFileInfo>

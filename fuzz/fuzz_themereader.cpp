@@ -1,5 +1,5 @@
+#include "formatregistry.h"
 #include "themecheck.h"
-#include "themeformat.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Export to and import from other chat programs' themes through the File menu.
 #include "editorfixture.h"
 #include "folderstate.h"
+#include "formatregistry.h"
 #include "plantedstaging.h"
 #include "themeexport.h"
 
@@ -145,8 +146,8 @@ void TestThemes::exportShowsWhatTheFormatLost()
 
     // One box: the lead-in, then the tool's warnings for the same pack, one a line.
     QTemporaryDir toolDir;
-    const ExportResult tool
-        = exportPack(editor.window->pack(), u"kde", toolDir.filePath(u"faces"_s), false);
+    const ExportResult tool = exportPack(
+        editor.window->pack(), *themeFormat(u"kde"), toolDir.filePath(u"faces"_s), false);
     QVERIFY(!tool.error);
     // The same losses, in the interface's words.
     const QStringList russianLines

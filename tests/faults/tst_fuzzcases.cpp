@@ -1,6 +1,6 @@
+#include "formatregistry.h"
 #include "roundtripcheck.h"
 #include "themecheck.h"
-#include "themeformat.h"
 
 #include <QDir>
 #include <QFile>

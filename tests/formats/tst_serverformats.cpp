@@ -1,6 +1,7 @@
 #include "archivemaking.h"
 #include "emojinames.h"
 #include "emojipacksyaml.h"
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "picturesize.h"
 #include "pngconversion.h"

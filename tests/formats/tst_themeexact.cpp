@@ -1,9 +1,9 @@
 // Themes as real packs make them: their dates, pictures of one name in several folders, links
 // out of a theme, header fields a pack leaves empty, indexes of many megabytes.
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "psiformat.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 #include "themewarning.h"
 
@@ -183,10 +183,11 @@ void TestThemeExact::exportWritesWhatThePackHolds()
 
     const QString theme = dir.filePath(u"themes/"_s + folder);
     QVERIFY(QDir().mkpath(dir.filePath(u"themes"_s)));
-    const ExportResult exported = exportPack(pack, format, theme, false);
+    const ThemeFormat *written = themeFormat(format);
+    QVERIFY(written);
+    const ExportResult exported = exportPack(pack, *written, theme, false);
     QVERIFY2(!exported.error, qPrintable(exported.error.description));
-    const QString index
-        = QString::fromUtf8(fileBytes(theme + u'/' + themeFormat(format)->indexFile()));
+    const QString index = QString::fromUtf8(fileBytes(theme + u'/' + written->indexFile()));
     for (const QString &text : indexHas)
         QVERIFY2(index.contains(text), qPrintable(text + u" not in\n"_s + index));
     for (const QString &text : indexLacks)
@@ -247,7 +248,7 @@ void TestThemeExact::largeIndexImportsBack()
     }
     pack.Count = Entries;
     const QString theme = dir.filePath(u"Long"_s);
-    const ExportResult exported = exportPack(pack, u"kde", theme, false);
+    const ExportResult exported = exportPack(pack, *themeFormat(u"kde"), theme, false);
     QVERIFY2(!exported.error, qPrintable(exported.error.description));
     QVERIFY(QFileInfo(theme + u"/emoticons.xml"_s).size() > qint64(9) << 20);
 

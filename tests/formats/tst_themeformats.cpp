@@ -1,8 +1,8 @@
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "packreader.h"
 #include "picturesize.h"
 #include "themeexport.h"
-#include "themeformat.h"
 #include "themeimport.h"
 
 #include <QJsonArray>
@@ -307,7 +307,7 @@ void TestThemeFormats::roundTrip()
     const QString folderName = format == u"adium" ? u"Тест.AdiumEmoticonset"_s : u"Тест"_s;
     const QString exportDir = fixture.dir.filePath(u"export/"_s + folderName);
     QVERIFY(QDir().mkpath(fixture.dir.filePath(u"export"_s)));
-    const ExportResult exported = exportPack(fixture.pack, format, exportDir, source == u"archive");
+    const ExportResult exported = exportPack(fixture.pack, *theme, exportDir, source == u"archive");
     QVERIFY2(!exported.error, qPrintable(exported.error.description));
 
     // The index as the format's own kind of parser reads it, the pictures beside it.
@@ -408,7 +408,7 @@ void TestThemeFormats::pidginLongLines()
     fixture.pack.Items[0].PasteSmile = codes.first();
 
     const QString dir = fixture.dir.filePath(u"Long"_s);
-    const ExportResult exported = exportPack(fixture.pack, u"pidgin", dir, false);
+    const ExportResult exported = exportPack(fixture.pack, *themeFormat(u"pidgin"), dir, false);
     QVERIFY(!exported.error);
     QVERIFY(anyContains(exported.warnings, tooLong));
 
@@ -739,7 +739,7 @@ void TestThemeFormats::failedExportKeepsTheFolder()
     const QString dir = fixture.dir.filePath(u"Theme"_s);
     QVERIFY(writeBytes(dir + u"/emoticons.xml"_s, "old"));
     QVERIFY(QDir().mkpath(dir + u"/small.gif"_s));
-    const ExportResult exported = exportPack(fixture.pack, u"kde", dir, true);
+    const ExportResult exported = exportPack(fixture.pack, *themeFormat(u"kde"), dir, true);
     QVERIFY(exported.error);
     QCOMPARE(exported.written, QStringList());
     QStringList left = filesBelow(fixture.dir.path());
@@ -747,18 +747,17 @@ void TestThemeFormats::failedExportKeepsTheFolder()
     QCOMPARE(left, QStringList({ u"Theme/"_s, u"Theme/emoticons.xml"_s, u"Theme/small.gif/"_s }));
     QCOMPARE(fileBytes(dir + u"/emoticons.xml"_s), QByteArray("old"));
 
-    const ExportResult unknown
-        = exportPack(fixture.pack, u"msn", fixture.dir.filePath(u"M"_s), false);
-    QVERIFY(unknown.error);
-    QVERIFY(unknown.error.description.contains(u"kde, pidgin, adium, psi, instantbird"_s));
-    QVERIFY(!QFileInfo::exists(fixture.dir.filePath(u"M"_s)));
+    // A name no format has finds none, and the callers refuse it before anything is written
+    // (the tool's test runs that refusal).
+    QCOMPARE(themeFormat(u"msn"), nullptr);
+    QVERIFY(themeFormatNames().startsWith(u"kde, pidgin, adium, psi, instantbird"_s));
 }
 
 void TestThemeFormats::failedImportWritesNothing()
 {
     const Fixture fixture;
     const QString theme = fixture.dir.filePath(u"Тест"_s);
-    QVERIFY(!exportPack(fixture.pack, u"instantbird", theme, false).error);
+    QVERIFY(!exportPack(fixture.pack, *themeFormat(u"instantbird"), theme, false).error);
     const QString out = fixture.dir.filePath(u"out"_s);
     // A link stands where the pack is to be written, and is never replaced: the pictures
     // moved in already go again.

@@ -1,6 +1,7 @@
 // Import and export killed at many moments: once a later run has staged in the same folder, the
 // folder holds either its old state or the complete new one, and nothing of the killed run.
 #include "folderstate.h"
+#include "formatregistry.h"
 #include "formatstestdata.h"
 #include "packreader.h"
 #include "staging.h"
@@ -53,7 +54,9 @@ void makeCase(const QString &root, const QString &kind)
         source.PackFile = root + u"/pack/faces.asl"_s;
         source.PackDir = root + u"/pack/"_s;
         QVERIFY(!LoadPack(source).error);
-        QVERIFY(!exportPack(source, u"kde", root + u"/Faces"_s, kind.contains(u"package")).error);
+        QVERIFY(
+            !exportPack(source, *themeFormat(u"kde"), root + u"/Faces"_s, kind.contains(u"package"))
+                 .error);
         if (kind.contains(u"package"))
             QVERIFY(QDir(root + u"/Faces"_s).removeRecursively());
     }
@@ -72,7 +75,8 @@ bool runCase(const QString &root, const QString &kind)
     pack.PackDir = root + u"/pack/"_s;
     if (LoadPack(pack).error)
         return false;
-    return !exportPack(pack, u"kde", root + u"/theme"_s, kind.contains(u"package")).error;
+    return !exportPack(pack, *themeFormat(u"kde"), root + u"/theme"_s, kind.contains(u"package"))
+                .error;
 }
 
 // A later run cleans where the killed one staged.

@@ -1,4 +1,4 @@
-#include "themeformat.h"
+#include "formatregistry.h"
 
 #include "adiumformat.h"
 #include "instantbirdformat.h"

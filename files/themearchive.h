@@ -1,9 +1,9 @@
 #pragma once
 
-#include "archivenames.h"
+#include "archivekind.h"
 #include "archivelimits.h"
+#include "archivenames.h"
 #include "packerror.h"
-#include "themeformat.h"
 
 #include <QList>
 #include <QString>

@@ -1,47 +1,17 @@
 #include "themearchive.h"
 
+#include "archivehandles.h"
 #include "systemfiles.h"
 #include "ziptimes.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <archive.h>
-#include <archive_entry.h>
-#include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ArchiveHandles;
 
 namespace {
-
-struct ReadDeleter
-{
-    void operator()(archive *a) const { archive_read_free(a); }
-};
-struct WriteDeleter
-{
-    void operator()(archive *a) const { archive_write_free(a); }
-};
-struct EntryDeleter
-{
-    void operator()(archive_entry *e) const { archive_entry_free(e); }
-};
-using ReadArchive = std::unique_ptr<archive, ReadDeleter>;
-using WriteArchive = std::unique_ptr<archive, WriteDeleter>;
-using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
-
-QString archiveMessage(archive *a)
-{
-    const char *text = archive_error_string(a);
-    return text ? QString::fromUtf8(text) : u"unknown failure"_s;
-}
-
-PackError failure(int number, const QString &path, const QString &what)
-{
-    return { number, QFileInfo(path).fileName() + u": "_s + what };
-}
 
 // A failed write is kept by the file, whose close or commit then fails with it (a full disk, a
 // size limit); libarchive is not told, since it leaks an entry's compressor when a write fails.
@@ -133,16 +103,6 @@ PackError addMember(archive *a, ArchiveOutput *zip, const QString &archivePath, 
     return {};
 }
 
-PackError refusedBy(const ArchiveRefusal &refused, const QString &archivePath)
-{
-    using Kind = ArchiveRefusal::Kind;
-    const bool bound = refused.kind == Kind::TooMany || refused.kind == Kind::TooLarge
-        || refused.kind == Kind::TotalTooLarge || refused.kind == Kind::TooDeep
-        || refused.kind == Kind::TooLong;
-    return failure(
-        bound ? ErrorNumber::OutOfMemory : ErrorNumber::FileAccess, archivePath, refused.text);
-}
-
 // The archive's bytes into out, an open file.
 PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKind kind,
     const QString &topFolder, const QList<ArchiveMember> &members, qint64 folderTime,
@@ -207,31 +167,6 @@ PackError writeArchive(QFileDevice &file, const QString &archivePath, ArchiveKin
     return {};
 }
 
-// The entry's name as a theme holds it. The code page for names that are not UTF-8 is chosen
-// once, at the first such name: an archive without one costs nothing more.
-PackError entryName(archive_entry *entry, const QString &archivePath, const ArchiveLimits &limits,
-    const NameFit &fit, QByteArray &codePage, QString &name)
-{
-    const char *raw = archive_entry_pathname(entry);
-    if (!raw || isUtf8(raw)) {
-        const char *utf8 = archive_entry_pathname_utf8(entry);
-        name = QString::fromUtf8(utf8 ? utf8 : raw);
-        return {};
-    }
-    if (codePage.isEmpty()) {
-        if (PackError error = chooseNameCodePage(archivePath, limits.maxEntries,
-                limits.maxEntryBytes, limits.maxTotalBytes, fit, codePage))
-            return error;
-    }
-    const std::optional<QString> read = readStoredName(raw, codePage);
-    if (!read)
-        return failure(ErrorNumber::FileAccess, archivePath,
-            u"entry \"%1\" has a name that is neither UTF-8 nor %2"_s.arg(
-                storedNameText(raw), QString::fromLatin1(codePage)));
-    name = *read;
-    return {};
-}
-
 } // namespace
 
 PackError writeThemeArchive(const QString &archivePath, ArchiveKind kind, const QString &topFolder,
@@ -259,97 +194,5 @@ PackError writeThemeArchiveFile(const QString &archivePath, ArchiveKind kind,
         return error;
     if (!out.flush() || out.error() != QFileDevice::NoError)
         return failure(errorNumberOf(out.error()), archivePath, out.errorString());
-    return {};
-}
-
-bool looksLikeArchive(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
-    return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06")
-        || head.startsWith("\x1f\x8b");
-}
-
-PackError extractThemeArchive(const QString &archivePath, const QString &targetDir,
-    const ArchiveLimits &limits, const NameFit &fit)
-{
-    // Entries are joined to the target's real path, so that no link above it is followed.
-    const QString root = QFileInfo(targetDir).canonicalFilePath();
-    if (root.isEmpty())
-        return failure(ErrorNumber::PathNotFound, targetDir, u"folder not found"_s);
-    if (!QFileInfo::exists(archivePath))
-        return failure(ErrorNumber::FileNotFound, archivePath, u"file not found"_s);
-
-    ReadArchive in(archive_read_new());
-    archive_read_support_format_zip(in.get());
-    archive_read_support_format_tar(in.get());
-    archive_read_support_filter_gzip(in.get());
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 64 * 1024)
-        != ARCHIVE_OK)
-        return failure(ErrorNumber::FileAccess, archivePath,
-            u"not a readable archive: "_s + archiveMessage(in.get()));
-
-    WriteArchive disk(archive_write_disk_new());
-    archive_write_disk_set_options(disk.get(),
-        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT
-            | ARCHIVE_EXTRACT_NO_OVERWRITE);
-
-    ArchiveTally tally(limits);
-    QByteArray codePage; // chosen at the first name that is not UTF-8
-    for (;;) {
-        archive_entry *entry = nullptr;
-        const int status = archive_read_next_header(in.get(), &entry);
-        if (status == ARCHIVE_EOF)
-            break;
-        if (status < ARCHIVE_WARN)
-            return failure(ErrorNumber::FileAccess, archivePath,
-                u"broken archive: "_s + archiveMessage(in.get()));
-        QString name;
-        if (PackError error = entryName(entry, archivePath, limits, fit, codePage, name))
-            return error;
-        const auto type = archive_entry_filetype(entry);
-        if (const ArchiveRefusal refused = tally.takeName(name, type == AE_IFDIR))
-            return refusedBy(refused, archivePath);
-        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
-            return failure(ErrorNumber::FileAccess, archivePath,
-                u"entry \"%1\" is a link or a special file; themes hold neither"_s.arg(name));
-        if (archive_entry_size_is_set(entry)) {
-            if (const ArchiveRefusal refused = tally.takeBytes(name, archive_entry_size(entry), 0))
-                return refusedBy(refused, archivePath);
-        }
-
-        archive_entry_set_pathname(entry, QFile::encodeName(root + u'/' + name).constData());
-        archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
-        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK)
-            return failure(ErrorNumber::FileAccess, archivePath,
-                u"entry \"%1\" refused: %2"_s.arg(name, archiveMessage(disk.get())));
-
-        // Sizes in the headers may lie: count what comes out.
-        qint64 entryBytes = 0;
-        for (;;) {
-            const void *buffer = nullptr;
-            size_t size = 0;
-            la_int64_t offset = 0;
-            const int r = archive_read_data_block(in.get(), &buffer, &size, &offset);
-            if (r == ARCHIVE_EOF)
-                break;
-            if (r < ARCHIVE_WARN)
-                return failure(ErrorNumber::FileAccess, archivePath,
-                    u"broken archive: "_s + archiveMessage(in.get()));
-            entryBytes = qMax(entryBytes, qint64(offset) + qint64(size));
-            if (const ArchiveRefusal refused = tally.takeBytes(name, entryBytes, qint64(size)))
-                return refusedBy(refused, archivePath);
-            if (archive_write_data_block(disk.get(), buffer, size, offset) < ARCHIVE_WARN)
-                return failure(ErrorNumber::FileAccess, archivePath,
-                    u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));
-        }
-        if (archive_write_finish_entry(disk.get()) < ARCHIVE_WARN)
-            return failure(ErrorNumber::FileAccess, archivePath,
-                u"cannot write \"%1\": %2"_s.arg(name, archiveMessage(disk.get())));
-    }
-    if (archive_write_close(disk.get()) != ARCHIVE_OK)
-        return failure(ErrorNumber::FileAccess, archivePath, archiveMessage(disk.get()));
     return {};
 }
