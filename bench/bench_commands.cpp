@@ -135,7 +135,9 @@ void importManyCodes(benchmark::State &state)
     const QString folder = scratch().filePath(u"codes-%1"_s.arg(codes));
     QDir().mkpath(folder);
     Theme theme;
-    theme.entries.append({ u"smile.gif"_s, {}, false });
+    ThemeEntry smile;
+    smile.file = u"smile.gif"_s;
+    theme.entries.append(smile);
     for (int i = 0; i < codes; ++i)
         theme.entries[0].codes.append(u":c%1:"_s.arg(i));
     QList<ThemeWarning> warnings;
@@ -185,8 +187,12 @@ void readTheme(benchmark::State &state, const ThemeFormat *format)
     const OtherCasePack &p = otherCasePack(int(state.range(0)));
     Theme theme;
     theme.name = p.pack.Name;
-    for (const SmileItem &item : p.pack.Items)
-        theme.entries.append({ item.Path.section(u'\\', 1), item.Smiles.split(u' '), false });
+    for (const SmileItem &item : p.pack.Items) {
+        ThemeEntry entry;
+        entry.file = item.Path.section(u'\\', 1);
+        entry.codes = item.Smiles.split(u' ');
+        theme.entries.append(entry);
+    }
     QList<ThemeWarning> warnings;
     const QByteArray index = format->write(theme, warnings);
     qsizetype entries = 0;
