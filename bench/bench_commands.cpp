@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that walk a whole pack or theme, at 1k to 32,767 entries, so that their growth
 // shows: a step that grows with the square of its work costs 1,000 times as much per entry at
 // the top as at the bottom. The largest pack's check is also measured against listing the

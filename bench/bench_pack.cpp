@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadPack and SavePack against the floor Qt sets for the same bytes: decoding them and
 // finding their line ends, encoding the same text and writing it in one call.
 #include "benchmain.h"

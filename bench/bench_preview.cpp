@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the preview on the largest pack against a plain QListView in icon mode showing the
 // same pictures in cells of the same size, read the plain way when a cell first asks.
 #include "benchmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bundle and unpack of the largest pack against libarchive writing and extracting the same
 // files alone, and the contact sheet of 1,024 entries, of the largest pack, and of the largest
 // pack naming one huge picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of the largest pack's theme against copying the same files: QFile::copy
 // into a folder, and libarchive alone writing them into a package.
 #include "benchmain.h"

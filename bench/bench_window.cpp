@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window offscreen against a bare list view over a string model (the floor Qt sets
 // for 32,767 rows), and against the same window on a pack of one or two entries.
 #include "benchmain.h"

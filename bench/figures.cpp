@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_figures RESULTS.json...: the figures, each the median of a benchmark against the
 // median of its baseline from the same run. Exits 1 when a figure misses its target.
 #include <QCoreApplication>

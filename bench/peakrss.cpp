@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_peakrss COMMAND [ARGS...]: runs the command (its standard output thrown away) and
 // prints the largest resident set it reached, in KiB. Exits with the command's status.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "codematch.h"
 
 QStringList entryCodes(QStringView smiles)

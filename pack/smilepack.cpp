@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "smilepack.h"
 
 #include "sharedtext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the icon (for the window and the desktop, 16 to 256 pixels, and the scalable SVG) and
 // the About logo.
 // Run offscreen from the build: QT_QPA_PLATFORM=offscreen grinwright_drawassets <assets folder>

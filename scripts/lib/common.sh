@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the project's scripts: installs the Debian packages a step needs, only when missing.
 # shellcheck shell=bash
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's arguments as the real program reads them, with no display to be had: whatever
 // it answers from the arguments alone, it answers without one.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running editor as it takes hand-overs: its real socket, its real message boxes, and later
 // starts calling from threads of their own, in time, late, or cut off half-way, while the window
 // waits in a box or not.

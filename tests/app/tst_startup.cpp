@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's start: its arguments, the packs later starts hand over or the user drops on the
 // window, and Qt's own texts in the interface's language.
 #include "commandline.h"

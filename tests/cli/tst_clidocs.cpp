@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's documents against the tool. Its --help is made from its one table of commands; the
 // man page and the README must name the same commands, with the same arguments, and the same
 // options, so that a command added to the table and not to them fails here.

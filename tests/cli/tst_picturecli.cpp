@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grinwright-pack add and unused, through the executable.
 #include "testhelpers.h"
 

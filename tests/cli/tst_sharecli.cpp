@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grinwright-pack bundle, unpack and sheet, through the executable.
 #include "archivemaking.h"
 #include "picturelookup.h"

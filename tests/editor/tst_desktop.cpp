@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a desktop editor: the usual keys, a window that grows.
 #include "editorfixture.h"
 

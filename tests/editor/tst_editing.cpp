@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list, the fields, the picture preview and picker, Add and Delete.
 #include "editorfixture.h"
 

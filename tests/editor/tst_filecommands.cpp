@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As and Close, with the file dialog and message box doubles.
 #include "editorfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pack made by New, by Import or read by Open holds nothing of the pack open before it.
 #include "editorfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is unsaved, the question that guards it, and Undo and Redo.
 #include "editorfixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window speaks the interface's one language: the English Lang.ini leaves no Russian
 // text, the built-in Russian interface no English phrase.
 #include "editorfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's start-up state, its two states, layout, tab order, shortcuts and captions.
 #include "captions.h"
 #include "editorfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pack author's everyday work: many pictures at once, entry order, finding an entry, the
 // pictures nobody uses.
 #include "editorfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's sharing commands: a pack packed for publishing, an archive opened, the
 // preview's contact sheet.
 #include "archivemaking.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a pack under a name of the user's choosing: the ending a typed name gets, and the
 // pictures of a pack saved into another folder.
 #include "editorfixture.h"

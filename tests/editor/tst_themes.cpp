@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export to and import from other chat programs' themes through the File menu.
 #include "editorfixture.h"
 #include "folderstate.h"

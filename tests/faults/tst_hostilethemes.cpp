@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile themes, packs and picture names through the real tool: every run under a time limit,
 // with the bytes of every file that should survive compared before and after.
 #include "folderstate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile archives given to grinwright-pack unpack, each through the executable under a time
 // limit: every one is refused in one line, and nothing lands in the target or beside it.
 #include "archivemaking.h"

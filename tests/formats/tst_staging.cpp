@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staging's moves when the file system does what a test cannot wait for: a file appears at a
 // target after the check, a rename fails half-way, another run is busy in the same folder. The
 // system calls are wrapped at link time (see CMakeLists.txt), so the code under test is the

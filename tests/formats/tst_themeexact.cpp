@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Themes as real packs make them: their dates, pictures of one name in several folders, links
 // out of a theme, header fields a pack leaves empty, indexes of many megabytes.
 #include "formatregistry.h"

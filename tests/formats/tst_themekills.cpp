@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import and export killed at many moments: once a later run has staged in the same folder, the
 // folder holds either its old state or the complete new one, and nothing of the killed run.
 #include "folderstate.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR (tree) or packs it with CPack (package) and checks
 # what comes out: the file list, the validators of the desktop entry, the metainfo and the MIME
 # type, and that the installed programs answer without a display.

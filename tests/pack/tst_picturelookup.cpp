@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding an entry's picture: "\" as separator, other letter case, the pack folder itself.
 #include "picturelookup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into an editor started by a test: appends each caption the main window takes, and
 // each message box it shows, to the file named by GRINWRIGHT_TEST_TITLE_LOG, which is how the
 // test sees a separate process. Each box is answered with Return.

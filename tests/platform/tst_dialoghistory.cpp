@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's file dialog, as the editor runs it, keeps nothing between runs: it writes nothing into
 // the user's config folder and reads nothing from what other Qt programs left there.
 #include "qtfiledialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's own file dialogs, driven by key presses: the folder an archive is unpacked into,
 // and the ending a pack's name gets.
 #include "qtfiledialog.h"

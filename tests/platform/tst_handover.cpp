@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running editor's side of the hand-over, and what it accepts as a message.
 #include "handovermessage.h"
 #include "qtsingleinstance.h"

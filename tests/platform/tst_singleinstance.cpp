@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real editor processes, each given the runtime folder of the test: the running one opens what
 // later starts hand over. Each editor logs its captions to a file, through a library preloaded
 // into it, which is how a test sees it.

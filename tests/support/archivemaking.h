@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hand-made archives, hostile ones made the way an attacker would, and archives read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A pack folder as an author publishes it: pictures in folders, one named in other letter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Runs grinwright-pack (GRINWRIGHT_PACK_EXE, set by the test's build) as scripts run it.
