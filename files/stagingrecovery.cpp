@@ -208,7 +208,10 @@ void cleanLeftovers(const QString &parent, QStringList &leftAlone)
             continue;
         }
         if (!lockNode.isPlainFile || !lockNode.ours || lockNode.links != 1) {
-            leftAlone.append(folder + u": left alone: its lock is not one of ours"_s);
+            // A run that is done removes its lock while others look (a lock caught being
+            // unlinked shows no link): only a lock that stays is reported.
+            if (SystemFiles::existsNoFollow(lockPath))
+                leftAlone.append(folder + u": left alone: its lock is not one of ours"_s);
             continue;
         }
         int lock = -1;
