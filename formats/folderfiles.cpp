@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "folderfiles.h"
 
+#include "emojinames.h"
+#include "theme.h"
+#include "themewarning.h"
+
 #include <QDir>
 #include <QDirIterator>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
 
 bool listFilesBelow(const QString &folder, qint64 maxFiles, QStringList &files)
 {
@@ -21,5 +28,39 @@ bool listFilesBelow(const QString &folder, qint64 maxFiles, QStringList &files)
         files.append(root.relativeFilePath(path));
     }
     files.sort();
+    return true;
+}
+
+bool readPicturesByName(const QString &folder, qint64 maxFiles, const QString &format,
+    const std::function<FolderPick(const QString &file)> &pick, const QString &none, Theme &theme,
+    QString &error)
+{
+    QStringList files;
+    if (!listFilesBelow(folder, maxFiles, files)) {
+        error = u"more than %1 files"_s.arg(maxFiles);
+        return false;
+    }
+    QSet<QString> taken;
+    QStringList skipped;
+    for (const QString &file : std::as_const(files)) {
+        const FolderPick picked = pick(file);
+        if (picked.kind == FolderPick::Kind::Ignored)
+            continue;
+        if (picked.kind == FolderPick::Kind::Skipped
+            || (!picked.key.isEmpty() && taken.contains(picked.key))) {
+            skipped.append(file);
+            continue;
+        }
+        if (!picked.key.isEmpty())
+            taken.insert(picked.key);
+        theme.entries.append({ file, { codeOfName(picked.name) }, false, picked.name, QString() });
+    }
+    if (!skipped.isEmpty())
+        theme.readNotes.append(ThemeWarning::listing(ThemeWarning::Kind::RecordsSkipped, format,
+            { QString::number(skipped.size()) }, skipped));
+    if (theme.entries.isEmpty()) {
+        error = none;
+        return false;
+    }
     return true;
 }

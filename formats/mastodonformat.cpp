@@ -5,7 +5,6 @@
 #include "folderfiles.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -60,40 +59,23 @@ bool MastodonFormat::read(QByteArrayView, Theme &, QString &error) const
 bool MastodonFormat::readFolder(
     const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const
 {
-    QStringList files;
-    if (!listFilesBelow(folder, maxFiles, files)) {
-        error = u"more than %1 files"_s.arg(maxFiles);
-        return false;
-    }
     // As tootctl reads a tar: folders ignored, "._" files of macOS skipped, the ending as
     // written; a name already taken (letter case ignored) skipped.
-    QSet<QString> taken;
-    QStringList skipped;
-    for (const QString &file : std::as_const(files)) {
+    const auto pick = [](const QString &file) -> FolderPick {
         const QString base = QFileInfo(file).fileName();
         if (base.startsWith(u"._"_s))
-            continue;
+            return {};
         // ".PNG" is skipped by tootctl without a word; here it is said.
         if (!(base.endsWith(u".png"_s) || base.endsWith(u".gif"_s))) {
-            if (base.endsWith(u".png"_s, Qt::CaseInsensitive)
-                || base.endsWith(u".gif"_s, Qt::CaseInsensitive))
-                skipped.append(file);
-            continue;
+            const bool otherCase = base.endsWith(u".png"_s, Qt::CaseInsensitive)
+                || base.endsWith(u".gif"_s, Qt::CaseInsensitive);
+            return { otherCase ? FolderPick::Kind::Skipped : FolderPick::Kind::Ignored, {}, {} };
         }
         const QString name = base.chopped(4);
-        if (!fitsRule(Rule, name) || taken.contains(name.toLower())) {
-            skipped.append(file);
-            continue;
-        }
-        taken.insert(name.toLower());
-        theme.entries.append({ file, { codeOfName(name) }, false, name, QString() });
-    }
-    if (!skipped.isEmpty())
-        theme.readNotes.append(ThemeWarning::listing(ThemeWarning::Kind::RecordsSkipped,
-            QString(this->name()), { QString::number(skipped.size()) }, skipped));
-    if (theme.entries.isEmpty()) {
-        error = u"no .png or .gif file named as Mastodon names emoji"_s;
-        return false;
-    }
-    return true;
+        if (!fitsRule(Rule, name))
+            return { FolderPick::Kind::Skipped, {}, {} };
+        return { FolderPick::Kind::Taken, name, name.toLower() };
+    };
+    return readPicturesByName(folder, maxFiles, QString(name()), pick,
+        u"no .png or .gif file named as Mastodon names emoji"_s, theme, error);
 }

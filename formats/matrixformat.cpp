@@ -5,7 +5,6 @@
 #include "folderfiles.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -54,30 +53,14 @@ bool MatrixFormat::read(QByteArrayView, Theme &, QString &error) const
 bool MatrixFormat::readFolder(
     const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const
 {
-    QStringList files;
-    if (!listFilesBelow(folder, maxFiles, files)) {
-        error = u"more than %1 files"_s.arg(maxFiles);
-        return false;
-    }
     // Every file is offered; one whose shortcode is taken already or is no shortcode at all
     // (".png", a name past 100 bytes) would replace another or be refused.
-    QSet<QString> taken;
-    QStringList skipped;
-    for (const QString &file : std::as_const(files)) {
+    const auto pick = [](const QString &file) -> FolderPick {
         const QString name = shortcodeOf(file);
-        if (name.isEmpty() || name.toUtf8().size() > 100 || taken.contains(name)) {
-            skipped.append(file);
-            continue;
-        }
-        taken.insert(name);
-        theme.entries.append({ file, { codeOfName(name) }, false, name, QString() });
-    }
-    if (!skipped.isEmpty())
-        theme.readNotes.append(ThemeWarning::listing(ThemeWarning::Kind::RecordsSkipped,
-            QString(this->name()), { QString::number(skipped.size()) }, skipped));
-    if (theme.entries.isEmpty()) {
-        error = u"no picture in the folder"_s;
-        return false;
-    }
-    return true;
+        if (name.isEmpty() || name.toUtf8().size() > 100)
+            return { FolderPick::Kind::Skipped, {}, {} };
+        return { FolderPick::Kind::Taken, name, name };
+    };
+    return readPicturesByName(
+        folder, maxFiles, QString(name()), pick, u"no picture in the folder"_s, theme, error);
 }

@@ -134,21 +134,12 @@ bool PleromaFormat::read(QByteArrayView bytes, Theme &theme, QString &error) con
 bool PleromaFormat::readFolder(
     const QString &folder, qint64 maxFiles, Theme &theme, QString &error) const
 {
-    QStringList files;
-    if (!listFilesBelow(folder, maxFiles, files)) {
-        error = u"more than %1 files"_s.arg(maxFiles);
-        return false;
-    }
-    for (const QString &file : std::as_const(files)) {
+    const auto pick = [](const QString &file) -> FolderPick {
         const QFileInfo info(file);
         if (info.suffix() != u"png" && info.suffix() != u"gif")
-            continue;
-        const QString name = info.completeBaseName();
-        theme.entries.append({ file, { codeOfName(name) }, false, name, QString() });
-    }
-    if (theme.entries.isEmpty()) {
-        error = u"no pack.json, emoji.txt, .png or .gif"_s;
-        return false;
-    }
-    return true;
+            return {};
+        return { FolderPick::Kind::Taken, info.completeBaseName(), {} };
+    };
+    return readPicturesByName(folder, maxFiles, QString(name()), pick,
+        u"no pack.json, emoji.txt, .png or .gif"_s, theme, error);
 }
