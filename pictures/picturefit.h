@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "animation.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// What one target takes of a picture; 0 or an invalid size: no limit.
+struct FitLimits
+{
+    QList<QLatin1StringView> types; // by content, the first the one preferred; empty: any
+    qint64 maxBytes = 0;
+    QSize maxSize;
+    bool square = false; // padded to a square with transparency
+    int maxFrames = 0;
+    qint64 maxPixels = 0;
+};
+
+struct FittedPicture
+{
+    bool fitted = false; // false: it could not be brought within the limits; why is in reason
+    bool changed = false; // false: the picture's own bytes already fit and are to be used as they are
+    QByteArray bytes;
+    QLatin1StringView type;
+    QString reason;
+};
+
+// The picture's bytes brought within the limits: scaled down keeping its aspect (never up),
+// padded where a square is wanted, frames dropped evenly past a frame cap keeping the total
+// time, re-encoded until under the byte cap. Every frame and its delay are kept otherwise.
+FittedPicture fitPicture(QByteArrayView bytes, const FitLimits &limits,
+    const AnimationLimits &reading = {});
