@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLatin1StringView>
+#include <QList>
+#include <QSize>
+
+struct NameRule;
+
+// What one chat server takes of an emoji, from its own importer and model code: each limit's
+// source is named beside it in the table. 0 or an invalid size: no limit of its own.
+struct TargetProfile
+{
+    QLatin1StringView name; // as the tool knows it: "mastodon", "discord", ...
+    QLatin1StringView programName; // as its users know it: "Mastodon"
+    QList<QLatin1StringView> types; // picture types by content, the first the one preferred
+    qint64 maxBytes = 0; // the most a picture may have, in bytes, as the server counts them
+    QSize maxSize; // pixels across and down
+    qint64 maxPixels = 0; // pixels all told
+    QSize shownSize; // the size the server shows it at, when it scales
+    bool square = false; // the server wants square pictures
+    int maxFrames = 0; // of an animated picture
+    int maxPerPack = 0; // emoji in one pack
+    const NameRule *nameRule = nullptr;
+    bool exportable = false; // one of the export formats; else a server taking emoji one at a time
+};
+
+// Every target, the export formats first.
+const QList<TargetProfile> &targetProfiles();
+// The target of this name, or nullptr.
+const TargetProfile *targetProfile(QLatin1StringView name);
