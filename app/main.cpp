@@ -30,6 +30,23 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// Qt aborts the program when its platform finds no display; with neither a display nor a
+// platform chosen there is none to find, so that is said plainly instead.
+bool noDisplayToFind(int argc, char *argv[])
+{
+    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" }) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return false;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform" || argument.startsWith("-platform=")
+            || argument.startsWith("--platform="))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -56,6 +73,10 @@ int main(int argc, char *argv[])
         break;
     }
 
+    if (noDisplayToFind(argc, argv)) {
+        print(stderr, u"grinwright: No display to show the window on: DISPLAY is not set.\n"_s);
+        return 1;
+    }
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(GRINWRIGHT_APP_ID));
 

@@ -33,6 +33,9 @@ void TestEditorArguments::answeredWithoutADisplay_data()
     QTest::newRow("pack name too long")
         << QStringList { u'/' + QString(5000, u'a') } << 2 << QByteArray()
         << "grinwright: The pack's file name is too long or holds a line break.\n" + tryHelp;
+    QTest::newRow("a pack and no display")
+        << QStringList { u"Faces.asl"_s } << 1 << QByteArray()
+        << "grinwright: No display to show the window on: DISPLAY is not set.\n"_ba;
     QTest::newRow("version") << QStringList { u"--version"_s } << 0
                              << "Grinwright " GRINWRIGHT_VERSION "\n"_ba << QByteArray();
 }
