@@ -626,6 +626,16 @@ void TestServerFormats::importReadsWhatServersHold_data()
                "smile.png\"}}\n")
         << QString() << QStringList { u":wide:"_s }
         << u"mattermost: 2 records the server would not load either left out: \"user\", smile"_s;
+    // Either place the picture is looked for stays inside the theme.
+    QTest::newRow("mattermost: an image reached by \"..\" is not taken")
+        << u"x.jsonl"_s
+        << QByteArray("{\"type\":\"version\",\"version\":1}\n"
+                      "{\"type\":\"emoji\",\"emoji\":{\"name\":\"wide\",\"image\":\"emoji/"
+                      "wide.png\"}}\n"
+                      "{\"type\":\"emoji\",\"emoji\":{\"name\":\"outside\",\"image\":\"../theme/"
+                      "smile.png\"}}\n")
+        << QString() << QStringList { u":wide:"_s }
+        << u"mattermost: 1 entries left out, their pictures are missing: data/../theme/smile.png"_s;
     QTest::newRow("slack with addresses: names, nothing fetched")
         << u"p.yaml"_s
         << QByteArray("title: web\nemojis:\n- name: smile\n  src: smile.png\n  aliases: [grin]\n"
@@ -789,8 +799,13 @@ void TestServerFormats::publishedServerPacksImport_data()
     QTest::newRow("Smoji weibo as a Matrix client reads its zip")
         << u"matrix/smoji-weibo.files"_s << QString() << QStringList() << u"zip"_s << u"matrix"_s
         << 96 << QStringList { u":weibo_01:"_s, u":weibo_96:"_s } << 0 << 0;
-    // One of the export's two emoji pictures is given, the other is missing.
+    // Mattermost's own export writes the bulk file with its emoji pictures beside it; one of
+    // the two is given here, the other is missing.
     const QStringList tick { u":tick:"_s, u":tick:"_s };
+    QTest::newRow("Mattermost export read where it was written")
+        << u"mattermost/export.json"_s << u"export.json"_s
+        << QStringList { u"exported_emoji/7u7x8ytgp78q8jir81o9ejwwnr/image.png"_s } << QString()
+        << QString() << 1 << tick << 1 << 32;
     QTest::newRow("Mattermost export in a bulk-import zip")
         << u"mattermost/export.json"_s << u"export.jsonl"_s
         << QStringList { u"data/exported_emoji/7u7x8ytgp78q8jir81o9ejwwnr/image.png"_s } << u"zip"_s
