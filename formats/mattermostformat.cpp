@@ -81,7 +81,9 @@ QString MattermostFormat::indexFileIn(const QString &folder) const
 
 bool MattermostFormat::isIndexFile(const QString &fileName) const
 {
-    return fileName.endsWith(u".jsonl"_s);
+    // Named on its own, the bulk file is read whatever it ends in ("mattermost import bulk
+    // FILE"); Mattermost's own "export bulk" is usually told export.json.
+    return fileName.endsWith(u".jsonl"_s) || fileName.endsWith(u".json"_s);
 }
 
 const NameRule *MattermostFormat::nameRule() const
@@ -133,8 +135,10 @@ bool MattermostFormat::read(QByteArrayView bytes, Theme &theme, QString &error) 
             continue;
         }
         const QString stored = emojiName.toLower();
+        // A bulk-import zip holds the pictures below data/; Mattermost's "export bulk" writes
+        // them beside the file, named from its folder.
         theme.entries.append(
-            { DataFolder + image, { codeOfName(stored) }, false, stored, QString() });
+            { DataFolder + image, { codeOfName(stored) }, false, stored, QString(), image });
     }
     using Kind = ThemeWarning::Kind;
     if (!refused.isEmpty())

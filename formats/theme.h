@@ -18,6 +18,9 @@ struct ThemeEntry
     QString name;
     // Where a server's pack says the picture is served; nothing is fetched from it.
     QString url;
+    // Where else the picture is looked for when file holds none: the same index may be read
+    // from two layouts that place its pictures apart.
+    QString otherFile = {};
 };
 
 // What a server's pack says of itself beyond the pack's header; never held by a pack.

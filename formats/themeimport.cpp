@@ -160,8 +160,12 @@ MappedTheme mapEntries(const Theme &read, const QString &formatName, const QStri
             continue;
         }
         auto known = pictureOf.constFind(entry.file);
-        if (known == pictureOf.constEnd())
-            known = pictureOf.insert(entry.file, pictureFile(themeDir, entry.file, listings));
+        if (known == pictureOf.constEnd()) {
+            QString found = pictureFile(themeDir, entry.file, listings);
+            if (found.isEmpty() && !entry.otherFile.isEmpty())
+                found = pictureFile(themeDir, entry.otherFile, listings);
+            known = pictureOf.insert(entry.file, found);
+        }
         const QString &picture = *known;
         if (picture.isEmpty()) {
             missing.append(entry.file);

@@ -319,6 +319,8 @@ private slots:
     void emojipacksReader();
     void publishedPacksImportWhole_data();
     void publishedPacksImportWhole();
+    void publishedServerPacksImport_data();
+    void publishedServerPacksImport();
 };
 
 void TestServerFormats::serversTakeEveryEntry_data()
@@ -624,6 +626,16 @@ void TestServerFormats::importReadsWhatServersHold_data()
                "smile.png\"}}\n")
         << QString() << QStringList { u":wide:"_s }
         << u"mattermost: 2 records the server would not load either left out: \"user\", smile"_s;
+    // Either place the picture is looked for stays inside the theme.
+    QTest::newRow("mattermost: an image reached by \"..\" is not taken")
+        << u"x.jsonl"_s
+        << QByteArray("{\"type\":\"version\",\"version\":1}\n"
+                      "{\"type\":\"emoji\",\"emoji\":{\"name\":\"wide\",\"image\":\"emoji/"
+                      "wide.png\"}}\n"
+                      "{\"type\":\"emoji\",\"emoji\":{\"name\":\"outside\",\"image\":\"../theme/"
+                      "smile.png\"}}\n")
+        << QString() << QStringList { u":wide:"_s }
+        << u"mattermost: 1 entries left out, their pictures are missing: data/../theme/smile.png"_s;
     QTest::newRow("slack with addresses: names, nothing fetched")
         << u"p.yaml"_s
         << QByteArray("title: web\nemojis:\n- name: smile\n  src: smile.png\n  aliases: [grin]\n"
@@ -764,6 +776,96 @@ void TestServerFormats::publishedPacksImportWhole()
                  .filter(u"pictures named by an address, not fetched"_s)
                  .size(),
         1);
+}
+
+void TestServerFormats::publishedServerPacksImport_data()
+{
+    // Below fixtures/published, whose README names each source. A ".files" fixture lists a
+    // published folder of pictures named by their shortcodes; the test makes the archive
+    // of them, a stand-in picture under each name.
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("indexName"); // what the index is called where it is read
+    QTest::addColumn<QStringList>("pictures"); // stand-ins beside an index, as the theme holds them
+    QTest::addColumn<QString>("archive"); // "tar.gz", "zip", or "" for the folder or file itself
+    QTest::addColumn<QString>("format"); // forced, or "" to find it
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("firstAndLast"); // the first and last entries' codes
+    QTest::addColumn<int>("missing"); // entries left out, their pictures missing
+    QTest::addColumn<int>("skipped"); // records the server would not load as emoji
+
+    QTest::newRow("Smoji ding as tootctl reads its tar.gz")
+        << u"mastodon/smoji-ding.files"_s << QString() << QStringList() << u"tar.gz"_s
+        << u"mastodon"_s << 41 << QStringList { u":ding_002:"_s, u":ding_115:"_s } << 0 << 0;
+    QTest::newRow("Smoji weibo as a Matrix client reads its zip")
+        << u"matrix/smoji-weibo.files"_s << QString() << QStringList() << u"zip"_s << u"matrix"_s
+        << 96 << QStringList { u":weibo_01:"_s, u":weibo_96:"_s } << 0 << 0;
+    // Mattermost's own export writes the bulk file with its emoji pictures beside it; one of
+    // the two is given here, the other is missing.
+    const QStringList tick { u":tick:"_s, u":tick:"_s };
+    QTest::newRow("Mattermost export read where it was written")
+        << u"mattermost/export.json"_s << u"export.json"_s
+        << QStringList { u"exported_emoji/7u7x8ytgp78q8jir81o9ejwwnr/image.png"_s } << QString()
+        << QString() << 1 << tick << 1 << 32;
+    QTest::newRow("Mattermost export in a bulk-import zip")
+        << u"mattermost/export.json"_s << u"export.jsonl"_s
+        << QStringList { u"data/exported_emoji/7u7x8ytgp78q8jir81o9ejwwnr/image.png"_s } << u"zip"_s
+        << QString() << 1 << tick << 1 << 32;
+}
+
+void TestServerFormats::publishedServerPacksImport()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, indexName);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, archive);
+    QFETCH(QString, format);
+    QFETCH(int, entries);
+    QFETCH(QStringList, firstAndLast);
+    QFETCH(int, missing);
+    QFETCH(int, skipped);
+    QTemporaryDir dir;
+    const QByteArray standIn = fileBytes(picture("smile.png"));
+    const QByteArray published = fileBytes(QStringLiteral(PUBLISHED "/") + fixture);
+    QList<Member> members;
+    if (fixture.endsWith(u".files"_s)) {
+        for (const QByteArray &name : published.split('\n')) {
+            if (!name.isEmpty())
+                members.append(file(name, standIn));
+        }
+    } else {
+        members.append(file(indexName.toUtf8(), published));
+        for (const QString &path : std::as_const(pictures))
+            members.append(file(path.toUtf8(), standIn));
+    }
+    QString source = dir.filePath(u"theme."_s + archive);
+    if (!archive.isEmpty()) {
+        QVERIFY(makeArchive(source, archive == u"zip", members));
+    } else {
+        for (const Member &member : std::as_const(members))
+            QVERIFY(writeBytes(
+                dir.filePath(u"theme/"_s + QString::fromUtf8(member.path)), member.data));
+        source = dir.filePath(u"theme/"_s + indexName);
+    }
+    const QString out = dir.filePath(u"out/p.asl"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(out).path()));
+    const ImportResult imported
+        = importTheme(source, out, {}, format.isEmpty() ? nullptr : themeFormat(format));
+    QVERIFY2(!imported.error, qPrintable(imported.error.description));
+    const QList<SmileItem> &items = imported.pack.Items;
+    QCOMPARE(items.size(), entries);
+    QCOMPARE((QStringList { items.first().Smiles, items.last().Smiles }), firstAndLast);
+    for (const SmileItem &item : items) {
+        const QString path = dir.filePath(u"out/"_s) + QString(item.Path).replace(u'\\', u'/');
+        QCOMPARE(fileBytes(path), standIn);
+    }
+    // Nothing lost without a word: what is not an entry is counted in a line of its kind.
+    QMap<ThemeWarning::Kind, int> counted;
+    for (const ThemeWarning &warning : imported.warnings)
+        counted[warning.kind] += warning.values.value(0).toInt();
+    QCOMPARE(counted.value(ThemeWarning::Kind::PicturesMissing), missing);
+    QCOMPARE(counted.value(ThemeWarning::Kind::RecordsSkipped), skipped);
+    QVERIFY2(imported.warnings.size() == (missing > 0) + (skipped > 0),
+        qPrintable(englishLines(imported.warnings).join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestServerFormats)
