@@ -74,6 +74,21 @@ const PictureFacts &PictureFactsCache::facts(const QString &fileName)
     return *found;
 }
 
+QString PictureFactsCache::pictureFile(
+    const QString &packDir, const QString &path, FolderListings &listings)
+{
+    if (packDir != m_packDir) {
+        m_files.clear();
+        m_packDir = packDir;
+    }
+    auto known = m_files.constFind(path);
+    if (known == m_files.cend()) {
+        const PictureLookup found = lookUpPicture(packDir, path, &listings);
+        known = m_files.insert(path, found.found ? found.fileName : QString());
+    }
+    return *known;
+}
+
 QList<TargetRefusal> pictureRefusals(const PictureFacts &facts, const TargetProfile &target)
 {
     using Kind = TargetRefusal::Kind;
@@ -141,10 +156,10 @@ QList<TargetRefusal> checkForTargets(
         const SmileItem &item = pack.Items.at(i);
         if (item.Path.trimmed().isEmpty())
             continue;
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
-        if (!found.found || found.fileName.isEmpty())
+        const QString fileName = cache.pictureFile(pack.PackDir, item.Path, listings);
+        if (fileName.isEmpty())
             continue;
-        const PictureFacts &facts = cache.facts(found.fileName);
+        const PictureFacts &facts = cache.facts(fileName);
         QSet<QString> unusable;
         const QStringList codes = exportCodes(item, unusable);
         QString baseName; // of the picture, made once an export's namer needs it
@@ -159,7 +174,7 @@ QList<TargetRefusal> checkForTargets(
                 if (walk.namer) {
                     const QString kept = keptName(codes, *walk.target->nameRule);
                     if (baseName.isNull())
-                        baseName = QFileInfo(found.fileName).completeBaseName();
+                        baseName = QFileInfo(fileName).completeBaseName();
                     const QString given = walk.namer->nameFor(codes, baseName);
                     if (!kept.isEmpty()) {
                         TargetRefusal refusal;
