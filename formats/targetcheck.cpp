@@ -11,6 +11,8 @@
 #include "themeexport.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
