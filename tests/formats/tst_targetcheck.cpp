@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each server takes, checked against pictures just over and just within its limits.
+#include "formatregistry.h"
 #include "picturebytes.h"
 #include "smilepack.h"
 #include "targetcheck.h"
 #include "targetprofile.h"
 #include "testhelpers.h"
+#include "themeexport.h"
+#include "themeformat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +69,8 @@ private slots:
     void packCap();
     void namesAsTheExportGivesThem();
     void picturesAreReadOncePerFile();
+    void exportLeavesOutWhatTheCheckRefuses_data();
+    void exportLeavesOutWhatTheCheckRefuses();
 };
 
 void TestTargetCheck::everyTargetIsKnownByName()
@@ -284,6 +289,61 @@ void TestTargetCheck::picturesAreReadOncePerFile()
     QCOMPARE(checkForTargets(pack, { targetProfile("telegram"_L1) }, cache).size(), 2);
     PictureFactsCache fresh;
     QCOMPARE(checkForTargets(pack, { targetProfile("telegram"_L1) }, fresh).size(), 0);
+}
+
+void TestTargetCheck::exportLeavesOutWhatTheCheckRefuses_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("refusedCount");
+    // Mastodon: the heavy one, the WebP and the two of too many pixels; Mattermost and Slack:
+    // the heavy one and the three too wide.
+    const QHash<QString, int> counts { { u"mastodon"_s, 4 }, { u"mattermost"_s, 4 },
+        { u"slack"_s, 4 } };
+    for (const ThemeFormat *format : themeFormats()) {
+        if (format->targetProfile())
+            QTest::newRow(format->name().data())
+                << QString(format->name()) << counts.value(format->name());
+    }
+}
+
+void TestTargetCheck::exportLeavesOutWhatTheCheckRefuses()
+{
+    // The export and the check read one table: the entries one leaves out for their picture
+    // are those the other refuses for its type, bytes or pixels.
+    QFETCH(QString, format);
+    QFETCH(int, refusedCount);
+    QTemporaryDir dir;
+    const QList<std::pair<QString, QByteArray>> pictures { { u"ok.png"_s, png(64, 64) },
+        { u"heavy.png"_s, png(64, 64, 600000) }, { u"wide.png"_s, png(1100, 20) },
+        { u"huge.png"_s, png(8000, 5000) }, { u"huge.gif"_s, gif(3000, 3000, 1) },
+        { u"still.webp"_s, webp(64, 64) }, { u"edge.png"_s, png(128, 128, 65536) } };
+    QList<Entry> entries;
+    for (const auto &[name, bytes] : pictures) {
+        QVERIFY(write(dir, name, bytes));
+        entries.append({ name, u":"_s + QString(name).replace(u'.', u'_') + u':' });
+    }
+    const SmilePack pack = packOf(dir, entries);
+    const ThemeFormat &theme = *themeFormat(format);
+    PictureFactsCache cache;
+    QSet<qsizetype> refused;
+    for (const TargetRefusal &refusal : checkForTargets(pack, { theme.targetProfile() }, cache)) {
+        using Kind = TargetRefusal::Kind;
+        if (refusal.kind == Kind::Type || refusal.kind == Kind::Bytes
+            || refusal.kind == Kind::Across || refusal.kind == Kind::Down
+            || refusal.kind == Kind::Pixels)
+            refused.insert(refusal.entry);
+    }
+    const ExportResult result = exportPack(pack, theme, dir.filePath(u"out"_s), false);
+    QVERIFY(!result.error);
+    QSet<qsizetype> leftOut;
+    for (const ThemeWarning &warning : result.warnings) {
+        using Kind = ThemeWarning::Kind;
+        if (warning.kind == Kind::TypeRefused || warning.kind == Kind::BytesOverCap
+            || warning.kind == Kind::PixelsOverCap)
+            leftOut.insert(warning.values.first().toInt() - 1);
+    }
+    QCOMPARE(leftOut, refused);
+    QCOMPARE(refused.size(), refusedCount);
 }
 
 QTEST_GUILESS_MAIN(TestTargetCheck)
