@@ -259,22 +259,25 @@ void TestTargetCheck::packCap()
 void TestTargetCheck::namesAsTheExportGivesThem()
 {
     // The name given in place of one Mattermost keeps follows the export's namer: unique over
-    // the pack, the file's name when no code fits.
+    // the pack, the file's name when no code fits, and no name for an entry the export leaves
+    // out. One of too many frames the export writes all the same (to be fitted), named.
     QTemporaryDir dir;
     QVERIFY(write(dir, u"smile.png"_s, png(8, 8)));
+    QVERIFY(write(dir, u"smile.gif"_s, gif(8, 8, 40)));
     QVERIFY(write(dir, u"huge.png"_s, png(2000, 8)));
     const SmilePack pack = packOf(dir,
-        { { u"smile.png"_s, u":smile_2: :-)"_s }, { u"huge.png"_s, u":smile:"_s },
-            { u"smile.png"_s, u":smile: :)"_s }, { u"smile.png"_s, u":heart: ;)"_s } });
+        { { u"smile.png"_s, u":smile_2: :-)"_s }, { u"smile.gif"_s, u":-("_s },
+            { u"huge.png"_s, u":smile:"_s }, { u"smile.png"_s, u":smile: :)"_s },
+            { u"smile.png"_s, u":heart: ;)"_s } });
     PictureFactsCache cache;
     const QList<TargetRefusal> refusals = checkForTargets(
         pack, { targetProfile("mattermost"_L1), targetProfile("slack"_L1) }, cache);
-    // The second entry is left out for its width: it is given no name, and takes none.
     QCOMPARE(linesFor(refusals),
-        QStringList({ u"2: 2,000 pixels across, mattermost takes 1,028 at most"_s,
-            u"2: 2,000 pixels across, slack takes 128 at most"_s,
-            u"3: smile is a name mattermost keeps for its own emoji; exported as smile_3"_s,
-            u"4: heart is a name mattermost keeps for its own emoji; exported as smile_4"_s }));
+        QStringList({ u"2: 40 frames, mattermost takes 32 at most"_s,
+            u"3: 2,000 pixels across, mattermost takes 1,028 at most"_s,
+            u"3: 2,000 pixels across, slack takes 128 at most"_s,
+            u"4: smile is a name mattermost keeps for its own emoji; exported as smile_4"_s,
+            u"5: heart is a name mattermost keeps for its own emoji; exported as smile_5"_s }));
 }
 
 void TestTargetCheck::picturesAreReadOncePerFile()
