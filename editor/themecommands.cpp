@@ -8,7 +8,9 @@
 #include "filecommands.h"
 #include "messagebox.h"
 #include "pngconversion.h"
+#include "refusaltexts.h"
 #include "smilepack.h"
+#include "targetcheck.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
@@ -149,6 +151,8 @@ void ThemeCommands::exportTheme()
         *m_details = *details;
         options.details = *m_details;
     }
+    if (!confirmRefusals(format))
+        return;
     options.toPng = [](const QString &picture) {
         return pngOf(picture);
     };
@@ -182,6 +186,30 @@ void ThemeCommands::exportTheme()
             warningLines(texts, lost), false, result.leftAlone);
     else
         showLeftAlone(m_context, result.leftAlone);
+}
+
+bool ThemeCommands::confirmRefusals(const ThemeFormat &format)
+{
+    const TargetProfile *target = format.targetProfile();
+    if (!target)
+        return true;
+    PictureFactsCache cache;
+    QList<TargetRefusal> refusals;
+    // A name the server keeps is among the renamed entries, asked about next.
+    for (const TargetRefusal &refusal : checkForTargets(m_context.pack, { target }, cache)) {
+        if (refusal.kind != TargetRefusal::Kind::Name)
+            refusals.append(refusal);
+    }
+    if (refusals.isEmpty())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    const MessageBox::Question question {
+        texts.text(UiText::ExportRefusals).arg(format.programName()) + u"\n\n"_s
+            + refusalLines(texts, refusals).join(u'\n'),
+        texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer)
+    };
+    return m_context.desktop.messageBox->ask(m_context.window, question)
+        == MessageBox::Answer::Save;
 }
 
 void ThemeCommands::importTheme()
