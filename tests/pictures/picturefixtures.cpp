@@ -73,6 +73,9 @@ QByteArray makeGif(
             QByteArray line = frame.indices.mid(qsizetype(y) * r.width(), r.width());
             EGifPutLine(gif, reinterpret_cast<GifPixelType *>(line.data()), r.width());
         }
+        // giflib forgets a frame's own table when the next frame has none, without freeing it.
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
     }
     EGifCloseFile(gif, &error);
     return bytes;
