@@ -47,8 +47,8 @@ QImage decodePng(QByteArrayView stream, quint32 width, quint32 height, QString &
     return image;
 }
 
-// A frame that replaces its area is copied as it stands: a painter would take its colours
-// through premultiplied alpha and back, and lose some where alpha is low.
+// A frame that replaces its area is copied as it stands, its values exactly as decoded, with
+// no painter between that might go through premultiplied alpha.
 void replaceRect(QImage &canvas, QPoint at, const QImage &image)
 {
     const size_t row = size_t(image.width()) * 4;
