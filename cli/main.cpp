@@ -25,6 +25,7 @@ struct Options
     QCommandLineOption strict;
     QCommandLineOption pack;
     QCommandLineOption hidden;
+    QCommandLineOption fit;
     QList<QCommandLineOption> details; // unlisted, base-url, license, homepage, ...
 };
 
@@ -59,6 +60,7 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.pack))
         call.formatOptions.pack = parser.value(options.pack);
     call.formatOptions.hidden = parser.isSet(options.hidden);
+    call.formatOptions.fit = parser.isSet(options.fit);
     FormatOptions &format = call.formatOptions;
     format.unlisted = parser.isSet(options.details.at(0));
     std::optional<QString> *const texts[] = { &format.baseUrl, &format.license, &format.homepage,
@@ -121,6 +123,9 @@ Options addOptions(QCommandLineParser &parser)
             QStringLiteral("unpack: the pack to take of several in the archive."),
             QStringLiteral("NAME") },
         { QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked.") },
+        { QStringLiteral("fit"),
+            QStringLiteral("export to a server: every picture scaled and re-encoded to fit its "
+                           "limits, or left out.") },
         {
             { QStringLiteral("unlisted"),
                 QStringLiteral("export mastodon: the hidden entries apart, in DIR-unlisted.") },
@@ -141,7 +146,7 @@ Options addOptions(QCommandLineParser &parser)
     parser.addOption(options.helpAll);
     parser.addVersionOption();
     for (const QCommandLineOption *option : { &options.output, &options.format, &options.archive,
-             &options.strict, &options.pack, &options.hidden })
+             &options.strict, &options.pack, &options.hidden, &options.fit })
         parser.addOption(*option);
     for (const QCommandLineOption &option : std::as_const(options.details))
         parser.addOption(option);

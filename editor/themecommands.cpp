@@ -7,6 +7,7 @@
 #include "exportdetailsdialog.h"
 #include "filecommands.h"
 #include "messagebox.h"
+#include "picturefitting.h"
 #include "pngconversion.h"
 #include "smilepack.h"
 #include "themeexport.h"
@@ -92,8 +93,8 @@ QString serverFilter(const UiTexts &texts, const ThemeFormat &format, bool withI
 }
 
 // The kinds of loss and their texts stand in the same order.
-static_assert(int(UiText::WarningRecordsSkipped) - int(UiText::WarningNoPicture) + 1
-    == ThemeWarning::KindCount);
+static_assert(
+    int(UiText::WarningNotFitted) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
 
 QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
 {
@@ -110,7 +111,7 @@ QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnin
 ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
     : m_context(context)
     , m_files(files)
-    , m_details(std::make_unique<ThemeDetails>())
+    , m_serverChoice(std::make_unique<ServerExportChoice>())
 { }
 
 ThemeCommands::~ThemeCommands() = default;
@@ -141,13 +142,15 @@ void ThemeCommands::exportTheme()
     options.archive = true;
     // Where the server has a set for them, hidden entries stay hidden there.
     options.unlisted = true;
-    if (holdsAnyDetail(format)) {
-        const std::optional<ThemeDetails> details
-            = ExportDetailsDialog::ask(format, *m_details, texts, m_context.window);
-        if (!details)
+    if (format.nameRule()) {
+        const std::optional<ServerExportChoice> choice
+            = ExportDetailsDialog::ask(format, *m_serverChoice, texts, m_context.window);
+        if (!choice)
             return;
-        *m_details = *details;
-        options.details = *m_details;
+        *m_serverChoice = *choice;
+        options.details = m_serverChoice->details;
+        if (m_serverChoice->fit)
+            options.fit = fitPictureFile;
     }
     options.toPng = [](const QString &picture) {
         return pngOf(picture);

@@ -7,7 +7,7 @@
 #include <memory>
 
 class FileCommands;
-struct ThemeDetails;
+struct ServerExportChoice;
 
 // Export to and import from other chat programs' themes, through the same code as the
 // command-line tool; what a format could not carry is shown in one box.
@@ -19,8 +19,8 @@ public:
 
     // One save dialog, one filter per format: the chosen name is the theme's package, and the
     // theme's folder of the same name is written beside it. For a server, the form of what
-    // its pack says of itself where it holds any, and the entries it names otherwise, shown
-    // before anything is written.
+    // its pack says of itself where it holds any and whether its pictures are made to fit it,
+    // then the entries it names otherwise, shown before anything is written.
     void exportTheme();
     // The unsaved-changes question, the theme (an index file or a package), the new pack's
     // name; then the new pack is open, with a history of its own.
@@ -29,7 +29,7 @@ public:
 private:
     EditorContext m_context;
     FileCommands &m_files;
-    // What a server's pack says of itself, as last given: kept while the program runs, never
-    // in the pack.
-    std::unique_ptr<ThemeDetails> m_details;
+    // What a server's pack says of itself and whether its pictures are fitted, as last given:
+    // kept while the program runs, never in the pack.
+    std::unique_ptr<ServerExportChoice> m_serverChoice;
 };

@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,9 +98,27 @@ struct Gathered
     QString icon;
 };
 
+// Decoded pictures of up to 32 Mi pixels times frames each: eight at once stay near 1 GiB.
+constexpr int MaxFittingThreads = 8;
+
 QString entryNumber(qsizetype index)
 {
     return QString::number(index + 1);
+}
+
+// Each distinct picture fitted once, a few at a time: each may hold a decoded animation of
+// many frames, so the threads are bounded whatever the machine has.
+void fitPictures(const QStringList &sources, const TargetProfile &limits, const PictureFitter &fit,
+    QHash<QString, FittedFile> &fitted)
+{
+    if (sources.isEmpty())
+        return;
+    QThreadPool pool;
+    pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), MaxFittingThreads));
+    const QList<FittedFile> results = QtConcurrent::blockingMapped(
+        &pool, sources, [&](const QString &source) { return fit(source, limits); });
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        fitted[sources.at(i)] = results.at(i);
 }
 
 // The entries and pictures of the theme (of its two sets, hidden entries apart, where asked).
@@ -120,6 +141,48 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
     FolderListings listings;
     QHash<QString, bool> isPicture;
     const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
+    const auto finish
+        = [&](qsizetype i, const QStringList &codes, const QString &source, const FittedFile *fit) {
+              const SmileItem &item = pack.Items.at(i);
+              ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
+              ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
+              if (rule) {
+                  const ServerPicture picture = serverPicture(format, entryNumber(i), item.Path,
+                      source, options.toPng, fit, gathered.entryLines);
+                  if (!picture.taken)
+                      return;
+                  entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
+                  entry.file = folder + entry.name + u'.' + picture.type;
+                  set.pictures.append({ source, entry.file, picture.converted });
+                  if (!codes.contains(codeOfName(entry.name))) {
+                      gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
+                          { entryNumber(i), codes.first(), entry.name } });
+                  }
+              } else {
+                  entry.file = nameOfSource.value(source);
+                  if (entry.file.isEmpty() || format.needsOwnFiles()) {
+                      entry.file = freeNames.take(QFileInfo(source).fileName());
+                      nameOfSource.insert(source, entry.file);
+                      set.pictures.append({ source, entry.file, {} });
+                  }
+              }
+              set.theme.entries.append(entry);
+              gathered.hidden += item.Hidden ? 1 : 0;
+              gathered.values += item.Value != u"0" ? 1 : 0;
+              if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
+                  && codes.contains(pack.ButtonSmiley))
+                  set.theme.icon = entry.file;
+          };
+    const bool fitting = rule && options.fit;
+    struct Pending
+    {
+        qsizetype index;
+        QStringList codes;
+        QString source;
+    };
+    QList<Pending> pending;
+    QStringList toFit;
+    QHash<QString, FittedFile> fitted;
     const qsizetype count = pack.entriesInUse();
     for (qsizetype i = 0; i < count; ++i) {
         const SmileItem &item = pack.Items.at(i);
@@ -149,34 +212,22 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
             gathered.notPictures.append(item.Path);
             continue;
         }
-        ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
-        ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
-        if (rule) {
-            const ServerPicture picture = serverPicture(
-                format, entryNumber(i), item.Path, source, options.toPng, gathered.entryLines);
-            if (!picture.taken)
-                continue;
-            entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
-            entry.file = folder + entry.name + u'.' + picture.type;
-            set.pictures.append({ source, entry.file, picture.converted });
-            if (!codes.contains(codeOfName(entry.name))) {
-                gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
-                    { entryNumber(i), codes.first(), entry.name } });
+        if (fitting) {
+            // Named in the entries' order once every picture is fitted, so that an entry
+            // left out takes no name from a later one.
+            pending.append({ i, codes, source });
+            if (!fitted.contains(source)) {
+                fitted.insert(source, {});
+                toFit.append(source);
             }
-        } else {
-            entry.file = nameOfSource.value(source);
-            if (entry.file.isEmpty() || format.needsOwnFiles()) {
-                entry.file = freeNames.take(QFileInfo(source).fileName());
-                nameOfSource.insert(source, entry.file);
-                set.pictures.append({ source, entry.file, {} });
-            }
+            continue;
         }
-        set.theme.entries.append(entry);
-        gathered.hidden += item.Hidden ? 1 : 0;
-        gathered.values += item.Value != u"0" ? 1 : 0;
-        if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
-            && codes.contains(pack.ButtonSmiley))
-            set.theme.icon = entry.file;
+        finish(i, codes, source, nullptr);
+    }
+    if (fitting) {
+        fitPictures(toFit, fitLimitsOf(format), options.fit, fitted);
+        for (const Pending &entry : std::as_const(pending))
+            finish(entry.index, entry.codes, entry.source, &fitted[entry.source]);
     }
     gathered.icon = gathered.sets.constFirst().theme.icon;
     return gathered;

@@ -25,6 +25,7 @@ inline constexpr int MaxIndexDepth = 32;
 enum class ThemeDetail { License, Homepage, Category, Description, BaseUrl };
 
 struct NameRule;
+struct TargetProfile;
 
 // One chat program's theme format: its index file, what it holds and how it is written and read.
 class ThemeFormat
@@ -87,6 +88,8 @@ public:
         Q_UNUSED(type);
         return 0;
     }
+    // What the server takes of a picture, for a server's format.
+    virtual const TargetProfile *targetProfile() const { return nullptr; }
     // Header fields the index file holds. Where it holds no Name, the folder's name is the
     // theme's name.
     virtual bool holds(HeaderField field) const = 0;

@@ -24,14 +24,18 @@ struct FitLimits
 struct FittedPicture
 {
     bool fitted = false; // false: it could not be brought within the limits; why is in reason
-    bool changed = false; // false: the picture's own bytes already fit and are to be used as they are
+    bool changed
+        = false; // false: the picture's own bytes already fit and are to be used as they are
+    // Read whole, but no encoding came under the byte cap: the cap is what it is left out for.
+    bool overBytes = false;
     QByteArray bytes;
     QLatin1StringView type;
+    QSize size; // the canvas written
     QString reason;
 };
 
 // The picture's bytes brought within the limits: scaled down keeping its aspect (never up),
 // padded where a square is wanted, frames dropped evenly past a frame cap keeping the total
 // time, re-encoded until under the byte cap. Every frame and its delay are kept otherwise.
-FittedPicture fitPicture(QByteArrayView bytes, const FitLimits &limits,
-    const AnimationLimits &reading = {});
+FittedPicture fitPicture(
+    QByteArrayView bytes, const FitLimits &limits, const AnimationLimits &reading = {});
