@@ -34,10 +34,14 @@ const QList<Command> Table = {
         [](const CommandCall &c) {
             return buildPack(c.arguments[0], c.arguments[1], c.out, c.err);
         } },
-    { "check"_L1, "PACK..."_L1, "list the problems of each PACK"_L1, 1, Any,
-        "check takes one PACK or more"_L1, Takes::Nothing,
+    { "check"_L1, "PACK... [--target NAME[,NAME...]]"_L1,
+        "list the problems of each PACK; --target also\n"
+        "what each server NAME would refuse: mastodon,\n"
+        "misskey, pleroma, mattermost, slack, matrix,\n"
+        "discord, telegram, signal, whatsapp"_L1,
+        1, Any, "check takes one PACK or more"_L1, Takes::Target,
         [](const CommandCall &c) {
-            return checkPacks(c.arguments, c.out, c.err);
+            return checkPacks(c.arguments, c.formatOptions.target, c.out, c.err);
         } },
     { "resave"_L1, "PACK [-o OUT]"_L1, "read PACK and write it back, to OUT or in place"_L1, 1, 1,
         "resave takes one PACK"_L1, Takes::Output,
@@ -167,6 +171,8 @@ int runCommand(const QString &command, const CommandCall &call)
             call.err, u"--format, --archive and export's details are for export and import only"_s);
     if (format.pack && !(row->takes & Takes::Pack))
         return usage(call.err, u"--pack is for %1 only"_s.arg(namesTaking(Takes::Pack)));
+    if (format.target && !(row->takes & Takes::Target))
+        return usage(call.err, u"--target is for %1 only"_s.arg(namesTaking(Takes::Target)));
     if (format.hidden && !(row->takes & Takes::Hidden))
         return usage(call.err, u"--hidden is for %1 only"_s.arg(namesTaking(Takes::Hidden)));
     if (call.output && !(row->takes & Takes::Output))

@@ -25,7 +25,15 @@ struct CommandCall
 // and its help live. --help and the checks of the command line are made from these rows.
 struct Command
 {
-    enum Takes { Nothing = 0, Output = 1, Format = 2, Strict = 4, Pack = 8, Hidden = 16 };
+    enum Takes {
+        Nothing = 0,
+        Output = 1,
+        Format = 2,
+        Strict = 4,
+        Pack = 8,
+        Hidden = 16,
+        Target = 32
+    };
     static constexpr int Any = -1;
 
     QLatin1StringView name;

@@ -13,6 +13,7 @@ struct FormatOptions
     bool archive = false; // --archive, export
     std::optional<QString> pack; // --pack, unpack
     bool hidden = false; // --hidden, sheet
+    std::optional<QString> target; // --target, check
     bool unlisted = false; // --unlisted, export
     bool fit = false; // --fit, export to a server
     // --base-url, --license, --homepage, --category, --description: export, for the formats

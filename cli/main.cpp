@@ -26,6 +26,7 @@ struct Options
     QCommandLineOption pack;
     QCommandLineOption hidden;
     QCommandLineOption fit;
+    QCommandLineOption target;
     QList<QCommandLineOption> details; // unlisted, base-url, license, homepage, ...
 };
 
@@ -61,6 +62,8 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
         call.formatOptions.pack = parser.value(options.pack);
     call.formatOptions.hidden = parser.isSet(options.hidden);
     call.formatOptions.fit = parser.isSet(options.fit);
+    if (parser.isSet(options.target))
+        call.formatOptions.target = parser.value(options.target);
     FormatOptions &format = call.formatOptions;
     format.unlisted = parser.isSet(options.details.at(0));
     std::optional<QString> *const texts[] = { &format.baseUrl, &format.license, &format.homepage,
@@ -126,6 +129,9 @@ Options addOptions(QCommandLineParser &parser)
         { QStringLiteral("fit"),
             QStringLiteral("export to a server: every picture scaled and re-encoded to fit its "
                            "limits, or left out.") },
+        { QStringLiteral("target"),
+            QStringLiteral("check: also what these servers would refuse, \",\" between them."),
+            QStringLiteral("NAME[,NAME...]") },
         {
             { QStringLiteral("unlisted"),
                 QStringLiteral("export mastodon: the hidden entries apart, in DIR-unlisted.") },
@@ -146,7 +152,7 @@ Options addOptions(QCommandLineParser &parser)
     parser.addOption(options.helpAll);
     parser.addVersionOption();
     for (const QCommandLineOption *option : { &options.output, &options.format, &options.archive,
-             &options.strict, &options.pack, &options.hidden, &options.fit })
+             &options.strict, &options.pack, &options.hidden, &options.fit, &options.target })
         parser.addOption(*option);
     for (const QCommandLineOption &option : std::as_const(options.details))
         parser.addOption(option);

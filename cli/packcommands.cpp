@@ -9,6 +9,8 @@
 #include "packreader.h"
 #include "packwriter.h"
 #include "smilepack.h"
+#include "targetcheck.h"
+#include "targetprofile.h"
 #include "textout.h"
 
 #include <QFileInfo>
@@ -68,8 +70,53 @@ int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out,
     return ExitCode::Success;
 }
 
-int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
+namespace {
+
+// The targets of "--target a,b": false, the known ones said, for a name none has.
+bool parseTargets(const QString &names, QList<const TargetProfile *> &targets, QTextStream &err)
 {
+    for (const QString &name : names.split(u',')) {
+        const QString trimmed = name.trimmed();
+        const TargetProfile *target = targetProfile(QLatin1StringView(trimmed.toLatin1()));
+        if (!target || trimmed.isEmpty()) {
+            QStringList known;
+            for (const TargetProfile &profile : targetProfiles())
+                known.append(profile.name);
+            usage(err,
+                u"unknown target \"%1\"; the targets are %2"_s.arg(trimmed, known.join(u", "_s)));
+            return false;
+        }
+        if (!targets.contains(target))
+            targets.append(target);
+    }
+    return true;
+}
+
+// "PACK:LINE: Smile № N: ..." for each limit a target's entry breaks; false when none.
+bool reportRefusals(const QString &path, const QList<const TargetProfile *> &targets,
+    PictureFactsCache &cache, QTextStream &out)
+{
+    SmilePack pack = packFor(path);
+    if (LoadPack(pack).error)
+        return false;
+    const QList<TargetRefusal> refusals = checkForTargets(pack, targets, cache);
+    for (const TargetRefusal &refusal : refusals) {
+        const int line = pack.Items.at(refusal.entry).sourceLine + 1;
+        out << escapeControls(path) << ':' << line << ": Smile \u2116 " << refusal.entry + 1 << ": "
+            << escapeControls(refusalText(refusal)) << '\n';
+    }
+    return !refusals.isEmpty();
+}
+
+} // namespace
+
+int checkPacks(const QStringList &packPaths, const std::optional<QString> &targetNames,
+    QTextStream &out, QTextStream &err)
+{
+    QList<const TargetProfile *> targets;
+    if (targetNames && !parseTargets(*targetNames, targets, err))
+        return ExitCode::Failure;
+    PictureFactsCache cache;
     int result = ExitCode::Success;
     for (const QString &path : packPaths) {
         QByteArray bytes;
@@ -81,7 +128,8 @@ int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err)
         for (const LintFinding &finding : findings)
             out << escapeControls(path) << ':' << finding.line << ": "
                 << escapeControls(finding.message) << '\n';
-        if (!findings.isEmpty() && result == ExitCode::Success)
+        const bool refused = !targets.isEmpty() && reportRefusals(path, targets, cache, out);
+        if ((!findings.isEmpty() || refused) && result == ExitCode::Success)
             result = ExitCode::Findings;
     }
     out.flush();

@@ -9,7 +9,8 @@
 // an outPath of "-" is out as well.
 int dumpPack(const QString &packPath, QTextStream &out, QTextStream &err);
 int buildPack(const QString &jsonPath, const QString &outPath, QTextStream &out, QTextStream &err);
-int checkPacks(const QStringList &packPaths, QTextStream &out, QTextStream &err);
+int checkPacks(const QStringList &packPaths, const std::optional<QString> &targets,
+    QTextStream &out, QTextStream &err);
 int resavePack(const QString &packPath, const QString &outPath, QTextStream &out, QTextStream &err);
 // Applies "Field=Value" / "N.Field=Value" assignments and saves as the editor saves.
 int setInPack(const QString &packPath, const QStringList &assignments, const QString &outPath,

@@ -51,6 +51,23 @@ QSize jpegSize(QFile &file)
     return {};
 }
 
+// The canvas of an extended WebP, or the frame of a simple lossy or lossless one.
+QSize webpSize(const uchar *h)
+{
+    const auto le24 = [](const uchar *p) {
+        return int(p[0] | p[1] << 8 | p[2] << 16);
+    };
+    if (std::memcmp(h + 12, "VP8X", 4) == 0)
+        return QSize(le24(h + 24) + 1, le24(h + 27) + 1);
+    if (std::memcmp(h + 12, "VP8 ", 4) == 0 && h[23] == 0x9D && h[24] == 0x01 && h[25] == 0x2A)
+        return QSize(le16(h + 26) & 0x3FFF, le16(h + 28) & 0x3FFF);
+    if (std::memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2F) {
+        const quint32 bits = qFromLittleEndian<quint32>(h + 21);
+        return QSize(int(bits & 0x3FFF) + 1, int((bits >> 14) & 0x3FFF) + 1);
+    }
+    return {};
+}
+
 } // namespace
 
 QSize pictureSize(const QString &fileName)
@@ -58,7 +75,7 @@ QSize pictureSize(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    uchar h[26] = {};
+    uchar h[30] = {};
     const qint64 n = file.read(reinterpret_cast<char *>(h), sizeof h);
     if (n >= 24 && std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) == 0)
         return QSize(int(be32(h + 16)), int(be32(h + 20)));
@@ -68,5 +85,7 @@ QSize pictureSize(const QString &fileName)
         return QSize(le32(h + 18), qAbs(le32(h + 22)));
     if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8)
         return jpegSize(file);
+    if (n >= 30 && std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WEBP", 4) == 0)
+        return webpSize(h);
     return {};
 }

@@ -4,6 +4,6 @@
 #include <QSize>
 #include <QString>
 
-// The pixel size a PNG, GIF, JPEG or BMP file declares in its header; invalid for anything
+// The pixel size a PNG, GIF, JPEG, BMP or WebP file declares in its header; invalid for anything
 // else. Reads a few bytes only, so that a theme of thousands of pictures sizes quickly.
 QSize pictureSize(const QString &fileName);

@@ -3,47 +3,11 @@
 
 #include "emojinames.h"
 #include "folderfiles.h"
+#include "namerules.h"
 
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// app/models/custom_emoji.rb: SHORTCODE_RE_FRAGMENT '[a-zA-Z0-9_]{2,}'; newer versions also
-// cap it at 128 characters. Shortcodes are looked up ignoring letter case.
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || c == u'_';
-}
-
-const NameRule Rule { takesCharacter, 2, 128, false, true, nullptr };
-
-} // namespace
-
-const NameRule *MastodonFormat::nameRule() const
-{
-    return &Rule;
-}
-
-QList<QLatin1StringView> MastodonFormat::pictureTypes() const
-{
-    // lib/mastodon/cli/emoji.rb takes entries ending in ".png" or ".gif" only.
-    return { "png"_L1, "gif"_L1 };
-}
-
-qint64 MastodonFormat::maxPictureBytes() const
-{
-    // custom_emoji.rb: LIMIT = 256.kilobytes, validated as less_than.
-    return 256 * 1024 - 1;
-}
-
-qint64 MastodonFormat::maxPicturePixels(QLatin1StringView type) const
-{
-    // Past these the image processing raises, and the raise stops the whole import.
-    return type == "gif"_L1 ? qint64(3840) * 2160 : qint64(33177600);
-}
 
 QByteArray MastodonFormat::write(const Theme &, QList<ThemeWarning> &) const
 {
@@ -72,7 +36,7 @@ bool MastodonFormat::readFolder(
             return { otherCase ? FolderPick::Kind::Skipped : FolderPick::Kind::Ignored, {}, {} };
         }
         const QString name = base.chopped(4);
-        if (!fitsRule(Rule, name))
+        if (!fitsRule(mastodonNames(), name))
             return { FolderPick::Kind::Skipped, {}, {} };
         return { FolderPick::Kind::Taken, name, name.toLower() };
     };

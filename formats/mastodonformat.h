@@ -17,10 +17,7 @@ public:
     bool archiveAtRoot() const override { return true; }
     QLatin1StringView hiddenSetSuffix() const override { return QLatin1StringView("-unlisted"); }
     bool holds(HeaderField) const override { return false; }
-    const NameRule *nameRule() const override;
-    QList<QLatin1StringView> pictureTypes() const override;
-    qint64 maxPictureBytes() const override;
-    qint64 maxPicturePixels(QLatin1StringView type) const override;
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
     bool readFolder(

@@ -10,16 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// MSC2545 allows any shortcode of at most 100 bytes without ":", "/" or a space; FluffyChat's
-// import_archive_dialog.dart proposes the file name before its first ".", lower-cased, with
-// "[^-\w]" made "_": names of that form survive both.
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
-}
-
-const NameRule Rule { takesCharacter, 1, 100, true, true, nullptr };
-
 // The shortcode FluffyChat gives a file of the archive.
 QString shortcodeOf(const QString &file)
 {
@@ -33,11 +23,6 @@ QString shortcodeOf(const QString &file)
 }
 
 } // namespace
-
-const NameRule *MatrixFormat::nameRule() const
-{
-    return &Rule;
-}
 
 QByteArray MatrixFormat::write(const Theme &, QList<ThemeWarning> &) const
 {

@@ -13,7 +13,7 @@ public:
     QLatin1StringView indexFile() const override { return {}; }
     bool archiveAtRoot() const override { return true; }
     bool holds(HeaderField) const override { return false; }
-    const NameRule *nameRule() const override;
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
     bool readFolder(

@@ -4,6 +4,7 @@
 #include "jsonindex.h"
 
 #include "emojinames.h"
+#include "namerules.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -14,58 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// public/model/emoji.go: IsValidEmojiName, ^[a-zA-Z0-9\-\+_]+$ and at most 64 characters;
-// names are stored in lower case, and those of the system's own emoji are refused.
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || c == u'_' || c == u'-' || c == u'+';
-}
-
-// The names of Mattermost's own emoji (see the file for its source): names, and "*SUFFIX"
-// for every name that ends so.
-struct SystemNames
-{
-    QSet<QString> names;
-    QStringList suffixes;
-};
-
-const SystemNames &systemNames()
-{
-    static const SystemNames system = [] {
-        static const char text[] =
-#include "mattermostsystememoji.inc"
-            ;
-        SystemNames read;
-        for (const QByteArray &line : QByteArray(text).split('\n')) {
-            if (line.trimmed().startsWith('#'))
-                continue;
-            for (const QByteArray &word : line.simplified().split(' ')) {
-                if (word.startsWith('*'))
-                    read.suffixes.append(QString::fromUtf8(word.mid(1)));
-                else if (!word.isEmpty())
-                    read.names.insert(QString::fromUtf8(word));
-            }
-        }
-        return read;
-    }();
-    return system;
-}
-
-bool isSystemName(const QString &name)
-{
-    const SystemNames &system = systemNames();
-    return system.names.contains(name)
-        || std::any_of(system.suffixes.cbegin(), system.suffixes.cend(),
-            [&](const QString &suffix) { return name.endsWith(suffix); });
-}
-
-const NameRule &rule()
-{
-    static const NameRule rule { takesCharacter, 1, 64, true, true, isSystemName };
-    return rule;
-}
 
 const QByteArray VersionLine = R"({"type":"version","version":1})";
 const QString DataFolder = u"data/"_s;
@@ -82,11 +31,6 @@ QString MattermostFormat::indexFileIn(const QString &folder) const
 bool MattermostFormat::isIndexFile(const QString &fileName) const
 {
     return fileName.endsWith(u".jsonl"_s);
-}
-
-const NameRule *MattermostFormat::nameRule() const
-{
-    return &rule();
 }
 
 QByteArray MattermostFormat::write(const Theme &theme, QList<ThemeWarning> &) const
@@ -128,7 +72,7 @@ bool MattermostFormat::read(QByteArrayView bytes, Theme &theme, QString &error) 
         const QJsonObject emoji = line.object().value(u"emoji"_s).toObject();
         const QString emojiName = emoji.value(u"name"_s).toString();
         const QString image = emoji.value(u"image"_s).toString();
-        if (!fitsRule(rule(), emojiName) || image.isEmpty()) {
+        if (!fitsRule(mattermostNames(), emojiName) || image.isEmpty()) {
             refused.append(emojiName);
             continue;
         }

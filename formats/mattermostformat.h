@@ -16,9 +16,8 @@ public:
     QString indexPattern() const override { return QStringLiteral("*.jsonl"); }
     bool archiveAtRoot() const override { return true; }
     bool holds(HeaderField) const override { return false; }
-    const NameRule *nameRule() const override;
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QLatin1StringView pictureFolder() const override { return QLatin1StringView("data/emoji"); }
-    qint64 maxPictureBytes() const override { return 512 * 1024; }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

@@ -4,6 +4,7 @@
 #include "jsonindex.h"
 
 #include "emojinames.h"
+#include "namerules.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -15,15 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// ImportCustomEmojisProcessorService.ts: name /^[a-zA-Z0-9_]+$/; name, category and each alias
-// at most 128 characters (the database's columns).
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || c == u'_';
-}
-
-const NameRule Rule { takesCharacter, 1, 128, false, false, nullptr };
+// The database's columns: an alias of at most 128 characters.
 constexpr qsizetype MaxAlias = 128;
 
 QJsonValue textOrNull(const QString &text)
@@ -32,11 +25,6 @@ QJsonValue textOrNull(const QString &text)
 }
 
 } // namespace
-
-const NameRule *MisskeyFormat::nameRule() const
-{
-    return &Rule;
-}
 
 QByteArray MisskeyFormat::write(const Theme &theme, QList<ThemeWarning> &warnings) const
 {
@@ -89,7 +77,7 @@ bool MisskeyFormat::read(QByteArrayView bytes, Theme &theme, QString &error) con
         const QString file = record.value(u"fileName"_s).toString();
         const QString emojiName = emoji.value(u"name"_s).toString();
         if (record.value(u"downloaded"_s) != QJsonValue(true) || !fileName.match(file).hasMatch()
-            || !fitsRule(Rule, emojiName)) {
+            || !fitsRule(misskeyNames(), emojiName)) {
             skipped.append(file.isEmpty() ? emojiName : file);
             continue;
         }

@@ -17,7 +17,7 @@ public:
     {
         return detail == ThemeDetail::License || detail == ThemeDetail::Category;
     }
-    const NameRule *nameRule() const override;
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

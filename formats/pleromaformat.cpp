@@ -15,16 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Pleroma takes any name; the servers that fetch a shared pack refuse those outside
-// [A-Za-z0-9_-], so only those are given.
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-        || c == u'_' || c == u'-';
-}
-
-const NameRule Rule { takesCharacter, 1, 0, false, false, nullptr };
-
 const QString OlderIndex = u"emoji.txt"_s;
 
 bool readPackJson(QByteArrayView bytes, Theme &theme, QString &error, const QString &format)
@@ -101,11 +91,6 @@ bool PleromaFormat::isIndexFile(const QString &fileName) const
 QString PleromaFormat::indexPattern() const
 {
     return indexFile() + u' ' + OlderIndex;
-}
-
-const NameRule *PleromaFormat::nameRule() const
-{
-    return &Rule;
 }
 
 QByteArray PleromaFormat::write(const Theme &theme, QList<ThemeWarning> &) const

@@ -18,7 +18,7 @@ public:
     bool archiveAtRoot() const override { return true; }
     bool holds(HeaderField) const override { return false; }
     bool holdsDetail(ThemeDetail detail) const override { return detail != ThemeDetail::Category; }
-    const NameRule *nameRule() const override;
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
     bool readFolder(

@@ -3,6 +3,7 @@
 
 #include "emojinames.h"
 #include "emojipacksyaml.h"
+#include "namerules.h"
 
 #include <QDir>
 #include <QSet>
@@ -11,14 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Slack's emoji names: lower-case letters, digits, "_" and "-".
-bool takesCharacter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
-}
-
-const NameRule Rule { takesCharacter, 1, 100, true, true, nullptr };
 
 bool isAddress(const QString &src)
 {
@@ -45,11 +38,6 @@ bool SlackFormat::isIndexFile(const QString &fileName) const
     return fileName.endsWith(u".yaml"_s) || fileName.endsWith(u".yml"_s);
 }
 
-const NameRule *SlackFormat::nameRule() const
-{
-    return &Rule;
-}
-
 QByteArray SlackFormat::write(const Theme &theme, QList<ThemeWarning> &) const
 {
     EmojipacksPack pack;
@@ -65,7 +53,7 @@ QByteArray SlackFormat::write(const Theme &theme, QList<ThemeWarning> &) const
         EmojipacksEmoji emoji { entry.name, base + entry.file, {} };
         for (const QString &code : entry.codes) {
             const QString word = wordOfCode(code).toLower();
-            if (word.isEmpty() || taken.contains(word) || !fitsRule(Rule, word))
+            if (word.isEmpty() || taken.contains(word) || !fitsRule(slackNames(), word))
                 continue;
             taken.insert(word);
             emoji.aliases.append(word);

@@ -18,10 +18,7 @@ public:
     bool archiveAtRoot() const override { return true; }
     bool holds(HeaderField field) const override { return field == HeaderField::Name; }
     bool holdsDetail(ThemeDetail detail) const override { return detail == ThemeDetail::BaseUrl; }
-    const NameRule *nameRule() const override;
-    // emojipacks' own checks: at most 128 pixels across and down, 64 KiB.
-    qint64 maxPictureBytes() const override { return 64 * 1024; }
-    QSize maxPictureSize(QLatin1StringView) const override { return { 128, 128 }; }
+    const TargetProfile *targetProfile() const override { return ::targetProfile(name()); }
     QByteArray write(const Theme &theme, QList<ThemeWarning> &warnings) const override;
     bool read(QByteArrayView bytes, Theme &theme, QString &error) const override;
 };

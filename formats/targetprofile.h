@@ -7,6 +7,14 @@
 
 struct NameRule;
 
+// Where one picture type has pixel limits of its own (Mastodon's GIFs).
+struct TypeLimit
+{
+    QLatin1StringView type;
+    QSize maxSize;
+    qint64 maxPixels = 0;
+};
+
 // What one chat server takes of an emoji, from its own importer and model code: each limit's
 // source is named beside it in the table. 0 or an invalid size: no limit of its own.
 struct TargetProfile
@@ -23,9 +31,17 @@ struct TargetProfile
     int maxPerPack = 0; // emoji in one pack
     const NameRule *nameRule = nullptr;
     bool exportable = false; // one of the export formats; else a server taking emoji one at a time
+    QList<TypeLimit> typeLimits; // in place of maxSize and maxPixels for these types
+    bool exactSize = false; // maxSize is the one size taken, not the largest
+    qint64 maxAnimatedBytes = 0; // an animated picture's bytes, where they differ from maxBytes
 };
 
 // Every target, the export formats first.
 const QList<TargetProfile> &targetProfiles();
 // The target of this name, or nullptr.
 const TargetProfile *targetProfile(QLatin1StringView name);
+
+// The limits for a picture of this type ("gif"), and animated or not.
+QSize maxSizeFor(const TargetProfile &target, QLatin1StringView type);
+qint64 maxPixelsFor(const TargetProfile &target, QLatin1StringView type);
+qint64 maxBytesFor(const TargetProfile &target, bool animated);

@@ -25,28 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The entry's codes with the pasted one first, each once, in their order.
-QStringList codesOf(const SmileItem &item, QSet<QString> &unusable)
-{
-    QStringList codes;
-    QSet<QString> seen; // beside the list, so that a long list of codes stays linear
-    auto add = [&](const QString &code) {
-        if (code.isEmpty() || seen.contains(code))
-            return;
-        seen.insert(code);
-        // No index format can carry a line break or another control character in a code.
-        if (std::any_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x20; })) {
-            unusable.insert(code);
-            return;
-        }
-        codes.append(code);
-    };
-    add(item.PasteSmile.trimmed());
-    for (const QString &code : item.Smiles.split(u' ', Qt::SkipEmptyParts))
-        add(code);
-    return codes;
-}
-
 // File names not yet taken in the theme folder, letter case ignored (Adium's and Windows' file
 // systems fold it).
 class FreeNames
@@ -186,7 +164,7 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
     const qsizetype count = pack.entriesInUse();
     for (qsizetype i = 0; i < count; ++i) {
         const SmileItem &item = pack.Items.at(i);
-        const QStringList codes = codesOf(item, gathered.unusable);
+        const QStringList codes = exportCodes(item, gathered.unusable);
         if (item.Path.trimmed().isEmpty()) {
             ++gathered.noPath;
             continue;
@@ -331,6 +309,27 @@ QList<ThemeWarning> lossWarnings(const SmilePack &pack, const ThemeFormat &forma
 }
 
 } // namespace
+
+QStringList exportCodes(const SmileItem &item, QSet<QString> &unusable)
+{
+    QStringList codes;
+    QSet<QString> seen; // beside the list, so that a long list of codes stays linear
+    auto add = [&](const QString &code) {
+        if (code.isEmpty() || seen.contains(code))
+            return;
+        seen.insert(code);
+        // No index format can carry a line break or another control character in a code.
+        if (std::any_of(code.cbegin(), code.cend(), [](QChar c) { return c.unicode() < 0x20; })) {
+            unusable.insert(code);
+            return;
+        }
+        codes.append(code);
+    };
+    add(item.PasteSmile.trimmed());
+    for (const QString &code : item.Smiles.split(u' ', Qt::SkipEmptyParts))
+        add(code);
+    return codes;
+}
 
 ExportResult exportPack(const SmilePack &pack, const ThemeFormat &format, const QString &dir,
     const ExportOptions &options)

@@ -8,6 +8,7 @@
 #include "themewarning.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +40,10 @@ struct ExportOptions
     // Shown the renamed entries' lines before anything is written; false: nothing is.
     std::function<bool(const QList<ThemeWarning> &renamed)> confirmNames;
 };
+
+// The entry's codes as an export gives them: the pasted one first, each once, in their order;
+// those no index can carry (a control character) go into unusable.
+QStringList exportCodes(const SmileItem &item, QSet<QString> &unusable);
 
 // Writes pack as a theme of format into dir (made when missing; its parent must exist): the
 // index file with the pictures copied beside it, and with archive also the format's package

@@ -4,6 +4,7 @@
 #include "archivekind.h"
 #include "filebytes.h"
 #include "headerfield.h"
+#include "targetprofile.h"
 #include "theme.h"
 
 #include <QByteArray>
@@ -25,7 +26,6 @@ inline constexpr int MaxIndexDepth = 32;
 enum class ThemeDetail { License, Homepage, Category, Description, BaseUrl };
 
 struct NameRule;
-struct TargetProfile;
 
 // One chat program's theme format: its index file, what it holds and how it is written and read.
 class ThemeFormat
@@ -69,27 +69,40 @@ public:
 
     virtual bool holdsHidden() const { return false; }
     virtual bool holdsDetail(ThemeDetail) const { return false; }
+    // The server this format's pack is imported into; nullptr for a chat program's theme.
+    // Its limits are the ones below, so that export and check answer alike.
+    virtual const TargetProfile *targetProfile() const { return nullptr; }
     // A chat server's format: each emoji has one name of this rule, and its picture is a file
     // of its own named after it, in pictureFolder().
-    virtual const NameRule *nameRule() const { return nullptr; }
+    virtual const NameRule *nameRule() const
+    {
+        const TargetProfile *target = targetProfile();
+        return target ? target->nameRule : nullptr;
+    }
     virtual QLatin1StringView pictureFolder() const { return {}; }
     // The picture types ("png", "gif") the program takes, by content; empty: any picture.
-    virtual QList<QLatin1StringView> pictureTypes() const { return {}; }
+    QList<QLatin1StringView> pictureTypes() const
+    {
+        const TargetProfile *target = targetProfile();
+        return target ? target->types : QList<QLatin1StringView>();
+    }
     // The largest picture the program takes, in bytes, in pixels across and down, in pixels
     // all told; 0 or an invalid size: no limit.
-    virtual qint64 maxPictureBytes() const { return 0; }
-    virtual QSize maxPictureSize(QLatin1StringView type) const
+    qint64 maxPictureBytes() const
     {
-        Q_UNUSED(type);
-        return {};
+        const TargetProfile *target = targetProfile();
+        return target ? target->maxBytes : 0;
     }
-    virtual qint64 maxPicturePixels(QLatin1StringView type) const
+    QSize maxPictureSize(QLatin1StringView type) const
     {
-        Q_UNUSED(type);
-        return 0;
+        const TargetProfile *target = targetProfile();
+        return target ? maxSizeFor(*target, type) : QSize();
     }
-    // What the server takes of a picture, for a server's format.
-    virtual const TargetProfile *targetProfile() const { return nullptr; }
+    qint64 maxPicturePixels(QLatin1StringView type) const
+    {
+        const TargetProfile *target = targetProfile();
+        return target ? maxPixelsFor(*target, type) : 0;
+    }
     // Header fields the index file holds. Where it holds no Name, the folder's name is the
     // theme's name.
     virtual bool holds(HeaderField field) const = 0;
