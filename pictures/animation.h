@@ -52,7 +52,10 @@ AnimationRead readAnimation(QByteArrayView bytes, const AnimationLimits &limits 
 
 struct EncodeOptions
 {
-    int maxColours = 256; // below 256 for a still PNG: quantised to that many
+    int maxColours = 256; // below 256 for a still PNG: quantised to that many; a GIF's cap too
+    // WebP only: without loss, or lossy at quality (0 to 100).
+    bool lossless = true;
+    int quality = 90;
 };
 
 // The animation written as the type ("gif", "png", "webp"); a single frame as a still picture.
