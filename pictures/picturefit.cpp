@@ -138,15 +138,14 @@ QImage padded(const QImage &image)
     return square;
 }
 
-struct Attempt
-{
-    QLatin1StringView type;
-    int colours;
-};
+// WebP keeps its colours and gives up detail instead: without loss first, then lossy at
+// falling quality.
+constexpr int WebpQualities[] = { 90, 75, 50 };
 
 // Its own type first while the target takes it, then the target's others in its order, each
-// with fewer colours before the next type is tried.
-QList<Attempt> attempts(const Animation &animation, const FitLimits &limits)
+// with fewer colours (or less quality) before the next type is tried.
+QList<EncodeOptions> attempts(
+    const Animation &animation, const FitLimits &limits, QList<QLatin1StringView> &typeOfAttempt)
 {
     const bool animated = animation.animated();
     const auto writes = [&](QLatin1StringView type) {
@@ -163,10 +162,26 @@ QList<Attempt> attempts(const Animation &animation, const FitLimits &limits)
         if (writes(type) && !types.contains(type))
             types.append(type);
     }
-    QList<Attempt> list;
+    QList<EncodeOptions> list;
     for (const QLatin1StringView type : std::as_const(types)) {
-        for (const int colours : ColourSteps)
-            list.append({ type, colours });
+        if (type == "webp"_L1) {
+            list.append(EncodeOptions());
+            typeOfAttempt.append(type);
+            for (const int quality : WebpQualities) {
+                EncodeOptions lossy;
+                lossy.lossless = false;
+                lossy.quality = quality;
+                list.append(lossy);
+                typeOfAttempt.append(type);
+            }
+            continue;
+        }
+        for (const int colours : ColourSteps) {
+            EncodeOptions options;
+            options.maxColours = colours;
+            list.append(options);
+            typeOfAttempt.append(type);
+        }
     }
     return list;
 }
@@ -201,7 +216,8 @@ FittedPicture fitPicture(
     if (!animation.frames.isEmpty())
         animation.canvas = animation.frames.constFirst().image.size();
 
-    const QList<Attempt> tries = attempts(animation, limits);
+    QList<QLatin1StringView> typeOf;
+    const QList<EncodeOptions> tries = attempts(animation, limits, typeOf);
     if (tries.isEmpty()) {
         result.reason = animation.animated()
             ? u"the target takes no animated picture type that is written"_s
@@ -211,34 +227,36 @@ FittedPicture fitPicture(
     qint64 least = -1;
     QLatin1StringView leastType;
     QString error;
-    QLatin1StringView lastType;
+    QLatin1StringView doneType;
     qint64 lastBytes = -1;
-    for (const Attempt &attempt : tries) {
-        // An encoder that ignores the palette gives the same bytes again: on to the next type.
-        if (attempt.type == lastType && lastBytes < 0)
+    for (qsizetype i = 0; i < tries.size(); ++i) {
+        const QLatin1StringView type = typeOf.at(i);
+        // A type its encoder cannot write at all is not tried at fewer colours.
+        if (type == doneType)
             continue;
         const std::optional<QByteArray> encoded
-            = writeAnimation(animation, attempt.type, { attempt.colours }, error);
+            = writeAnimation(animation, type, tries.at(i), error);
         if (!encoded) {
-            lastType = attempt.type;
-            lastBytes = -1;
+            doneType = type;
             continue;
         }
         if (limits.maxBytes <= 0 || encoded->size() <= limits.maxBytes) {
             result.fitted = true;
             result.changed = true;
             result.bytes = *encoded;
-            result.type = attempt.type;
+            result.type = type;
             result.size = animation.canvas;
             return result;
         }
+        // Fewer colours than the picture has change nothing: on to the next type.
+        const bool sameAgain = i > 0 && typeOf.at(i - 1) == type && encoded->size() == lastBytes;
+        lastBytes = encoded->size();
         if (least < 0 || encoded->size() < least) {
             least = encoded->size();
-            leastType = attempt.type;
+            leastType = type;
         }
-        const bool same = attempt.type == lastType && encoded->size() == lastBytes;
-        lastType = attempt.type;
-        lastBytes = same ? -1 : encoded->size();
+        if (sameAgain)
+            doneType = type;
     }
     if (least < 0) {
         result.reason = error.isEmpty() ? u"it could not be written again"_s : error;
