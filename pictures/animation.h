@@ -38,7 +38,7 @@ struct AnimationLimits
     int maxSide = 4096;
     qint64 maxFrames = 4096;
     // The canvas's pixels times the frames decoded so far.
-    qint64 maxPixelsTimesFrames = qint64(256) * 1024 * 1024;
+    qint64 maxPixelsTimesFrames = qint64(64) * 1024 * 1024;
 };
 
 struct AnimationRead
