@@ -169,6 +169,14 @@ void EntryList::updateHiddenLook()
     italic.setItalic(true);
     m_model->setHiddenLook(
         mutedTextColor(palette().color(QPalette::Text), palette().color(QPalette::Base)), italic);
+    // A warm tint of the base, light enough that the text reads on it as on the base.
+    const QColor base = palette().color(QPalette::Base).toRgb();
+    const auto towards = [](int from, int to) {
+        return from + (to - from) * 3 / 10;
+    };
+    m_model->setMarkColor(
+        QColor(towards(base.red(), 230), towards(base.green(), 60), towards(base.blue(), 40)));
+    m_model->refreshMarks();
 }
 
 void EntryList::changeEvent(QEvent *event)
@@ -181,6 +189,16 @@ void EntryList::changeEvent(QEvent *event)
 void EntryList::refreshRow(int row)
 {
     m_model->refreshRow(row);
+}
+
+void EntryList::setMarkLookup(std::function<QString(int)> refusals)
+{
+    m_model->setMarkLookup(std::move(refusals));
+}
+
+void EntryList::refreshMarks()
+{
+    m_model->refreshMarks();
 }
 
 void EntryList::makeCurrent(int row)

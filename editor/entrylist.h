@@ -34,6 +34,9 @@ public:
     // changed.
     void setHiddenLookup(std::function<bool(int row)> isHidden);
     void refreshRow(int row);
+    // Rows a server checked for would refuse are tinted, with the reasons as their tooltip.
+    void setMarkLookup(std::function<QString(int row)> refusals);
+    void refreshMarks();
 
 signals:
     void rowChosen(int row);

@@ -103,6 +103,12 @@ QVariant EntryRowModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_rows.at(index.row()).label();
+    if ((role == Qt::ToolTipRole || role == Qt::BackgroundRole) && m_refusals) {
+        const QString refusals = m_refusals(index.row());
+        if (refusals.isEmpty())
+            return {};
+        return role == Qt::ToolTipRole ? QVariant(refusals) : QVariant(m_markColor);
+    }
     if ((role == Qt::ForegroundRole || role == Qt::FontRole) && m_isHidden
         && m_isHidden(index.row()))
         return role == Qt::ForegroundRole ? QVariant(m_mutedColor) : QVariant(m_hiddenFont);
@@ -129,6 +135,19 @@ void EntryRowModel::refreshRow(int row)
         return;
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, { Qt::ForegroundRole, Qt::FontRole });
+}
+
+void EntryRowModel::setMarkLookup(std::function<QString(int)> refusals)
+{
+    m_refusals = std::move(refusals);
+    refreshMarks();
+}
+
+void EntryRowModel::refreshMarks()
+{
+    if (!m_rows.isEmpty())
+        emit dataChanged(
+            index(0), index(int(m_rows.size()) - 1), { Qt::ToolTipRole, Qt::BackgroundRole });
 }
 
 QString EntryRowModel::label(int row) const

@@ -46,10 +46,18 @@ public:
     void setHiddenLook(const QColor &mutedColor, const QFont &font);
     // The entry of row changed how it is drawn.
     void refreshRow(int row);
+    // Rows whose entry a server checked for would refuse are tinted, the reasons their tooltip;
+    // an empty text: no mark.
+    void setMarkLookup(std::function<QString(int row)> refusals);
+    void setMarkColor(const QColor &color) { m_markColor = color; }
+    // Every row's mark may have changed.
+    void refreshMarks();
 
 private:
     QList<EntryRow> m_rows;
     std::function<bool(int)> m_isHidden;
+    std::function<QString(int)> m_refusals;
+    QColor m_markColor;
     QColor m_mutedColor;
     QFont m_hiddenFont;
     // Tells this list's drags from those of another window, or another program.

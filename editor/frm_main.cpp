@@ -10,8 +10,12 @@
 #include "packdrop.h"
 #include "packedits.h"
 #include "packunpack.h"
+#include "picturepreview.h"
 #include "previewwindow.h"
+#include "refusaltexts.h"
 #include "smileyshortcuts.h"
+#include "targetchoicedialog.h"
+#include "targetmarks.h"
 #include "uitexts.h"
 #include "unusedpictures.h"
 #include "unusedpicturesdialog.h"
@@ -42,6 +46,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     , m_themes(m_context, m_files)
     , m_publish(m_context, m_files, m_binding)
     , m_finder(m_pack, ui, m_states, m_binding)
+    , m_marks(new TargetMarks(m_pack, this))
 {
     setObjectName(u"frm_Main"_s);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -65,6 +70,7 @@ frm_Main::frm_Main(const Desktop &desktop, const QString &langFile, QWidget *par
     ui.mnu_F_E->setText(m_texts.text(UiText::ExportCommand));
     ui.mnu_F_I->setText(m_texts.text(UiText::ImportCommand));
     ui.mnu_F_B->setText(m_texts.text(UiText::BundleCommand));
+    ui.mnu_F_K->setText(m_texts.text(UiText::CheckForCommand));
     ui.mnu_S_P->setText(m_texts.text(UiText::AddPictures));
     ui.mnu_S_H->setText(m_texts.text(UiText::MoveUp));
     ui.mnu_S_L->setText(m_texts.text(UiText::MoveDown));
@@ -157,6 +163,49 @@ void frm_Main::connectPackWork()
     connect(ui.bar_Find, &FindBar::closeWanted, this, [this] { m_finder.close(); });
 
     connectPreview();
+    connectTargetMarks();
+}
+
+void frm_Main::connectTargetMarks()
+{
+    connect(ui.mnu_F_K, &QAction::triggered, this, &frm_Main::chooseTargets);
+    const PackEdits *edits = &m_history.edits();
+    connect(edits, &PackEdits::entryChanged, m_marks, &TargetMarks::packChanged);
+    connect(edits, &PackEdits::entriesRearranged, m_marks, &TargetMarks::packChanged);
+    connect(edits, &PackEdits::currentChanged, this, &frm_Main::showRefusals);
+    connect(ui.lst_Main, &EntryList::rowChosen, this, &frm_Main::showRefusals);
+    connect(m_marks, &TargetMarks::marksChanged, this, [this] {
+        ui.lst_Main->refreshMarks();
+        showRefusals();
+    });
+    ui.lst_Main->setMarkLookup([this](int row) {
+        if (!m_marks->isRefused(row))
+            return QString();
+        QStringList words;
+        for (const TargetRefusal &refusal : m_marks->refusalsOf(row))
+            words.append(refusalWords(m_texts, refusal));
+        return words.join(u'\n');
+    });
+}
+
+void frm_Main::chooseTargets()
+{
+    const std::optional<QList<const TargetProfile *>> chosen
+        = TargetChoiceDialog::ask(m_marks->targets(), m_texts, this);
+    if (chosen)
+        m_marks->setTargets(*chosen);
+}
+
+void frm_Main::showRefusals()
+{
+    QStringList words;
+    const int entry = m_pack.SelIndex;
+    if (m_states.packOpen() && entry >= 0) {
+        for (const TargetRefusal &refusal : m_marks->refusalsOf(entry))
+            words.append(refusalWords(m_texts, refusal));
+    }
+    ui.lbl_Refusals->setText(words.join(u'\n'));
+    ui.img_Smile->setToolTip(words.join(u'\n'));
 }
 
 void frm_Main::connectPreview()
@@ -178,6 +227,8 @@ void frm_Main::connectPreview()
 
 void frm_Main::historyRestarted()
 {
+    m_marks->packChanged();
+    showRefusals();
     const bool packOpen = m_states.packOpen();
     if (!packOpen)
         m_finder.close();

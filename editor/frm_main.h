@@ -21,6 +21,7 @@
 
 class frm_About;
 class PreviewWindow;
+class TargetMarks;
 class UnusedPicturesDialog;
 
 // The editor's one window: it owns the open pack for the life of the process and wires the
@@ -68,6 +69,9 @@ public:
     void showPreview();
     // The pictures of the pack's folder that no entry names, offered for adding.
     void showUnusedPictures();
+    // «Проверить для…»: the servers whose refusals the list marks, kept while the program runs.
+    void chooseTargets();
+    TargetMarks &targetMarks() const { return *m_marks; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -80,6 +84,9 @@ private:
     void connectHandlers();
     void connectPackWork();
     void historyRestarted();
+    void connectTargetMarks();
+    // The box under the picture says what the servers checked for refuse of the current entry.
+    void showRefusals();
 
     SmilePack m_pack;
     Desktop m_desktop;
@@ -97,4 +104,5 @@ private:
     frm_About *m_about = nullptr;
     PreviewWindow *m_preview = nullptr;
     QPointer<UnusedPicturesDialog> m_unused;
+    TargetMarks *const m_marks;
 };

@@ -71,6 +71,9 @@ MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 
     const int hiddenLeft = layout.preview.right() + 1 + HiddenGap;
     layout.hidden = QRect(hiddenLeft, 106, layout.client.width() - RightMargin - hiddenLeft,
         std::max(boxHeight, hiddenSize.height()));
+    const int refusalsTop = layout.preview.bottom() + 1 + 6;
+    layout.refusals = QRect(entryLeft, refusalsTop, layout.client.width() - RightMargin - entryLeft,
+        244 - 4 - refusalsTop);
 
     const int wideLabelWidth = WideHeaderLabelWidth + wideExtra;
     const int wideLeft = LabelLeft + wideLabelWidth + LabelGap;
@@ -129,6 +132,7 @@ MainLayout grownLayout(const MainLayout &fitted, QSize client, bool findShown, i
     grown.preview.translate(listGrow, 0);
     grown.hidden.translate(listGrow, 0);
     grown.hidden.setWidth(grown.hidden.width() + boxGrow);
+    widened(grown.refusals, 0);
     // The button smiley's box is as wide as a code needs; it moves, the others widen.
     grown.butSmile.translate(listGrow, dy);
     for (QRect *box : { &grown.selSize, &grown.name, &grown.autor, &grown.date, &grown.ver })

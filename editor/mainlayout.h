@@ -18,6 +18,7 @@ struct MainLayout
     QRect loadPath;
     QRect preview;
     QRect hidden; // the hidden check box, beside the preview
+    QRect refusals; // under the preview: what the servers checked for refuse of the entry
     QRect butSmile;
     QRect selSize;
     QRect name;

@@ -85,6 +85,7 @@ void MainWindowUi::createMenus(QMenuBar *bar)
     mnu_F_E = addItem(mnu_F, u"mnu_F_E"_s);
     mnu_F_I = addItem(mnu_F, u"mnu_F_I"_s);
     mnu_F_B = addItem(mnu_F, u"mnu_F_B"_s);
+    mnu_F_K = addItem(mnu_F, u"mnu_F_K"_s);
     mnus = mnu_F->addSeparator();
     mnus->setObjectName(u"mnus"_s);
     mnu_F_Q = addItem(mnu_F, u"mnu_F_Q"_s);
@@ -149,6 +150,12 @@ void MainWindowUi::createControls(QMainWindow *window)
     img_Smile->setObjectName(u"img_Smile"_s);
     chk_Hidden = new QCheckBox(fra_Smile);
     chk_Hidden->setObjectName(u"chk_Hidden"_s);
+    lbl_Refusals = new QLabel(fra_Smile);
+    lbl_Refusals->setObjectName(u"lbl_Refusals"_s);
+    // Its lines name files and codes of the pack: plain text, never markup.
+    lbl_Refusals->setTextFormat(Qt::PlainText);
+    lbl_Refusals->setWordWrap(true);
+    lbl_Refusals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txt_ButSmile = addBox(fra_Smile, u"txt_ButSmile"_s);
     txt_SelSize = addBox(fra_Smile, u"txt_SelSize"_s);
     txt_Name = addBox(fra_Smile, u"txt_Name"_s);
@@ -216,6 +223,7 @@ void MainWindowUi::placeControls()
     cmd_LoadPath->setGeometry(layout.loadPath);
     img_Smile->setGeometry(layout.preview);
     chk_Hidden->setGeometry(layout.hidden);
+    lbl_Refusals->setGeometry(layout.refusals);
     txt_ButSmile->setGeometry(layout.butSmile);
     txt_SelSize->setGeometry(layout.selSize);
     txt_Name->setGeometry(layout.name);

@@ -41,6 +41,7 @@ struct MainWindowUi
     QAction *mnu_F_E = nullptr; // Export
     QAction *mnu_F_I = nullptr; // Import
     QAction *mnu_F_B = nullptr; // Pack for publishing
+    QAction *mnu_F_K = nullptr; // Check for servers
     QAction *mnus = nullptr;
     QAction *mnu_F_Q = nullptr;
     QMenu *mnu_S = nullptr;
@@ -66,6 +67,7 @@ struct MainWindowUi
     QPushButton *cmd_LoadPath = nullptr;
     PicturePreview *img_Smile = nullptr;
     QCheckBox *chk_Hidden = nullptr;
+    QLabel *lbl_Refusals = nullptr; // why the servers checked for would refuse the entry
     QLineEdit *txt_Name = nullptr;
     QLineEdit *txt_Autor = nullptr;
     QLineEdit *txt_Date = nullptr;

@@ -9,7 +9,9 @@
 #include "messagebox.h"
 #include "picturefitting.h"
 #include "pngconversion.h"
+#include "refusaltexts.h"
 #include "smilepack.h"
+#include "targetcheck.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
@@ -152,6 +154,8 @@ void ThemeCommands::exportTheme()
         if (m_serverChoice->fit)
             options.fit = fitPictureFile;
     }
+    if (!confirmRefusals(format, bool(options.fit)))
+        return;
     options.toPng = [](const QString &picture) {
         return pngOf(picture);
     };
@@ -185,6 +189,32 @@ void ThemeCommands::exportTheme()
             warningLines(texts, lost), false, result.leftAlone);
     else
         showLeftAlone(m_context, result.leftAlone);
+}
+
+bool ThemeCommands::confirmRefusals(const ThemeFormat &format, bool fitting)
+{
+    const TargetProfile *target = format.targetProfile();
+    if (!target)
+        return true;
+    PictureFactsCache cache;
+    QList<TargetRefusal> refusals;
+    // A name the server keeps is among the renamed entries, asked about next; pictures to be
+    // fitted are refused only by the fitting, which says why.
+    for (const TargetRefusal &refusal : checkForTargets(m_context.pack, { target }, cache)) {
+        if (refusal.kind != TargetRefusal::Kind::Name
+            && (!fitting || refusal.kind == TargetRefusal::Kind::PerPack))
+            refusals.append(refusal);
+    }
+    if (refusals.isEmpty())
+        return true;
+    const UiTexts &texts = m_context.texts;
+    const MessageBox::Question question {
+        texts.text(UiText::ExportRefusals).arg(format.programName()) + u"\n\n"_s
+            + refusalLines(texts, refusals).join(u'\n'),
+        texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer)
+    };
+    return m_context.desktop.messageBox->ask(m_context.window, question)
+        == MessageBox::Answer::Save;
 }
 
 void ThemeCommands::importTheme()

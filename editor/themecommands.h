@@ -7,6 +7,7 @@
 #include <memory>
 
 class FileCommands;
+class ThemeFormat;
 struct ServerExportChoice;
 
 // Export to and import from other chat programs' themes, through the same code as the
@@ -20,13 +21,18 @@ public:
     // One save dialog, one filter per format: the chosen name is the theme's package, and the
     // theme's folder of the same name is written beside it. For a server, the form of what
     // its pack says of itself where it holds any and whether its pictures are made to fit it,
-    // then the entries it names otherwise, shown before anything is written.
+    // what it would refuse, and the entries it names otherwise, shown before anything is
+    // written.
     void exportTheme();
     // The unsaved-changes question, the theme (an index file or a package), the new pack's
     // name; then the new pack is open, with a history of its own.
     void importTheme();
 
 private:
+    // What the format's server would refuse, shown before anything is written; false: the
+    // user cancelled.
+    bool confirmRefusals(const ThemeFormat &format, bool fitting);
+
     EditorContext m_context;
     FileCommands &m_files;
     // What a server's pack says of itself and whether its pictures are fitted, as last given:

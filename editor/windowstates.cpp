@@ -49,7 +49,7 @@ void WindowStates::enablePackCommands(bool enabled)
     m_packOpen = enabled;
     enableSmileyMenu(enabled);
     for (QAction *command :
-        { m_ui.mnu_F_C, m_ui.mnu_F_S, m_ui.mnu_F_SA, m_ui.mnu_F_E, m_ui.mnu_F_B })
+        { m_ui.mnu_F_C, m_ui.mnu_F_S, m_ui.mnu_F_SA, m_ui.mnu_F_E, m_ui.mnu_F_B, m_ui.mnu_F_K })
         command->setEnabled(enabled);
 }
 

@@ -120,6 +120,26 @@ enum class UiText {
     ProblemArchiveName,
     ProblemTotalTooLarge, // "%1" the cap in bytes
     ProblemTooMany, // "%1" the cap of files and folders
+    // Checking for servers: the command, its dialog, what the export says first, and each limit
+    // an entry breaks, as the list's tooltips and the picture's box say it.
+    CheckForCommand,
+    CheckForTitle,
+    CheckForLead,
+    CheckForNone,
+    ExportRefusals, // "%1" the server; its refusals follow, one a line
+    RefusalEntry, // "%1" the entry's number, "%2" what a server refuses of it
+    ThousandsSeparator, // between the thousands of a number: "312,004"
+    RefusalType, // what a server refuses: "%1" the server, "%2" what the entry has, "%3" the limit
+    RefusalNoType,
+    RefusalBytes,
+    RefusalAcross,
+    RefusalDown,
+    RefusalPixels,
+    RefusalSize,
+    RefusalSquare,
+    RefusalFrames,
+    RefusalName,
+    RefusalPerPack,
     // The preview
     PreviewTitle, // "%1" the pack's file name
     PreviewButton,
