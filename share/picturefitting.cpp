@@ -39,7 +39,9 @@ FittedFile fitPictureFile(const QString &path, const TargetProfile &limits)
             QLocale(QLocale::English).toString(reading.maxBytes));
         return file;
     }
-    const QByteArray bytes = picture.read(reading.maxBytes + 1);
+    // Read by the file's size, not the cap: a buffer of the cap for each small picture costs
+    // every thread a mapping of its own.
+    const QByteArray bytes = picture.read(picture.size() + 1);
     if (bytes.size() > reading.maxBytes) {
         file.reason = u"it grew while it was read"_s;
         return file;
