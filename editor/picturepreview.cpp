@@ -28,8 +28,9 @@ void PicturePreview::showPicture(const QString &fileName)
     // from costing its full size in memory.
     const QSize shown = contentsRect().size();
     QImageReader probe(file.get());
-    if (probe.supportsAnimation() && probe.imageCount() != 1) {
-        // An animated GIF plays; a damaged one shows nothing.
+    // An animated GIF plays, as it always has; other animations (WebP) show their first frame.
+    if (probe.format() == "gif" && probe.supportsAnimation() && probe.imageCount() != 1) {
+        // A damaged one shows nothing.
         probe.setDevice(nullptr);
         if (!file->seek(0))
             return;

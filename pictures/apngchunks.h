@@ -41,7 +41,8 @@ struct PngLayout
 };
 
 // The chunks checked for their lengths, checksums, order, sequence numbers and bounds;
-// more than maxFrames frames is refused as soon as the next one starts.
+// more than maxFrames frames is refused as soon as the next one starts. The layout's views
+// point into bytes, which must outlive it.
 PngLayout splitPng(QByteArrayView bytes, qint64 maxFrames);
 
 // A PNG stream holding one frame alone, for libpng to decode.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GIF through giflib, each frame's palette from libimagequant. A frame after the first holds
+// GIF through giflib, one palette for all frames from libimagequant. A frame after the first holds
 // only the area that changed, its unchanged pixels transparent: that is most of what keeps an
 // animated GIF small.
 #include "codecs.h"
@@ -122,6 +122,7 @@ private:
     const Animation &m_animation;
     const EncodeOptions &m_options;
     GifFileType *m_gif = nullptr;
+    std::unique_ptr<SharedPalette> m_palette;
 };
 
 bool GifWriter::putLoops()
@@ -140,62 +141,46 @@ bool GifWriter::putLoops()
 
 bool GifWriter::putFrame(const QImage &area, QPoint at, int disposal, int delay, QString &error)
 {
-    // One colour of the table stays for transparency.
-    std::optional<Palettised> indexed = palettise(area, std::min(m_options.maxColours, 256), error);
-    if (!indexed)
-        return false;
-    int transparent = -1;
-    QList<GifColorType> colours;
-    QList<int> remap(indexed->palette.size());
-    for (qsizetype i = 0; i < indexed->palette.size(); ++i) {
-        const QRgb c = indexed->palette.at(i);
-        if (qAlpha(c) < 128) {
-            if (transparent < 0) {
-                transparent = int(colours.size());
-                colours.append({ 0, 0, 0 });
-            }
-            remap[i] = transparent;
-        } else {
-            remap[i] = int(colours.size());
-            colours.append({ GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) });
-        }
-    }
-    int bits = 1;
-    while ((1 << bits) < colours.size())
-        ++bits;
-    colours.resize(1 << bits, GifColorType { 0, 0, 0 });
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(
-        GifMakeMapObject(1 << bits, colours.constData()), GifFreeMapObject);
-    if (!map) {
-        error = u"no memory for a colour table"_s;
+    const std::optional<QByteArray> indices = m_palette->indices(area);
+    if (!indices) {
+        error = u"the quantiser failed"_s;
         return false;
     }
-
     GraphicsControlBlock control {};
     control.DisposalMode = disposal;
     control.UserInputFlag = false;
     control.DelayTime = delay;
-    control.TransparentColor = transparent;
+    control.TransparentColor = m_palette->transparent();
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR
-        || EGifPutImageDesc(m_gif, at.x(), at.y(), area.width(), area.height(), false, map.get())
+        || EGifPutImageDesc(m_gif, at.x(), at.y(), area.width(), area.height(), false, nullptr)
             == GIF_ERROR) {
         error = u"GIF: %1"_s.arg(QString::fromLatin1(GifErrorString(m_gif->Error)));
         return false;
     }
-    QByteArray line(area.width(), 0);
-    const auto *from = reinterpret_cast<const uchar *>(indexed->indices.constData());
+    auto *rows = reinterpret_cast<GifPixelType *>(const_cast<char *>(indices->constData()));
     for (int y = 0; y < area.height(); ++y) {
-        for (int x = 0; x < area.width(); ++x)
-            line[x] = char(remap[*from++]);
-        if (EGifPutLine(m_gif, reinterpret_cast<GifPixelType *>(line.data()), area.width())
-            == GIF_ERROR) {
+        if (EGifPutLine(m_gif, rows + qsizetype(y) * area.width(), area.width()) == GIF_ERROR) {
             error = u"GIF: %1"_s.arg(QString::fromLatin1(GifErrorString(m_gif->Error)));
             return false;
         }
     }
     return true;
+}
+
+// The palette as giflib's colour table, of a size that is a power of two.
+ColorMapObject *colourTable(const QList<QRgb> &palette)
+{
+    int bits = 1;
+    while ((1 << bits) < palette.size())
+        ++bits;
+    QList<GifColorType> colours(1 << bits, GifColorType { 0, 0, 0 });
+    for (qsizetype i = 0; i < palette.size(); ++i) {
+        const QRgb c = palette.at(i);
+        colours[i] = { GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) };
+    }
+    return GifMakeMapObject(1 << bits, colours.constData());
 }
 
 std::optional<QByteArray> GifWriter::write(QString &error)
@@ -214,7 +199,19 @@ std::optional<QByteArray> GifWriter::write(QString &error)
     m_gif = gif.get();
     EGifSetGifVersion(m_gif, true);
     const QSize canvas = m_animation.canvas;
-    if (EGifPutScreenDesc(m_gif, canvas.width(), canvas.height(), 8, 0, nullptr) == GIF_ERROR
+    QList<QImage> frames;
+    for (const AnimationFrame &frame : m_animation.frames)
+        frames.append(binaryAlpha(frame.image));
+    m_palette = SharedPalette::make(frames, m_options.maxColours, error);
+    if (!m_palette)
+        return std::nullopt;
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> table(
+        colourTable(m_palette->colours()), GifFreeMapObject);
+    if (!table) {
+        error = u"no memory for a colour table"_s;
+        return std::nullopt;
+    }
+    if (EGifPutScreenDesc(m_gif, canvas.width(), canvas.height(), 8, 0, table.get()) == GIF_ERROR
         || (m_animation.animated() && !putLoops())) {
         error = u"GIF: %1"_s.arg(QString::fromLatin1(GifErrorString(m_gif->Error)));
         return std::nullopt;
@@ -223,10 +220,9 @@ std::optional<QByteArray> GifWriter::write(QString &error)
     const QList<int> delays = centiseconds(m_animation);
     const qsizetype count = m_animation.frames.size();
     QImage previous;
-    QImage current = binaryAlpha(m_animation.frames.first().image);
     for (qsizetype i = 0; i < count; ++i) {
-        const QImage next
-            = i + 1 < count ? binaryAlpha(m_animation.frames.at(i + 1).image) : QImage();
+        const QImage &current = frames.at(i);
+        const QImage next = i + 1 < count ? frames.at(i + 1) : QImage();
         // A frame after which a shown pixel must go is written whole and cleared; else the
         // next frame draws over it.
         const bool cleared = !next.isNull() && uncovers(current, next);
@@ -238,7 +234,6 @@ std::optional<QByteArray> GifWriter::write(QString &error)
                 pixels, area.topLeft(), disposal, m_animation.animated() ? delays.at(i) : 0, error))
             return std::nullopt;
         previous = cleared ? QImage() : current;
-        current = next;
     }
     gif.reset();
     return bytes;

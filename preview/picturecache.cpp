@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturecache.h"
 
+#include "animation.h"
+#include "frameplayer.h"
 #include "picturelookup.h"
 
 #include <QBuffer>
@@ -21,7 +23,7 @@ void PictureCache::setPackDir(const QString &packDir)
         return;
     m_packDir = packDir;
     for (const Picture &picture : std::as_const(m_pictures))
-        delete picture.movie;
+        drop(picture);
     m_pictures.clear();
 }
 
@@ -32,6 +34,8 @@ QPixmap PictureCache::frame(const QString &path)
         Picture picture = read(path);
         if (picture.movie && isOnScreen(path))
             play(picture.movie, path);
+        if (picture.player && isOnScreen(path))
+            picture.player->start();
         m_pictures.insert(path, picture);
         // The newest picture is the last that trimming would drop.
         m_pictures[path].used = ++m_clock;
@@ -40,13 +44,15 @@ QPixmap PictureCache::frame(const QString &path)
     } else {
         it->used = ++m_clock;
     }
+    if (it->player)
+        return it->player->currentPixmap();
     return it->movie ? it->movie->currentPixmap() : it->still;
 }
 
 bool PictureCache::isAnimated(const QString &path) const
 {
     const auto it = m_pictures.constFind(path);
-    return it != m_pictures.constEnd() && it->movie;
+    return it != m_pictures.constEnd() && (it->movie || it->player);
 }
 
 void PictureCache::setOnScreen(const QObject *viewer, const QSet<QString> &paths)
@@ -68,6 +74,13 @@ PictureCache::Picture PictureCache::read(const QString &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         return picture;
     const QByteArray bytes = file.read(MaxFileBytes);
+
+    // Qt reads an animated PNG as its still image; its frames come from the picture library.
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n") && bytes.indexOf("acTL") >= 0) {
+        picture.player = readFrames(bytes, path, picture.framePixels);
+        if (picture.player)
+            return picture;
+    }
 
     QBuffer probe;
     probe.setData(bytes);
@@ -99,6 +112,32 @@ PictureCache::Picture PictureCache::read(const QString &path)
     return picture;
 }
 
+FramePlayer *PictureCache::readFrames(const QByteArray &bytes, const QString &path, qint64 &pixels)
+{
+    AnimationLimits limits;
+    limits.maxBytes = MaxFileBytes;
+    limits.maxSide = MaxSide;
+    limits.maxPixelsTimesFrames = std::min(MaxFramePixels, MaxHeldFramePixels - m_heldFramePixels);
+    if (limits.maxPixelsTimesFrames <= 0)
+        return nullptr;
+    const AnimationRead read = readAnimation(bytes, limits);
+    if (!read.animation || !read.animation->animated())
+        return nullptr;
+    pixels = qint64(read.animation->canvas.width()) * read.animation->canvas.height()
+        * read.animation->frames.size();
+    m_heldFramePixels += pixels;
+    auto *player = new FramePlayer(*read.animation, this);
+    connect(player, &FramePlayer::frameChanged, this, [this, path] { emit frameChanged(path); });
+    return player;
+}
+
+void PictureCache::drop(const Picture &picture)
+{
+    delete picture.movie;
+    delete picture.player;
+    m_heldFramePixels -= picture.framePixels;
+}
+
 void PictureCache::play(QMovie *movie, const QString &path)
 {
     // Starting shows the next frame at once, and viewers redraw on it: not in their midst.
@@ -120,10 +159,17 @@ bool PictureCache::isOnScreen(const QString &path) const
 void PictureCache::updatePlaying()
 {
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
+        const bool shown = isOnScreen(it.key());
+        if (FramePlayer *player = it->player) {
+            if (shown && !player->isRunning())
+                player->start();
+            else if (!shown && player->isRunning())
+                player->setPaused(true);
+            continue;
+        }
         QMovie *movie = it->movie;
         if (!movie)
             continue;
-        const bool shown = isOnScreen(it.key());
         if (shown && movie->state() == QMovie::NotRunning)
             play(movie, it.key());
         else if (shown && movie->state() == QMovie::Paused)
@@ -144,7 +190,7 @@ void PictureCache::trim()
     }
     std::sort(unused.begin(), unused.end());
     // Down to three quarters, so that a scroll does not trim at every new picture.
-    const qsizetype drop = std::min(unused.size(), m_pictures.size() - MaxPictures * 3 / 4);
-    for (qsizetype i = 0; i < drop; ++i)
-        delete m_pictures.take(unused.at(i).second).movie;
+    const qsizetype count = std::min(unused.size(), m_pictures.size() - MaxPictures * 3 / 4);
+    for (qsizetype i = 0; i < count; ++i)
+        drop(m_pictures.take(unused.at(i).second));
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+class FramePlayer;
 class QMovie;
 
 // The pictures of a pack's entries, read when first drawn and kept while they are used.
@@ -21,6 +22,10 @@ public:
     static constexpr int MaxSide = 1024;
     // How many pictures stay read; beyond that the longest unused go.
     static constexpr int MaxPictures = 512;
+    // An animated PNG is held as all its frames: past these pixels times frames, for one
+    // picture or for all held, it shows its still image instead.
+    static constexpr qint64 MaxFramePixels = 4 * 1024 * 1024;
+    static constexpr qint64 MaxHeldFramePixels = 32 * 1024 * 1024;
 
     explicit PictureCache(QObject *parent = nullptr);
 
@@ -41,9 +46,13 @@ private:
     {
         QPixmap still;
         QMovie *movie = nullptr;
+        FramePlayer *player = nullptr;
+        qint64 framePixels = 0;
         quint64 used = 0;
     };
     Picture read(const QString &path);
+    FramePlayer *readFrames(const QByteArray &bytes, const QString &path, qint64 &pixels);
+    void drop(const Picture &picture);
     void updatePlaying();
     void play(QMovie *movie, const QString &path);
     void trim();
@@ -53,4 +62,5 @@ private:
     QHash<QString, Picture> m_pictures; // by Path as the entry writes it
     QHash<const QObject *, QSet<QString>> m_onScreen;
     quint64 m_clock = 0;
+    qint64 m_heldFramePixels = 0;
 };

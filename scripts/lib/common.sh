@@ -5,10 +5,12 @@
 repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
 # Packages every build needs: compiler, CMake with Ninja, Qt 6, libarchive for theme packages,
-# libpng for the contact sheet's quiet reading and fast writing, and a real font for offscreen
-# tests; Qt's Russian texts; the desktop's validators and the Debian tools the install tests run
-# (lintian for the package's licence).
+# libpng for the contact sheet's quiet reading and fast writing and for PNG pictures, giflib,
+# libwebp and libimagequant for the other pictures and their palettes, Qt's WebP plugin for the
+# editor's animations, and a real font for offscreen tests; Qt's Russian texts; the desktop's
+# validators and the Debian tools the install tests run (lintian for the package's licence).
 GRINWRIGHT_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libarchive-dev libpng-dev
+    libgif-dev libwebp-dev libimagequant-dev qt6-image-formats-plugins pkg-config
     fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream shared-mime-info dpkg-dev
     file lintian)
 

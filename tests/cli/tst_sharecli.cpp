@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // grinwright-pack bundle, unpack and sheet, through the executable.
+#include "animation.h"
 #include "archivemaking.h"
 #include "picturelookup.h"
 #include "sharefixture.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTest>
 #include <QtEndian>
@@ -89,6 +91,7 @@ private slots:
     void severalImagesNeverReplaceAPicture();
     void htmlSheetIsSelfContainedAndEscaped();
     void sheetRefusesABadOutput();
+    void animatedPicturesInTheSheet();
     void sheetShowsNoPictureItMayNot_data();
     void sheetShowsNoPictureItMayNot();
     void aDiskThatFillsLeavesNothing_data();
@@ -690,6 +693,54 @@ void TestShareCli::htmlSheetIsSelfContainedAndEscaped()
     QCOMPARE(page.count(smile), 3);
     QCOMPARE(page.count(u"<tr class=\"hidden\">"_s), 1);
     QCOMPARE(page.count(u"<tr"_s), 7); // the heading and six entries
+}
+
+void TestShareCli::animatedPicturesInTheSheet()
+{
+    // A first frame of its own colour, then frames of blue: what the picture sheet shows is
+    // the first frame, what the page holds is the whole animation.
+    const auto animation = [](QRgb first) {
+        Animation made;
+        made.canvas = QSize(16, 16);
+        for (const QRgb colour : { first, qRgb(0, 0, 255), qRgb(0, 0, 250) }) {
+            QImage frame(made.canvas, QImage::Format_ARGB32);
+            frame.fill(colour);
+            made.frames.append({ frame, 100 });
+        }
+        return made;
+    };
+    QTemporaryDir dir;
+    QString error;
+    const std::optional<QByteArray> apng
+        = writeAnimation(animation(qRgb(255, 0, 0)), "png"_L1, {}, error);
+    const std::optional<QByteArray> webp
+        = writeAnimation(animation(qRgb(0, 255, 0)), "webp"_L1, {}, error);
+    QVERIFY2(apng && webp, qPrintable(error));
+    QVERIFY(writeFile(dir.filePath(u"a.png"_s), *apng));
+    QVERIFY(writeFile(dir.filePath(u"w.webp"_s), *webp));
+    const QString pack = dir.filePath(u"moving.asl"_s);
+    QVERIFY(writeFile(pack,
+        "Name = \"Moving\"\r\nSmiley = \"a.png\", 0, \":a:\", \":a:\"\r\n"
+        "Smiley = \"w.webp\", 0, \":w:\", \":w:\"\r\n"));
+
+    const QString page = dir.filePath(u"sheet.html"_s);
+    QCOMPARE(runTool({ u"sheet"_s, pack, u"-o"_s, page }).exitCode, 0);
+    const QString html = QString::fromUtf8(readFile(page));
+    // Types browsers animate, with the pictures' own bytes.
+    QVERIFY(html.contains(u"data:image/png;base64,"_s + QString::fromLatin1(apng->toBase64())));
+    QVERIFY(html.contains(u"data:image/webp;base64,"_s + QString::fromLatin1(webp->toBase64())));
+
+    const QString picture = dir.filePath(u"sheet.png"_s);
+    QCOMPARE(runTool({ u"sheet"_s, pack, u"-o"_s, picture }).exitCode, 0);
+    const QImage sheet = imageAt(picture);
+    QVERIFY(!sheet.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x)
+            colours.insert(sheet.pixel(x, y));
+    }
+    QVERIFY(colours.contains(qRgb(255, 0, 0)));
+    QVERIFY(!colours.contains(qRgb(0, 0, 255)));
 }
 
 void TestShareCli::sheetRefusesABadOutput()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The list, the fields, the picture preview and picker, Add and Delete.
+#include "animation.h"
 #include "editorfixture.h"
 
 #include <QCheckBox>
@@ -53,6 +54,8 @@ private slots:
     void pathBoxIsReadOnly();
     void pictureCheck_data();
     void pictureCheck();
+    void otherAnimationsShowTheirFirstFrame_data();
+    void otherAnimationsShowTheirFirstFrame();
     void addAppendsAndSelects();
     void deleteMovesTheSelection_data();
     void deleteMovesTheSelection();
@@ -265,6 +268,41 @@ void TestEditing::pictureCheck()
     QCOMPARE(editor.entryTexts().at(0), path);
     QCOMPARE(editor.messages.texts(), message ? QStringList { BadPath } : QStringList());
     QCOMPARE(editor.preview()->hasPicture(), shown);
+}
+
+void TestEditing::otherAnimationsShowTheirFirstFrame_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("path");
+    // The box shows only the kinds a pack names; a WebP comes in under another's name.
+    QTest::newRow("animated png") << u"png"_s << u"moving.png"_s;
+    QTest::newRow("animated webp named .gif") << u"webp"_s << u"moving.gif"_s;
+}
+
+void TestEditing::otherAnimationsShowTheirFirstFrame()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, path);
+    Animation animation;
+    animation.canvas = QSize(8, 8);
+    for (const QRgb colour : { qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 0, 200) }) {
+        QImage frame(animation.canvas, QImage::Format_ARGB32);
+        frame.fill(colour);
+        animation.frames.append({ frame, 50 });
+    }
+    const QByteArray name = type.toLatin1();
+    QString error;
+    const std::optional<QByteArray> bytes
+        = writeAnimation(animation, QLatin1StringView(name), {}, error);
+    QVERIFY2(bytes, qPrintable(error));
+    PackFolder folder({ path });
+    QVERIFY(writeFile(folder.dir.filePath(path), *bytes));
+    Editor editor;
+    editor.openFile(folder.file());
+    QVERIFY(editor.preview()->hasPicture());
+    QVERIFY(!editor.preview()->movie());
+    const QImage shown = editor.preview()->pixmap().toImage();
+    QCOMPARE(shown.pixel(shown.rect().center()), qRgb(255, 0, 0));
 }
 
 void TestEditing::addAppendsAndSelects()

@@ -92,7 +92,8 @@ QByteArray makeApng(
 {
     QByteArray stream("\x89PNG\r\n\x1a\n", 8);
     const QImage first = separateStill.isNull() ? frames.first().image : separateStill;
-    const PngLayout firstLayout = splitPng(pngOf(first), 1);
+    const QByteArray firstPng = pngOf(first);
+    const PngLayout firstLayout = splitPng(firstPng, 1);
     QByteArray header(firstLayout.header.data(), firstLayout.header.size());
     qToBigEndian<quint32>(quint32(canvas.width()), header.data());
     qToBigEndian<quint32>(quint32(canvas.height()), header.data() + 4);
@@ -119,7 +120,8 @@ QByteArray makeApng(
     const auto dataOf = [](const QImage &image) {
         QByteArray joined;
         const QByteArray png = pngOf(image);
-        for (const QByteArrayView piece : splitPng(png, 1).stillData)
+        const PngLayout layout = splitPng(png, 1);
+        for (const QByteArrayView piece : layout.stillData)
             joined.append(piece.data(), piece.size());
         return joined;
     };

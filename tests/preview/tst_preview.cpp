@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editorfixture.h"
 
+#include "animation.h"
 #include "conflictlist.h"
 #include "messageview.h"
 #include "pickergrid.h"
 #include "picturecache.h"
+#include "picturefixtures.h"
 #include "previewplacement.h"
 #include "previewwindow.h"
 
@@ -124,6 +126,8 @@ private slots:
     void onlyTheCellsInViewReadPictures();
     void cellsShowCodesAndPictures();
     void gifsPlay();
+    void animatedPngAndWebpPlay_data();
+    void animatedPngAndWebpPlay();
     void message_data();
     void message();
     void conflictsAndButton();
@@ -263,6 +267,40 @@ void TestPreview::gifsPlay()
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, 10000);
     for (const QList<QVariant> &frame : std::as_const(frames))
         QCOMPARE(frame.at(0).toString(), u"blink.gif"_s);
+}
+
+void TestPreview::animatedPngAndWebpPlay_data()
+{
+    QTest::addColumn<QString>("type");
+
+    // An animated PNG is one Qt reads as its still image; animated WebP goes through Qt's plugin.
+    QTest::newRow("animated png") << u"png"_s;
+    QTest::newRow("animated webp") << u"webp"_s;
+}
+
+void TestPreview::animatedPngAndWebpPlay()
+{
+    QFETCH(QString, type);
+
+    QTemporaryDir dir;
+    QString error;
+    const QByteArray name = type.toLatin1();
+    const std::optional<QByteArray> bytes = writeAnimation(
+        movingSquare(QSize(16, 16), { 60, 60, 60, 60 }, 0), QLatin1StringView(name), {}, error);
+    QVERIFY2(bytes, qPrintable(error));
+    const QString file = u"moving."_s + type;
+    QVERIFY(writeFile(dir.filePath(file), *bytes));
+
+    Preview preview(packOf(dir.path() + u'/', { file + u"|:m:|:m:"_s }));
+    QSignalSpy frames(preview.pictures(), &PictureCache::frameChanged);
+    settle();
+    QVERIFY(preview.pictures()->isAnimated(file));
+    PickerGrid *grid = preview.grid();
+    const QImage first = grid->viewport()->grab(grid->cellRect(0)).toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, 10000);
+    QCOMPARE(frames.first().at(0).toString(), file);
+    // The cell drawn anew shows another frame.
+    QTRY_VERIFY_WITH_TIMEOUT(grid->viewport()->grab(grid->cellRect(0)).toImage() != first, 5000);
 }
 
 void TestPreview::message_data()
