@@ -4,6 +4,9 @@
 #include "benchmain.h"
 #include "formatregistry.h"
 #include "packfixtures.h"
+#include "picturelookup.h"
+#include "targetcheck.h"
+#include "targetprofile.h"
 #include "themearchive.h"
 #include "themeexport.h"
 #include "themeformat.h"
@@ -204,6 +207,47 @@ void exportPackage(benchmark::State &state)
     }
 }
 
+QList<const TargetProfile *> allTargets()
+{
+    QList<const TargetProfile *> targets;
+    for (const TargetProfile &target : targetProfiles())
+        targets.append(&target);
+    return targets;
+}
+
+// The whole pack against every target, each picture read afresh (cold) or known from an
+// earlier check (warm: what the window's check after an edit costs).
+void checkTargets(benchmark::State &state, bool warm)
+{
+    const QList<const TargetProfile *> targets = allTargets();
+    PictureFactsCache known;
+    if (warm)
+        checkForTargets(pack(), targets, known);
+    for (auto _ : state) {
+        PictureFactsCache fresh;
+        const QList<TargetRefusal> refusals
+            = checkForTargets(pack(), targets, warm ? known : fresh);
+        benchmark::DoNotOptimize(refusals.size());
+    }
+}
+
+// The least such a check does: each entry's picture found, and its first bytes read once.
+void checkTargetsBaseline(benchmark::State &state)
+{
+    const SmilePack &p = pack();
+    for (auto _ : state) {
+        FolderListings listings;
+        qint64 read = 0;
+        for (qsizetype i = 0; i < p.entriesInUse(); ++i) {
+            const PictureLookup found = lookUpPicture(p.PackDir, p.Items.at(i).Path, &listings);
+            QFile file(found.fileName);
+            if (file.open(QIODevice::ReadOnly))
+                read += file.read(32).size();
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+
 void add(const std::string &name, std::function<void(benchmark::State &)> run)
 {
     benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State &s) { run(s); })
@@ -228,6 +272,9 @@ void registerAll()
     add("ExportArchive/kde", [](benchmark::State &s) { exportTheme(s, u"kde"_s, true); });
     add("ExportArchive_baseline/kde", archiveBaseline);
     add("ExportPackage/kde", exportPackage);
+    add("CheckTargets/cold", [](benchmark::State &s) { checkTargets(s, false); });
+    add("CheckTargets/warm", [](benchmark::State &s) { checkTargets(s, true); });
+    add("CheckTargets_baseline/largest", checkTargetsBaseline);
 }
 
 } // namespace

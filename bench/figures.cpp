@@ -67,6 +67,8 @@ constexpr auto Figures = std::to_array<Figure>({
     // What --archive writes beside the folder, through the export's own writer, against
     // libarchive writing the same files into a package alone.
     { "export_archive_largest", "ExportPackage/kde", "ExportArchive_baseline/kde", 1.5 },
+    // check --target of every server over the largest pack, each picture read afresh.
+    { "check_targets_largest", "CheckTargets/cold", "CheckTargets_baseline/largest", 4.0 },
     { "bundle_largest", "Bundle/largest", "Bundle_baseline/largest", 1.5 },
     { "unpack_largest", "Unpack/largest", "Unpack_baseline/largest", 1.5 },
     // A stand-in of the largest real theme's 1,624 pictures fitted as a server's export fits
@@ -124,6 +126,9 @@ constexpr auto Limits = std::to_array<Limit>({
     // "Well under 10 s", also when every entry names a picture far past the cap.
     { "sheet_largest", "Sheet/largest", 5000.0 },
     { "sheet_largest_huge_picture", "Sheet/largest_huge_picture", 5000.0 },
+    // The window's check after an edit, its pictures known: off the window's thread, and
+    // shown a moment after the edit all the same.
+    { "check_targets_warm_largest", "CheckTargets/warm", 100.0 },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.

@@ -72,7 +72,8 @@ MainLayout fitMainLayout(const QFontMetrics &metrics, const std::array<QString, 
     layout.hidden = QRect(hiddenLeft, 106, layout.client.width() - RightMargin - hiddenLeft,
         std::max(boxHeight, hiddenSize.height()));
     const int refusalsTop = layout.preview.bottom() + 1 + 6;
-    layout.refusals = QRect(entryLeft, refusalsTop, layout.client.width() - RightMargin - entryLeft,
+    // As wide as the labels and boxes together: a reason names a server and two numbers.
+    layout.refusals = QRect(LabelLeft, refusalsTop, layout.client.width() - RightMargin - LabelLeft,
         244 - 4 - refusalsTop);
 
     const int wideLabelWidth = WideHeaderLabelWidth + wideExtra;

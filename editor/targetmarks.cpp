@@ -4,7 +4,6 @@
 #include "smilepack.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace {
 
@@ -37,7 +36,8 @@ void TargetMarks::setTargets(const QList<const TargetProfile *> &targets)
     if (m_targets.isEmpty()) {
         m_delay.stop();
         m_stale = m_watcher.isRunning();
-        m_byEntry.clear();
+        m_refusals.clear();
+        m_starts.clear();
         emit marksChanged();
         return;
     }
@@ -77,15 +77,29 @@ void TargetMarks::finished()
             m_delay.start();
         return;
     }
-    m_byEntry.clear();
-    for (const TargetRefusal &refusal : m_watcher.result())
-        m_byEntry[int(refusal.entry)].append(refusal);
+    m_refusals = m_watcher.result();
+    const qsizetype entries = m_refusals.isEmpty() ? 0 : m_refusals.constLast().entry + 1;
+    m_starts = QList<qsizetype>(entries + 1, 0);
+    for (const TargetRefusal &refusal : std::as_const(m_refusals))
+        ++m_starts[refusal.entry + 1];
+    for (qsizetype k = 1; k <= entries; ++k)
+        m_starts[k] += m_starts[k - 1];
     emit marksChanged();
+}
+
+QList<TargetRefusal> TargetMarks::refusalsOf(int entry) const
+{
+    if (!isRefused(entry))
+        return {};
+    return m_refusals.sliced(m_starts.at(entry), m_starts.at(entry + 1) - m_starts.at(entry));
 }
 
 QList<int> TargetMarks::refusedEntries() const
 {
-    QList<int> entries = m_byEntry.keys();
-    std::sort(entries.begin(), entries.end());
+    QList<int> entries;
+    for (qsizetype k = 0; k + 1 < m_starts.size(); ++k) {
+        if (m_starts.at(k + 1) > m_starts.at(k))
+            entries.append(int(k));
+    }
     return entries;
 }

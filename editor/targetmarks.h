@@ -4,7 +4,6 @@
 #include "targetcheck.h"
 
 #include <QFutureWatcher>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -32,8 +31,12 @@ public:
     void packChanged();
 
     // As of the last check: every limit the entry breaks, in the targets' order.
-    QList<TargetRefusal> refusalsOf(int entry) const { return m_byEntry.value(entry); }
-    bool isRefused(int entry) const { return m_byEntry.contains(entry); }
+    QList<TargetRefusal> refusalsOf(int entry) const;
+    bool isRefused(int entry) const
+    {
+        return entry >= 0 && entry + 1 < m_starts.size()
+            && m_starts.at(entry + 1) > m_starts.at(entry);
+    }
     QList<int> refusedEntries() const;
     // A check is waiting or running: the marks shown may be those of an earlier pack.
     bool checking() const { return m_delay.isActive() || m_watcher.isRunning(); }
@@ -53,5 +56,8 @@ private:
     QFutureWatcher<QList<TargetRefusal>> m_watcher;
     QTimer m_delay;
     bool m_stale = false; // the pack changed while a check ran
-    QHash<int, QList<TargetRefusal>> m_byEntry;
+    // In entry order; those of entry k from m_starts[k] up to m_starts[k + 1], so that the
+    // window indexes a check's result in one pass.
+    QList<TargetRefusal> m_refusals;
+    QList<qsizetype> m_starts;
 };

@@ -128,8 +128,11 @@ QList<TargetRefusal> checkForTargets(
     std::vector<TargetWalk> walks(targets.size());
     for (qsizetype t = 0; t < targets.size(); ++t) {
         walks[t].target = targets.at(t);
-        if (targets.at(t)->nameRule)
-            walks[t].namer.emplace(*targets.at(t)->nameRule);
+        // Only a server that keeps names for itself can refuse the one an entry would get;
+        // the others' names are the export's business.
+        const NameRule *rule = targets.at(t)->nameRule;
+        if (rule && rule->reserved)
+            walks[t].namer.emplace(*rule);
     }
     QList<TargetRefusal> refusals;
     FolderListings listings;
@@ -144,6 +147,7 @@ QList<TargetRefusal> checkForTargets(
         const PictureFacts &facts = cache.facts(found.fileName);
         QSet<QString> unusable;
         const QStringList codes = exportCodes(item, unusable);
+        QString baseName; // of the picture, made once an export's namer needs it
         for (TargetWalk &walk : walks) {
             QList<TargetRefusal> own = pictureRefusals(facts, *walk.target);
             // As the export goes: an entry without a code, or whose picture is left out, is
@@ -154,8 +158,9 @@ QList<TargetRefusal> checkForTargets(
                     walk.firstPast = i;
                 if (walk.namer) {
                     const QString kept = keptName(codes, *walk.target->nameRule);
-                    const QString given
-                        = walk.namer->nameFor(codes, QFileInfo(found.fileName).completeBaseName());
+                    if (baseName.isNull())
+                        baseName = QFileInfo(found.fileName).completeBaseName();
+                    const QString given = walk.namer->nameFor(codes, baseName);
                     if (!kept.isEmpty()) {
                         TargetRefusal refusal;
                         refusal.target = walk.target;
