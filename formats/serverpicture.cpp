@@ -3,10 +3,10 @@
 
 #include "picturesize.h"
 #include "picturetype.h"
+#include "targetcheck.h"
 #include "themeformat.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -77,8 +77,7 @@ ServerPicture serverPicture(const ThemeFormat &format, const QString &number, co
         return picture;
     }
     if (made) {
-        lines.append({ Kind::Fitted, formatId,
-            { number, sizeText(size), QLocale(QLocale::English).toString(bytes) } });
+        lines.append({ Kind::Fitted, formatId, { number, sizeText(size), groupedNumber(bytes) } });
     }
     picture.taken = true;
     return picture;
@@ -86,24 +85,21 @@ ServerPicture serverPicture(const ThemeFormat &format, const QString &number, co
 
 TargetProfile fitLimitsOf(const ThemeFormat &format)
 {
-    TargetProfile limits;
-    if (const TargetProfile *profile = format.targetProfile())
-        limits = *profile;
-    if (limits.types.isEmpty())
-        limits.types = format.pictureTypes();
-    if (format.maxPictureBytes() > 0
-        && (limits.maxBytes <= 0 || format.maxPictureBytes() < limits.maxBytes))
-        limits.maxBytes = format.maxPictureBytes();
-    const QList<QLatin1StringView> types = limits.types.isEmpty()
+    const TargetProfile *profile = format.targetProfile();
+    if (!profile)
+        return {};
+    TargetProfile limits = *profile;
+    const QList<QLatin1StringView> types = profile->types.isEmpty()
         ? QList<QLatin1StringView> { "png"_L1, "gif"_L1, "webp"_L1 }
-        : limits.types;
+        : profile->types;
     for (const QLatin1StringView type : types) {
-        const QSize size = format.maxPictureSize(type);
+        const QSize size = maxSizeFor(*profile, type);
         if (size.isValid())
             limits.maxSize = limits.maxSize.isValid() ? limits.maxSize.boundedTo(size) : size;
-        const qint64 pixels = format.maxPicturePixels(type);
+        const qint64 pixels = maxPixelsFor(*profile, type);
         if (pixels > 0 && (limits.maxPixels <= 0 || pixels < limits.maxPixels))
             limits.maxPixels = pixels;
     }
+    limits.typeLimits.clear();
     return limits;
 }
