@@ -66,6 +66,46 @@ QString readViolation(const AnimationRead &read, const AnimationLimits &limits)
     return {};
 }
 
+// Fully transparent pixels are alike whatever colour lies under them.
+bool samePixels(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (p[x] != q[x] && (qAlpha(p[x]) != 0 || qAlpha(q[x]) != 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+// PNG is written without loss: every frame, delay and pixel must come back.
+QString pngWrittenBackViolation(const Animation &animation, const AnimationLimits &limits)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = writeAnimation(animation, "png"_L1, {}, error);
+    if (!bytes)
+        return u"a PNG read could not be written: "_s + error;
+    const AnimationRead again = readAnimation(*bytes, limits);
+    if (!again.animation)
+        return u"a PNG written could not be read: "_s + again.error;
+    const Animation &back = *again.animation;
+    if (back.frames.size() != animation.frames.size() || back.canvas != animation.canvas)
+        return u"%1 frames written, %2 read back"_s.arg(animation.frames.size())
+            .arg(back.frames.size());
+    if (animation.animated() && back.loops != animation.loops)
+        return u"the loops changed when written"_s;
+    for (qsizetype i = 0; i < back.frames.size(); ++i) {
+        const int delay = animation.frames.at(i).delayMs;
+        if (animation.animated() && delay <= 65535 && back.frames.at(i).delayMs != delay)
+            return u"frame %1's delay changed when written"_s.arg(i + 1);
+        if (!samePixels(back.frames.at(i).image, animation.frames.at(i).image))
+            return u"frame %1's pixels changed when written"_s.arg(i + 1);
+    }
+    return {};
+}
+
 QString writtenBackViolation(const Animation &animation, const AnimationLimits &limits)
 {
     QString error;
@@ -95,7 +135,13 @@ QString pictureReadViolation(QLatin1StringView reader, QByteArrayView bytes)
         if (QString broken = layoutViolation(splitPng(bytes, limits.maxFrames), limits.maxFrames);
             !broken.isEmpty())
             return broken;
-        return readViolation(readPng(bytes, limits), limits);
+        const AnimationRead read = readPng(bytes, limits);
+        if (QString broken = readViolation(read, limits); !broken.isEmpty() || !read.animation)
+            return broken;
+        const Animation &animation = *read.animation;
+        if (animation.canvas.width() * animation.canvas.height() * animation.frames.size() > 16384)
+            return {};
+        return pngWrittenBackViolation(animation, limits);
     }
     if (reader == "webp"_L1)
         return readViolation(readWebp(bytes, limits), limits);

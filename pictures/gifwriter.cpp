@@ -3,6 +3,7 @@
 // only the area that changed, its unchanged pixels transparent: that is most of what keeps an
 // animated GIF small.
 #include "codecs.h"
+#include "framedifference.h"
 #include "quantise.h"
 
 #include <gif_lib.h>
@@ -42,26 +43,6 @@ bool uncovers(const QImage &before, const QImage &after)
         }
     }
     return false;
-}
-
-QRect changedArea(const QImage &before, const QImage &after)
-{
-    int left = after.width(), right = -1, top = after.height(), bottom = -1;
-    for (int y = 0; y < after.height(); ++y) {
-        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
-        const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
-        for (int x = 0; x < after.width(); ++x) {
-            if (a[x] != b[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = y;
-            }
-        }
-    }
-    if (right < 0)
-        return QRect(0, 0, 1, 1); // nothing changed: a frame is still needed for its delay
-    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // What a frame writes: its area, pixels the canvas already shows made transparent.

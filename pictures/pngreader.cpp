@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <climits>
+#include <cstring>
 #include <png.h>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +45,16 @@ QImage decodePng(QByteArrayView stream, quint32 width, quint32 height, QString &
     }
     png_image_free(&png);
     return image;
+}
+
+// A frame that replaces its area is copied as it stands, its values exactly as decoded, with
+// no painter between that might go through premultiplied alpha.
+void replaceRect(QImage &canvas, QPoint at, const QImage &image)
+{
+    const size_t row = size_t(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(
+            canvas.scanLine(at.y() + y) + qsizetype(at.x()) * 4, image.constScanLine(y), row);
 }
 
 void clearRect(QImage &canvas, const QRect &rect)
@@ -89,19 +100,17 @@ AnimationRead readFrames(const PngLayout &layout, FrameBudget &budget)
         // A first frame cannot go back to what was before it: there was nothing.
         const int dispose = (i == 0 && control.dispose == 2) ? 1 : control.dispose;
         const QImage before = dispose == 2 ? canvas.copy(rect) : QImage();
-        {
+        if (control.blend == 0) {
+            replaceRect(canvas, rect.topLeft(), image);
+        } else {
             QPainter painter(&canvas);
-            painter.setCompositionMode(control.blend == 0 ? QPainter::CompositionMode_Source
-                                                          : QPainter::CompositionMode_SourceOver);
             painter.drawImage(rect.topLeft(), image);
         }
         animation.frames.append({ canvas.copy(), delayOf(control) });
         if (dispose == 1) {
             clearRect(canvas, rect);
         } else if (dispose == 2) {
-            QPainter painter(&canvas);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(rect.topLeft(), before);
+            replaceRect(canvas, rect.topLeft(), before);
         }
     }
     return { std::move(animation), {} };

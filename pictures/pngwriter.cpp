@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG through libpng at zlib's highest level, as a palette where the colours allow it. An
-// animation's frames are each encoded by libpng too, and their data moved into the animation's
-// chunks, since libpng writes no animation of its own.
+// animation's frames (after the first, each only the area that changed) are encoded by libpng
+// too, and their data moved into the animation's chunks, since libpng writes no animation.
 #include "apngchunks.h"
 #include "codecs.h"
+#include "framedifference.h"
 #include "quantise.h"
 
 #include <QtEndian>
@@ -149,18 +150,22 @@ std::optional<QByteArray> writeStill(
     return bytes;
 }
 
-void appendFrameControl(QByteArray &stream, quint32 &sequence, QSize canvas, int delayMs)
+void appendFrameControl(QByteArray &stream, quint32 &sequence, const QRect &area, int delayMs)
 {
     char data[26] = {};
     qToBigEndian<quint32>(sequence++, data);
-    qToBigEndian<quint32>(quint32(canvas.width()), data + 4);
-    qToBigEndian<quint32>(quint32(canvas.height()), data + 8);
+    qToBigEndian<quint32>(quint32(area.width()), data + 4);
+    qToBigEndian<quint32>(quint32(area.height()), data + 8);
+    qToBigEndian<quint32>(quint32(area.x()), data + 12);
+    qToBigEndian<quint32>(quint32(area.y()), data + 16);
     // Milliseconds in sixteen bits; a longer delay goes in tenths.
     const bool tenths = delayMs > 65535;
     qToBigEndian<quint16>(
         quint16(std::min(tenths ? (delayMs + 50) / 100 : delayMs, 65535)), data + 20);
     qToBigEndian<quint16>(tenths ? 10 : 1000, data + 22);
-    data[24] = 0; // nothing disposed: the next frame replaces the whole canvas
+    // Nothing disposed, and the area replaced as it stands, transparency and all: the canvas
+    // is then the frame exactly.
+    data[24] = 0;
     data[25] = 0;
     appendChunk(stream, "fcTL", QByteArrayView(data, 26));
 }
@@ -173,8 +178,14 @@ std::optional<QByteArray> writeAnimated(const Animation &animation, QString &err
         opaque = opaque && isOpaque(frame.image.convertToFormat(QImage::Format_ARGB32));
     QByteArray stream;
     quint32 sequence = 0;
+    QImage previous;
     for (qsizetype i = 0; i < animation.frames.size(); ++i) {
-        const QImage image = animation.frames.at(i).image.convertToFormat(QImage::Format_ARGB32);
+        const QImage frame = animation.frames.at(i).image.convertToFormat(QImage::Format_ARGB32);
+        // After the first, a frame holds only the area that changed.
+        const QRect area
+            = i == 0 ? QRect(QPoint(0, 0), animation.canvas) : changedArea(previous, frame);
+        const QImage image = i == 0 ? frame : frame.copy(area);
+        previous = frame;
         QByteArray single;
         if (!encode(image, nullptr, opaque, single, error))
             return std::nullopt;
@@ -190,7 +201,7 @@ std::optional<QByteArray> writeAnimated(const Animation &animation, QString &err
             qToBigEndian<quint32>(quint32(std::max(0, animation.loops)), actl + 4);
             appendChunk(stream, "acTL", QByteArrayView(actl, 8));
         }
-        appendFrameControl(stream, sequence, animation.canvas, animation.frames.at(i).delayMs);
+        appendFrameControl(stream, sequence, area, animation.frames.at(i).delayMs);
         for (const QByteArrayView piece : layout.stillData) {
             if (i == 0) {
                 appendChunk(stream, "IDAT", piece);

@@ -30,8 +30,8 @@ ColorMapObject *mapOf(const QList<QRgb> &colours)
 
 } // namespace
 
-QByteArray makeGif(
-    QSize screen, const QList<QRgb> &globalColours, const QList<GifFrameSpec> &frames, int repeats)
+QByteArray makeGif(QSize screen, const QList<QRgb> &globalColours,
+    const QList<GifFixtureFrame> &frames, int repeats)
 {
     QByteArray bytes;
     int error = 0;
@@ -47,7 +47,7 @@ QByteArray makeGif(
         EGifPutExtensionBlock(gif, 3, count);
         EGifPutExtensionTrailer(gif);
     }
-    for (const GifFrameSpec &frame : frames) {
+    for (const GifFixtureFrame &frame : frames) {
         GraphicsControlBlock control {};
         control.DisposalMode = frame.disposal;
         control.DelayTime = frame.delayCs;
@@ -73,6 +73,9 @@ QByteArray makeGif(
             QByteArray line = frame.indices.mid(qsizetype(y) * r.width(), r.width());
             EGifPutLine(gif, reinterpret_cast<GifPixelType *>(line.data()), r.width());
         }
+        // giflib forgets a frame's own table when the next frame has none, without freeing it.
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
     }
     EGifCloseFile(gif, &error);
     return bytes;
@@ -88,7 +91,7 @@ QByteArray pngOf(const QImage &image)
 }
 
 QByteArray makeApng(
-    QSize canvas, const QList<ApngFrameSpec> &frames, int plays, const QImage &separateStill)
+    QSize canvas, const QList<ApngFixtureFrame> &frames, int plays, const QImage &separateStill)
 {
     QByteArray stream("\x89PNG\r\n\x1a\n", 8);
     const QImage first = separateStill.isNull() ? frames.first().image : separateStill;
@@ -103,7 +106,7 @@ QByteArray makeApng(
     qToBigEndian<quint32>(quint32(plays), actl + 4);
     appendChunk(stream, "acTL", QByteArrayView(actl, 8));
     quint32 sequence = 0;
-    const auto frameControl = [&](const ApngFrameSpec &frame) {
+    const auto frameControl = [&](const ApngFixtureFrame &frame) {
         char data[26] = {};
         qToBigEndian<quint32>(sequence++, data);
         qToBigEndian<quint32>(quint32(frame.image.width()), data + 4);

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QRect>
 
-struct GifFrameSpec
+struct GifFixtureFrame
 {
     QRect rect;
     QByteArray indices; // rect's pixels, row after row
@@ -23,9 +23,9 @@ struct GifFrameSpec
 
 // A GIF through giflib's own encoder; repeats < 0 writes no loop extension.
 QByteArray makeGif(QSize screen, const QList<QRgb> &globalColours,
-    const QList<GifFrameSpec> &frames, int repeats = -1);
+    const QList<GifFixtureFrame> &frames, int repeats = -1);
 
-struct ApngFrameSpec
+struct ApngFixtureFrame
 {
     QImage image; // the frame's own area
     QPoint at;
@@ -36,8 +36,8 @@ struct ApngFrameSpec
 
 // An animated PNG put together chunk by chunk; the still image is the first frame unless a
 // separate still is given.
-QByteArray makeApng(
-    QSize canvas, const QList<ApngFrameSpec> &frames, int plays, const QImage &separateStill = {});
+QByteArray makeApng(QSize canvas, const QList<ApngFixtureFrame> &frames, int plays,
+    const QImage &separateStill = {});
 
 // A PNG of one picture through Qt, alpha kept.
 QByteArray pngOf(const QImage &image);

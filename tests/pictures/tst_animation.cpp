@@ -18,7 +18,7 @@ constexpr QRgb Red = 0xffff0000, Blue = 0xff0000ff, Green = 0xff00ff00, Yellow =
 QByteArray composedGif()
 {
     const QList<QRgb> global { Red, Blue, 0xff000000, Yellow };
-    QList<GifFrameSpec> frames;
+    QList<GifFixtureFrame> frames;
     frames.append({ QRect(0, 0, 4, 4), QByteArray(16, 0), {}, 1, 10 });
     frames.append({ QRect(0, 0, 2, 2), QByteArray("\x01\x01\x01\x02", 4), {}, 2, 20, 2 });
     frames.append({ QRect(3, 0, 1, 4), QByteArray("\x00\x01\x00\x01", 4), { Green, 0xff000000 }, 3,
@@ -37,7 +37,7 @@ QImage filled(QSize size, QRgb colour)
 // Four frames: the still image as the first, blending over, and each disposal.
 QByteArray composedApng()
 {
-    QList<ApngFrameSpec> frames;
+    QList<ApngFixtureFrame> frames;
     frames.append({ filled(QSize(4, 4), Red), QPoint(0, 0), 100, 0, 0 });
     frames.append({ filled(QSize(2, 2), qRgba(0, 0, 255, 128)), QPoint(1, 1), 200, 1, 1 });
     frames.append({ filled(QSize(1, 1), Green), QPoint(0, 0), 300, 2, 0 });

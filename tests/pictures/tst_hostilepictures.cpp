@@ -18,14 +18,15 @@ QByteArray pictureOf(QSize size, const QList<int> &delays)
     return writeAnimation(movingSquare(size, delays, 0), "gif"_L1, {}, error).value_or("");
 }
 
-GifFrameSpec pixelFrame()
+GifFixtureFrame pixelFrame()
 {
     return { QRect(0, 0, 1, 1), QByteArray(1, 1), {}, 0, 1 };
 }
 
 QByteArray gifOfFrames(QSize screen, int frames)
 {
-    return makeGif(screen, { 0xff000000, 0xffffffff }, QList<GifFrameSpec>(frames, pixelFrame()));
+    return makeGif(
+        screen, { 0xff000000, 0xffffffff }, QList<GifFixtureFrame>(frames, pixelFrame()));
 }
 
 // The first frame's stated size changed, its data left as it was.

@@ -128,6 +128,8 @@ private slots:
     void gifsPlay();
     void animatedPngAndWebpPlay_data();
     void animatedPngAndWebpPlay();
+    void animationsPlayOnlyOnScreen_data();
+    void animationsPlayOnlyOnScreen();
     void message_data();
     void message();
     void conflictsAndButton();
@@ -301,6 +303,48 @@ void TestPreview::animatedPngAndWebpPlay()
     QCOMPARE(frames.first().at(0).toString(), file);
     // The cell drawn anew shows another frame.
     QTRY_VERIFY_WITH_TIMEOUT(grid->viewport()->grab(grid->cellRect(0)).toImage() != first, 5000);
+}
+
+void TestPreview::animationsPlayOnlyOnScreen_data()
+{
+    QTest::addColumn<QString>("type");
+
+    QTest::newRow("animated png, played from its frames") << u"png"_s;
+    QTest::newRow("animated gif, played by Qt") << u"gif"_s;
+}
+
+void TestPreview::animationsPlayOnlyOnScreen()
+{
+    QFETCH(QString, type);
+
+    QTemporaryDir dir;
+    QString error;
+    const QByteArray name = type.toLatin1();
+    const std::optional<QByteArray> bytes = writeAnimation(
+        movingSquare(QSize(16, 16), { 40, 40, 40, 40 }, 0), QLatin1StringView(name), {}, error);
+    QVERIFY2(bytes, qPrintable(error));
+    const QString file = u"moving."_s + type;
+    QVERIFY(writeFile(dir.filePath(file), *bytes));
+    // The animation in the first row, then rows enough to scroll it out of the picker.
+    QStringList entries { file + u"|:m:|:m:"_s };
+    for (int i = 0; i < 40; ++i)
+        entries.append(u"none%1.gif|:%1:|:%1:"_s.arg(i));
+    SmilePack pack = packOf(dir.path() + u'/', entries);
+    pack.source = sourceOf({ u"WindowSize = 4, 2"_s });
+    Preview preview(std::move(pack));
+    QSignalSpy frames(preview.pictures(), &PictureCache::frameChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, 10000);
+
+    // Scrolled out of the picker, and in no message, it stands still.
+    QScrollBar *scroll = preview.grid()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    settle();
+    frames.clear();
+    QTest::qWait(400);
+    QCOMPARE(frames.count(), 0);
+
+    scroll->setValue(0);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, 10000);
 }
 
 void TestPreview::message_data()
