@@ -8,6 +8,8 @@
 #include "packreader.h"
 #include "picturecarry.h"
 #include "previewwindow.h"
+#include "targetmarks.h"
+#include "targetprofile.h"
 
 #include "fixedclock.h"
 #include "recordingmessagebox.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,6 +317,61 @@ void type(benchmark::State &state, const QString *packFile, bool withPreview)
     messagesShown(state, editor);
 }
 
+// The servers most packs go to, checked for in the window.
+QList<const TargetProfile *> someTargets()
+{
+    return { targetProfile("mastodon"_L1), targetProfile("mattermost"_L1) };
+}
+
+// One character typed with the list marking what two servers refuse: what the window's thread
+// does for a key, the check itself waiting until the typing stops.
+void typeMarked(benchmark::State &state)
+{
+    Editor editor { packs().largest };
+    TargetMarks &marks = editor.window.targetMarks();
+    QSignalSpy shown(&marks, &TargetMarks::marksChanged);
+    marks.setTargets(someTargets());
+    if (!shown.wait(30000))
+        qFatal("the marks did not come");
+    const int row = SmilePack::MaxCount / 2;
+    editor.choose(row);
+    QLineEdit *const box = editor.box(u"txt_Smile2"_s);
+    box->setFocus();
+    box->end(false);
+    for (auto _ : state) {
+        QTest::keyClick(box, Qt::Key_X);
+        settle();
+        state.PauseTiming();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        settle();
+        state.ResumeTiming();
+    }
+    messagesShown(state, editor);
+}
+
+// From one edit to the marks of the whole pack shown, for two servers: the wait after the
+// last key, the check off the window's thread, and the list told.
+void marksShown(benchmark::State &state)
+{
+    Editor editor { packs().largest };
+    TargetMarks &marks = editor.window.targetMarks();
+    QSignalSpy shown(&marks, &TargetMarks::marksChanged);
+    marks.setTargets(someTargets());
+    if (!shown.wait(30000))
+        qFatal("the marks did not come");
+    editor.choose(SmilePack::MaxCount / 2);
+    QLineEdit *const box = editor.box(u"txt_Smile2"_s);
+    bool typed = false;
+    for (auto _ : state) {
+        shown.clear();
+        QTest::keyClick(box, typed ? Qt::Key_Backspace : Qt::Key_X);
+        typed = !typed;
+        if (!shown.wait(30000))
+            state.SkipWithError("the marks did not follow the edit");
+        settle();
+    }
+}
+
 // Save As of the largest pack into an empty folder: which of its 32,767 pictures the new folder
 // would not find, asked before the question is shown.
 void leftBehind(benchmark::State &state)
@@ -355,6 +413,8 @@ void registerAll()
     ms(benchmark::RegisterBenchmark("Type/largest", type, &packs().largest, false));
     ms(benchmark::RegisterBenchmark("Type/one_entry", type, &packs().one, false));
     ms(benchmark::RegisterBenchmark("TypePreview/largest", type, &packs().largest, true));
+    ms(benchmark::RegisterBenchmark("TypeMarked/largest", typeMarked));
+    ms(benchmark::RegisterBenchmark("MarksShown/largest", marksShown));
     ms(benchmark::RegisterBenchmark("LeftBehind/largest", leftBehind));
     ms(benchmark::RegisterBenchmark("LeftBehind_baseline/largest", leftBehindBaseline));
 }

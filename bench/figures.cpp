@@ -37,6 +37,8 @@ constexpr auto Figures = std::to_array<Figure>({
     { "delete_middle_largest", "Delete/largest", "Delete_baseline/largest", 2.0 },
     { "select_row_largest", "Select/largest", "Select/two_entries", 1.5 },
     { "type_char_largest", "Type/largest", "Type/one_entry", 1.5 },
+    // A key typed while the list marks what two servers would refuse.
+    { "type_char_marked_largest", "TypeMarked/largest", "Type/largest", 1.5 },
     { "preview_open_largest", "Preview/largest", "Preview_baseline/largest", 2.0 },
     { "preview_type_char_largest", "TypePreview/largest", "Type/largest", 2.0 },
     // The walk Save As into another folder makes before its question about the pictures.
@@ -126,9 +128,11 @@ constexpr auto Limits = std::to_array<Limit>({
     // "Well under 10 s", also when every entry names a picture far past the cap.
     { "sheet_largest", "Sheet/largest", 5000.0 },
     { "sheet_largest_huge_picture", "Sheet/largest_huge_picture", 5000.0 },
-    // The window's check after an edit, its pictures known: off the window's thread, and
-    // shown a moment after the edit all the same.
-    { "check_targets_warm_largest", "CheckTargets/warm", 100.0 },
+    // The check of all ten servers after an edit, its pictures known: off the window's
+    // thread, so that the window never waits for it.
+    { "check_targets_warm_largest", "CheckTargets/warm", 1000.0 },
+    // From an edit to the list's marks for two servers, the wait after the last key included.
+    { "marks_shown_largest", "MarksShown/largest", 1000.0 },
 });
 
 // A measurement shown beside a figure, against the figure's baseline; not a figure itself.

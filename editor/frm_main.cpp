@@ -227,7 +227,7 @@ void frm_Main::connectPreview()
 
 void frm_Main::historyRestarted()
 {
-    m_marks->packChanged();
+    m_marks->packReplaced();
     showRefusals();
     const bool packOpen = m_states.packOpen();
     if (!packOpen)

@@ -54,6 +54,16 @@ void TargetMarks::packChanged()
         m_delay.start();
 }
 
+void TargetMarks::packReplaced()
+{
+    if (!m_refusals.isEmpty()) {
+        m_refusals.clear();
+        m_starts.clear();
+        emit marksChanged();
+    }
+    packChanged();
+}
+
 void TargetMarks::start()
 {
     if (m_watcher.isRunning()) {

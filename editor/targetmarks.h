@@ -29,6 +29,8 @@ public:
     void setTargets(const QList<const TargetProfile *> &targets);
     // The pack changed: its marks follow shortly.
     void packChanged();
+    // Another pack is open, or none: the marks of the one before go at once.
+    void packReplaced();
 
     // As of the last check: every limit the entry breaks, in the targets' order.
     QList<TargetRefusal> refusalsOf(int entry) const;

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr qint64 UnmappedBytes = 64 * 1024 * 1024;
+
 const uchar *at(QByteArrayView bytes, qint64 offset)
 {
     return reinterpret_cast<const uchar *>(bytes.data()) + offset;
@@ -118,8 +120,10 @@ int pictureFrames(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return 0;
     uchar *mapped = file.map(0, file.size());
+    // Where it cannot be mapped (a file system without), its start is read: a count of what
+    // that holds, within bounded memory.
     if (!mapped)
-        return pictureFrames(QByteArrayView(file.readAll()));
+        return pictureFrames(QByteArrayView(file.read(UnmappedBytes)));
     const int frames
         = pictureFrames(QByteArrayView(reinterpret_cast<const char *>(mapped), file.size()));
     file.unmap(mapped);

@@ -11,6 +11,8 @@
 #include "themeexport.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,15 @@ struct TargetWalk
     qsizetype firstPast = -1; // the first entry past the pack's cap
 };
 
+// The export writes a picture of too many frames or of another size than the one taken (to
+// be fitted); these it leaves out.
+bool leftOutByExport(const TargetRefusal &refusal)
+{
+    using Kind = TargetRefusal::Kind;
+    return refusal.kind == Kind::Type || refusal.kind == Kind::Bytes || refusal.kind == Kind::Across
+        || refusal.kind == Kind::Down || refusal.kind == Kind::Pixels;
+}
+
 } // namespace
 
 PictureFacts readPictureFacts(const QString &fileName)
@@ -72,6 +83,21 @@ const PictureFacts &PictureFactsCache::facts(const QString &fileName)
     if (found == m_facts.end())
         found = m_facts.insert(fileName, readPictureFacts(fileName));
     return *found;
+}
+
+QString PictureFactsCache::pictureFile(
+    const QString &packDir, const QString &path, FolderListings &listings)
+{
+    if (packDir != m_packDir) {
+        m_files.clear();
+        m_packDir = packDir;
+    }
+    auto known = m_files.constFind(path);
+    if (known == m_files.cend()) {
+        const PictureLookup found = lookUpPicture(packDir, path, &listings);
+        known = m_files.insert(path, found.found ? found.fileName : QString());
+    }
+    return *known;
 }
 
 QList<TargetRefusal> pictureRefusals(const PictureFacts &facts, const TargetProfile &target)
@@ -141,34 +167,35 @@ QList<TargetRefusal> checkForTargets(
         const SmileItem &item = pack.Items.at(i);
         if (item.Path.trimmed().isEmpty())
             continue;
-        const PictureLookup found = lookUpPicture(pack.PackDir, item.Path, &listings);
-        if (!found.found || found.fileName.isEmpty())
+        const QString fileName = cache.pictureFile(pack.PackDir, item.Path, listings);
+        if (fileName.isEmpty())
             continue;
-        const PictureFacts &facts = cache.facts(found.fileName);
+        const PictureFacts &facts = cache.facts(fileName);
         QSet<QString> unusable;
         const QStringList codes = exportCodes(item, unusable);
         QString baseName; // of the picture, made once an export's namer needs it
         for (TargetWalk &walk : walks) {
             QList<TargetRefusal> own = pictureRefusals(facts, *walk.target);
-            // As the export goes: an entry without a code, or whose picture is left out, is
-            // given no name and takes no place in the pack.
-            if (own.isEmpty() && !codes.isEmpty() && facts.size.isValid()) {
+            // As the export goes: an entry without a code, or whose picture it leaves out, is
+            // given no name; one the server refuses takes no place in its pack.
+            const bool exported = !codes.isEmpty() && facts.size.isValid();
+            if (exported && own.isEmpty()) {
                 ++walk.taken;
                 if (walk.target->maxPerPack > 0 && walk.taken == walk.target->maxPerPack + 1)
                     walk.firstPast = i;
-                if (walk.namer) {
-                    const QString kept = keptName(codes, *walk.target->nameRule);
-                    if (baseName.isNull())
-                        baseName = QFileInfo(found.fileName).completeBaseName();
-                    const QString given = walk.namer->nameFor(codes, baseName);
-                    if (!kept.isEmpty()) {
-                        TargetRefusal refusal;
-                        refusal.target = walk.target;
-                        refusal.kind = TargetRefusal::Kind::Name;
-                        refusal.name = kept;
-                        refusal.given = given;
-                        own.append(refusal);
-                    }
+            }
+            if (exported && walk.namer && !std::any_of(own.cbegin(), own.cend(), leftOutByExport)) {
+                const QString kept = keptName(codes, *walk.target->nameRule);
+                if (baseName.isNull())
+                    baseName = QFileInfo(fileName).completeBaseName();
+                const QString given = walk.namer->nameFor(codes, baseName);
+                if (!kept.isEmpty()) {
+                    TargetRefusal refusal;
+                    refusal.target = walk.target;
+                    refusal.kind = TargetRefusal::Kind::Name;
+                    refusal.name = kept;
+                    refusal.given = given;
+                    own.append(refusal);
                 }
             }
             for (TargetRefusal &refusal : own) {

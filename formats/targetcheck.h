@@ -21,16 +21,23 @@ struct PictureFacts
 
 PictureFacts readPictureFacts(const QString &fileName);
 
-// Each picture file read once, however many entries name it. The window keeps one across
-// checks, so that a check after an edit reads only the pictures it has not seen.
+class FolderListings;
+
+// Each picture file read once, however many entries name it, and each entry's path looked up
+// once in its pack's folder. The window keeps one across checks, so that a check after an edit
+// reads only the pictures and looks up only the paths it has not seen; a file changed on disk
+// behind it is seen by the next window.
 class PictureFactsCache
 {
 public:
     const PictureFacts &facts(const QString &fileName);
-    void forget(const QString &fileName) { m_facts.remove(fileName); }
+    // The file path names below packDir, as the editor finds it; empty when there is none.
+    QString pictureFile(const QString &packDir, const QString &path, FolderListings &listings);
 
 private:
     QHash<QString, PictureFacts> m_facts;
+    QString m_packDir;
+    QHash<QString, QString> m_files; // by path, in m_packDir
 };
 
 // One limit of one target that one entry breaks.

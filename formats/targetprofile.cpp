@@ -75,8 +75,9 @@ QList<TargetProfile> makeTable()
     table.append(slack);
 
     // Matrix (matrix-org/matrix-spec-proposals proposals/2545-emotes.md): the whole pack is one
-    // state event, and an event is at most 65,536 bytes (the spec's size limits); with an
-    // mxc:// address, a body and an info block of about 160 bytes an image, about 400 fit.
+    // state event, and an event is at most 65,536 bytes (the client-server API's size limits);
+    // with an mxc:// address, a body and an info block of about 160 bytes an image, about 400
+    // fit.
     TargetProfile matrix;
     matrix.name = "matrix"_L1;
     matrix.programName = "Matrix"_L1;

@@ -152,6 +152,17 @@ void TestTargetMarks::marksAgreeWithTheTool()
     QCOMPARE(edited, (QMap<int, int> { { 1, 1 }, { 2, 1 }, { 3, 1 } }));
     QTRY_COMPARE(markedRefusals(editor), edited);
 
+    // Another pack opened: the marks of the one before go at once, and its own follow.
+    QTemporaryDir other;
+    const QString otherPack = writeFixture(other);
+    QVERIFY(writeFile(other.filePath(u"big.png"_s), png(64, 64)));
+    editor.openFile(otherPack);
+    QCOMPARE(markedRefusals(editor), (QMap<int, int>()));
+    QCOMPARE(refusalsBox(editor), QString());
+    const QMap<int, int> others = toolRefusals(otherPack, u"mastodon,mattermost"_s);
+    QCOMPARE(others, (QMap<int, int> { { 3, 1 }, { 4, 1 }, { 5, 1 } }));
+    QTRY_COMPARE(markedRefusals(editor), others);
+
     // None chosen: no marks, and nothing under the picture.
     chooseTargets(editor, {}, seen);
     QTRY_COMPARE(markedRefusals(editor), (QMap<int, int>()));

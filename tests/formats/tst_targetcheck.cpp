@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each server takes, checked against pictures just over and just within its limits.
+#include "formatregistry.h"
 #include "picturebytes.h"
 #include "smilepack.h"
 #include "targetcheck.h"
 #include "targetprofile.h"
 #include "testhelpers.h"
+#include "themeexport.h"
+#include "themeformat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +69,8 @@ private slots:
     void packCap();
     void namesAsTheExportGivesThem();
     void picturesAreReadOncePerFile();
+    void exportLeavesOutWhatTheCheckRefuses_data();
+    void exportLeavesOutWhatTheCheckRefuses();
 };
 
 void TestTargetCheck::everyTargetIsKnownByName()
@@ -254,22 +259,25 @@ void TestTargetCheck::packCap()
 void TestTargetCheck::namesAsTheExportGivesThem()
 {
     // The name given in place of one Mattermost keeps follows the export's namer: unique over
-    // the pack, the file's name when no code fits.
+    // the pack, the file's name when no code fits, and no name for an entry the export leaves
+    // out. One of too many frames the export writes all the same (to be fitted), named.
     QTemporaryDir dir;
     QVERIFY(write(dir, u"smile.png"_s, png(8, 8)));
+    QVERIFY(write(dir, u"smile.gif"_s, gif(8, 8, 40)));
     QVERIFY(write(dir, u"huge.png"_s, png(2000, 8)));
     const SmilePack pack = packOf(dir,
-        { { u"smile.png"_s, u":smile_2: :-)"_s }, { u"huge.png"_s, u":smile:"_s },
-            { u"smile.png"_s, u":smile: :)"_s }, { u"smile.png"_s, u":heart: ;)"_s } });
+        { { u"smile.png"_s, u":smile_2: :-)"_s }, { u"smile.gif"_s, u":-("_s },
+            { u"huge.png"_s, u":smile:"_s }, { u"smile.png"_s, u":smile: :)"_s },
+            { u"smile.png"_s, u":heart: ;)"_s } });
     PictureFactsCache cache;
     const QList<TargetRefusal> refusals = checkForTargets(
         pack, { targetProfile("mattermost"_L1), targetProfile("slack"_L1) }, cache);
-    // The second entry is left out for its width: it is given no name, and takes none.
     QCOMPARE(linesFor(refusals),
-        QStringList({ u"2: 2,000 pixels across, mattermost takes 1,028 at most"_s,
-            u"2: 2,000 pixels across, slack takes 128 at most"_s,
-            u"3: smile is a name mattermost keeps for its own emoji; exported as smile_3"_s,
-            u"4: heart is a name mattermost keeps for its own emoji; exported as smile_4"_s }));
+        QStringList({ u"2: 40 frames, mattermost takes 32 at most"_s,
+            u"3: 2,000 pixels across, mattermost takes 1,028 at most"_s,
+            u"3: 2,000 pixels across, slack takes 128 at most"_s,
+            u"4: smile is a name mattermost keeps for its own emoji; exported as smile_4"_s,
+            u"5: heart is a name mattermost keeps for its own emoji; exported as smile_5"_s }));
 }
 
 void TestTargetCheck::picturesAreReadOncePerFile()
@@ -284,6 +292,61 @@ void TestTargetCheck::picturesAreReadOncePerFile()
     QCOMPARE(checkForTargets(pack, { targetProfile("telegram"_L1) }, cache).size(), 2);
     PictureFactsCache fresh;
     QCOMPARE(checkForTargets(pack, { targetProfile("telegram"_L1) }, fresh).size(), 0);
+}
+
+void TestTargetCheck::exportLeavesOutWhatTheCheckRefuses_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("refusedCount");
+    // Mastodon: the heavy one, the WebP and the two of too many pixels; Mattermost and Slack:
+    // the heavy one and the three too wide.
+    const QHash<QString, int> counts { { u"mastodon"_s, 4 }, { u"mattermost"_s, 4 },
+        { u"slack"_s, 4 } };
+    for (const ThemeFormat *format : themeFormats()) {
+        if (format->targetProfile())
+            QTest::newRow(format->name().data())
+                << QString(format->name()) << counts.value(format->name());
+    }
+}
+
+void TestTargetCheck::exportLeavesOutWhatTheCheckRefuses()
+{
+    // The export and the check read one table: the entries one leaves out for their picture
+    // are those the other refuses for its type, bytes or pixels.
+    QFETCH(QString, format);
+    QFETCH(int, refusedCount);
+    QTemporaryDir dir;
+    const QList<std::pair<QString, QByteArray>> pictures { { u"ok.png"_s, png(64, 64) },
+        { u"heavy.png"_s, png(64, 64, 600000) }, { u"wide.png"_s, png(1100, 20) },
+        { u"huge.png"_s, png(8000, 5000) }, { u"huge.gif"_s, gif(3000, 3000, 1) },
+        { u"still.webp"_s, webp(64, 64) }, { u"edge.png"_s, png(128, 128, 65536) } };
+    QList<Entry> entries;
+    for (const auto &[name, bytes] : pictures) {
+        QVERIFY(write(dir, name, bytes));
+        entries.append({ name, u":"_s + QString(name).replace(u'.', u'_') + u':' });
+    }
+    const SmilePack pack = packOf(dir, entries);
+    const ThemeFormat &theme = *themeFormat(format);
+    PictureFactsCache cache;
+    QSet<qsizetype> refused;
+    for (const TargetRefusal &refusal : checkForTargets(pack, { theme.targetProfile() }, cache)) {
+        using Kind = TargetRefusal::Kind;
+        if (refusal.kind == Kind::Type || refusal.kind == Kind::Bytes
+            || refusal.kind == Kind::Across || refusal.kind == Kind::Down
+            || refusal.kind == Kind::Pixels)
+            refused.insert(refusal.entry);
+    }
+    const ExportResult result = exportPack(pack, theme, dir.filePath(u"out"_s), false);
+    QVERIFY(!result.error);
+    QSet<qsizetype> leftOut;
+    for (const ThemeWarning &warning : result.warnings) {
+        using Kind = ThemeWarning::Kind;
+        if (warning.kind == Kind::TypeRefused || warning.kind == Kind::BytesOverCap
+            || warning.kind == Kind::PixelsOverCap)
+            leftOut.insert(warning.values.first().toInt() - 1);
+    }
+    QCOMPARE(leftOut, refused);
+    QCOMPARE(refused.size(), refusedCount);
 }
 
 QTEST_GUILESS_MAIN(TestTargetCheck)
