@@ -330,7 +330,7 @@ struct OverPack
         add(u"vast.gif"_s,
             makeGif(QSize(3000, 3000), { 0xffff0000, 0xff0000ff },
                 { { QRect(0, 0, 3000, 3000), QByteArray(9000000, 1), {}, 1, 0 } }));
-        QList<GifFrameSpec> frames;
+        QList<GifFixtureFrame> frames;
         for (int i = 0; i < 40; ++i) {
             // A band that grows a row at a time: no two frames alike.
             const QByteArray indices = QByteArray((i + 1) * 64, 1) + QByteArray((63 - i) * 64, 0);
@@ -343,7 +343,7 @@ struct OverPack
         QByteArray liar = fileBytes(picture("smile.png"));
         liar.replace(16, 8, QByteArray("\x00\x00\xea\x60\x00\x00\xea\x60", 8));
         add(u"liar.png"_s, liar);
-        QList<GifFrameSpec> many;
+        QList<GifFixtureFrame> many;
         for (int i = 0; i < 10000; ++i)
             many.append({ QRect(0, 0, 1, 1), QByteArray(1, char(i % 2)), {}, 1, 1 });
         add(u"many.gif"_s, makeGif(QSize(1, 1), { 0xffff0000, 0xff0000ff }, many, 0));

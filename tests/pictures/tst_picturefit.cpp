@@ -71,7 +71,7 @@ QByteArray disposingGif()
     QByteArray quarter;
     for (int y = 0; y < 20; ++y)
         quarter += QByteArray(10, 1) + QByteArray(10, 2);
-    QList<GifFrameSpec> frames;
+    QList<GifFixtureFrame> frames;
     frames.append({ QRect(0, 0, 40, 40), QByteArray(1600, 0), {}, 1, 10 });
     frames.append({ QRect(0, 0, 20, 20), quarter, {}, 2, 20, 2 });
     frames.append({ QRect(20, 20, 20, 20), QByteArray(400, 3), {}, 1, 30 });
@@ -89,7 +89,7 @@ QList<QRgb> tenColours()
 
 QByteArray tenFrameGif()
 {
-    QList<GifFrameSpec> frames;
+    QList<GifFixtureFrame> frames;
     for (int i = 0; i < 10; ++i)
         frames.append({ QRect(0, 0, 8, 8), QByteArray(64, char(i)), {}, 1, i + 1 });
     return makeGif(QSize(8, 8), tenColours(), frames, 0);
@@ -120,7 +120,7 @@ QByteArray pngClaiming(QSize size)
 // Frames of size, each of one colour: a few kilobytes that decode to size x frames pixels.
 QByteArray gifBomb(QSize size, int frames)
 {
-    QList<GifFrameSpec> specs;
+    QList<GifFixtureFrame> specs;
     const qsizetype pixels = qsizetype(size.width()) * size.height();
     for (int i = 0; i < frames; ++i)
         specs.append({ QRect(QPoint(0, 0), size), QByteArray(pixels, char(i % 2)), {}, 1, 10 });
@@ -129,7 +129,7 @@ QByteArray gifBomb(QSize size, int frames)
 
 QByteArray manyFrames(int frames)
 {
-    QList<GifFrameSpec> specs;
+    QList<GifFixtureFrame> specs;
     for (int i = 0; i < frames; ++i)
         specs.append({ QRect(0, 0, 1, 1), QByteArray(1, char(i % 2)), {}, 1, 1 });
     return makeGif(QSize(1, 1), { Red, Blue }, specs, 0);
