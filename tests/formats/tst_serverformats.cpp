@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -347,6 +348,8 @@ struct OverPack
         for (int i = 0; i < 10000; ++i)
             many.append({ QRect(0, 0, 1, 1), QByteArray(1, char(i % 2)), {}, 1, 1 });
         add(u"many.gif"_s, makeGif(QSize(1, 1), { 0xffff0000, 0xff0000ff }, many, 0));
+        // A picture two entries name.
+        pack.Items.append({ u"heavy.png"_s, u"0"_s, u":again:"_s, u":again:"_s });
         pack.PackDir = packDir + u'/';
         pack.PackFile = packDir + u"/over.asl"_s;
         pack.Count = qint16(pack.Items.size());
@@ -866,7 +869,15 @@ void TestServerFormats::fittedPacksAreTakenWhole()
     const ThemeFormat *server = themeFormat(format);
     QVERIFY(server && server->targetProfile());
     ExportOptions options = archiveOptions();
-    options.fit = fitPictureFile;
+    QMutex mutex;
+    QHash<QString, int> fittings; // by file name
+    options.fit = [&](const QString &file, const TargetProfile &limits) {
+        {
+            const QMutexLocker locker(&mutex);
+            ++fittings[QFileInfo(file).fileName()];
+        }
+        return fitPictureFile(file, limits);
+    };
     const QString out = over.dir.filePath(u"out"_s);
     const ExportResult exported = exportPack(over.pack, *server, out, options);
     QVERIFY2(!exported.error, qPrintable(exported.error.description));
@@ -884,8 +895,13 @@ void TestServerFormats::fittedPacksAreTakenWhole()
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     names.sort();
-    QCOMPARE(
-        names, QStringList({ u"flat"_s, u"heavy"_s, u"long"_s, u"photo"_s, u"vast"_s, u"wide"_s }));
+    QCOMPARE(names,
+        QStringList(
+            { u"again"_s, u"flat"_s, u"heavy"_s, u"long"_s, u"photo"_s, u"vast"_s, u"wide"_s }));
+    // Each picture fitted once, however many entries name it.
+    QCOMPARE(fittings.size(), over.original.size());
+    for (auto it = fittings.cbegin(); it != fittings.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
     for (const char *number : { "7 (liar.png)", "8 (many.gif)" }) {
         const QString lead
             = format + u": Smile № "_s + QLatin1StringView(number) + u" left out: "_s;
