@@ -21,6 +21,7 @@ struct FittedFile
     };
     Outcome outcome = Outcome::Refused;
     QByteArray bytes;
+    QString file; // set: the bytes made were put into this file, bytes left empty
     QLatin1StringView type; // by content: "png", "gif", "webp", ...
     QSize size;
     QString reason; // one line

@@ -37,10 +37,14 @@ ServerPicture serverPicture(const ThemeFormat &format, const QString &number, co
     }
     const bool made = fitted && fitted->outcome == Outcome::Fitted;
     picture.type = made ? fitted->type : pictureType(source);
-    if (made)
+    if (made) {
         picture.converted = fitted->bytes;
+        picture.file = fitted->file;
+    }
     const QList<QLatin1StringView> types = format.pictureTypes();
-    qint64 bytes = made ? fitted->bytes.size() : QFileInfo(source).size();
+    qint64 bytes = QFileInfo(source).size();
+    if (made)
+        bytes = fitted->file.isEmpty() ? fitted->bytes.size() : QFileInfo(fitted->file).size();
     if (!types.isEmpty() && !types.contains(picture.type)) {
         // Only a picture of one frame and no loss to its pixels is converted.
         const bool convertible = picture.type == "jpg"_L1 || picture.type == "bmp"_L1;

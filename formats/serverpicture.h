@@ -22,6 +22,7 @@ struct ServerPicture
     bool taken = false;
     QLatin1StringView type; // as the file's extension: "png", "gif", ...
     QByteArray converted; // set: these bytes, not the file's
+    QString file; // set: this file's bytes, not the source's
 };
 
 using ToPng = std::function<std::optional<QByteArray>(const QString &picture)>;
