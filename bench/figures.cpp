@@ -73,6 +73,10 @@ constexpr auto Figures = std::to_array<Figure>({
     { "check_targets_largest", "CheckTargets/cold", "CheckTargets_baseline/largest", 4.0 },
     { "bundle_largest", "Bundle/largest", "Bundle_baseline/largest", 1.5 },
     { "unpack_largest", "Unpack/largest", "Unpack_baseline/largest", 1.5 },
+    // A stand-in of the largest real theme's 1,624 pictures fitted as a server's export fits
+    // them, against the picture library re-encoding each once on as many threads.
+    { "fit_theme_mastodon", "Fit/theme_mastodon", "Reencode_baseline/theme", 3.0 },
+    { "fit_large_slack", "Fit/large_slack", "Reencode_baseline/large", 3.0 },
 });
 
 // A command over a whole pack or theme measured at several sizes: its cost per entry at the
@@ -161,6 +165,16 @@ constexpr auto Tails = std::to_array<Aside>({
         "the preview until its conflicts are listed (read on a worker thread)" },
     { "preview_open_largest", "CodeIndex/largest", "Preview_baseline/largest",
         "indexing the pack's codes alone, as the worker does," },
+    { "fit_theme_mastodon", "FitExport/theme_mastodon", "Reencode_baseline/theme",
+        "the whole export with fitting, its files written and synced," },
+    { "fit_theme_mastodon", "Export_unfitted/theme_mastodon", "Reencode_baseline/theme",
+        "the same export without fitting" },
+    { "fit_theme_mastodon", "Reencode_one_thread/theme", "Reencode_baseline/theme",
+        "re-encoding on one thread" },
+    { "fit_large_slack", "FitExport/large_slack", "Reencode_baseline/large",
+        "the whole export with fitting, its files written and synced," },
+    { "fit_large_slack", "Reencode_one_thread/large", "Reencode_baseline/large",
+        "re-encoding on one thread" },
 });
 
 // The steps of a figure's work, each measured with the steps before it, beside the figure.

@@ -73,12 +73,13 @@ const QList<Command> Table = {
             return listUnusedPictures(c.arguments[0], c.out, c.err);
         } },
     // The theme commands check their arguments and options themselves.
-    { "export"_L1, "PACK --format NAME -o DIR [--archive]"_L1,
+    { "export"_L1, "PACK --format NAME -o DIR [--archive] [--fit]"_L1,
         "write PACK into DIR as a theme of another\n"
         "chat program: kde, pidgin, adium, psi,\n"
         "instantbird; or as a server's pack: mastodon,\n"
         "misskey, pleroma, mattermost, slack, matrix;\n"
-        "--archive also packs it"_L1,
+        "--archive also packs it; --fit makes a server's\n"
+        "pictures fit its limits"_L1,
         0, Any, ""_L1, Takes::Output | Takes::Format,
         [](const CommandCall &c) {
             return runFormatCommand(u"export"_s, c.arguments, c.output, c.formatOptions, c.err);

@@ -4,6 +4,7 @@
 #include "commandsupport.h"
 #include "formatregistry.h"
 #include "packreader.h"
+#include "picturefitting.h"
 #include "pngconversion.h"
 #include "textout.h"
 #include "themeexport.h"
@@ -50,6 +51,8 @@ int exportCommand(
     exportOptions.toPng = [](const QString &picture) {
         return pngOf(picture);
     };
+    if (options.fit)
+        exportOptions.fit = fitPictureFile;
     const ExportResult exported
         = exportPack(pack, *themeFormat(options.format.value_or(QString())), dir, exportOptions);
     warn(err, exported.leftAlone);
@@ -102,5 +105,7 @@ int runFormatCommand(const QString &command, const QStringList &arguments,
         return usage(err, u"--unlisted is for mastodon only"_s);
     if (options.baseUrl && !format->holdsDetail(ThemeDetail::BaseUrl))
         return usage(err, u"--base-url is for slack only"_s);
+    if (options.fit && !format->nameRule())
+        return usage(err, u"--fit is for the servers' formats only"_s);
     return exportCommand(arguments.first(), options, *output, err);
 }

@@ -15,17 +15,18 @@ struct FormatOptions
     bool hidden = false; // --hidden, sheet
     std::optional<QString> target; // --target, check
     bool unlisted = false; // --unlisted, export
+    bool fit = false; // --fit, export to a server
     // --base-url, --license, --homepage, --category, --description: export, for the formats
     // that hold them
     std::optional<QString> baseUrl, license, homepage, category, description;
 
     bool givesDetails() const
     {
-        return unlisted || baseUrl || license || homepage || category || description;
+        return unlisted || fit || baseUrl || license || homepage || category || description;
     }
 };
 
-// export PACK --format NAME -o DIR [--archive]: warnings on err, exit 0.
+// export PACK --format NAME -o DIR [--archive] [--fit]: warnings on err, exit 0.
 int exportCommand(
     const QString &packPath, const FormatOptions &options, const QString &dir, QTextStream &err);
 // import SOURCE -o OUT.asl [--format NAME]: warnings on err, exit 0.

@@ -25,6 +25,7 @@ struct Options
     QCommandLineOption strict;
     QCommandLineOption pack;
     QCommandLineOption hidden;
+    QCommandLineOption fit;
     QCommandLineOption target;
     QList<QCommandLineOption> details; // unlisted, base-url, license, homepage, ...
 };
@@ -60,6 +61,7 @@ int run(QCoreApplication &app, QCommandLineParser &parser, const Options &option
     if (parser.isSet(options.pack))
         call.formatOptions.pack = parser.value(options.pack);
     call.formatOptions.hidden = parser.isSet(options.hidden);
+    call.formatOptions.fit = parser.isSet(options.fit);
     if (parser.isSet(options.target))
         call.formatOptions.target = parser.value(options.target);
     FormatOptions &format = call.formatOptions;
@@ -124,6 +126,9 @@ Options addOptions(QCommandLineParser &parser)
             QStringLiteral("unpack: the pack to take of several in the archive."),
             QStringLiteral("NAME") },
         { QStringLiteral("hidden"), QStringLiteral("sheet: hidden entries too, marked.") },
+        { QStringLiteral("fit"),
+            QStringLiteral("export to a server: every picture scaled and re-encoded to fit its "
+                           "limits, or left out.") },
         { QStringLiteral("target"),
             QStringLiteral("check: also what these servers would refuse, \",\" between them."),
             QStringLiteral("NAME[,NAME...]") },
@@ -147,7 +152,7 @@ Options addOptions(QCommandLineParser &parser)
     parser.addOption(options.helpAll);
     parser.addVersionOption();
     for (const QCommandLineOption *option : { &options.output, &options.format, &options.archive,
-             &options.strict, &options.pack, &options.hidden, &options.target })
+             &options.strict, &options.pack, &options.hidden, &options.fit, &options.target })
         parser.addOption(*option);
     for (const QCommandLineOption &option : std::as_const(options.details))
         parser.addOption(option);

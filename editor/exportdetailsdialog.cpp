@@ -4,6 +4,7 @@
 #include "themeformat.h"
 #include "uitexts.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -19,18 +20,12 @@ constexpr int MaxCategory = 128;
 
 } // namespace
 
-bool holdsAnyDetail(const ThemeFormat &format)
-{
-    return format.holdsDetail(ThemeDetail::License) || format.holdsDetail(ThemeDetail::Homepage)
-        || format.holdsDetail(ThemeDetail::Category)
-        || format.holdsDetail(ThemeDetail::Description);
-}
-
-ExportDetailsDialog::ExportDetailsDialog(
-    const ThemeFormat &format, const ThemeDetails &details, const UiTexts &texts, QWidget *parent)
+ExportDetailsDialog::ExportDetailsDialog(const ThemeFormat &format,
+    const ServerExportChoice &choice, const UiTexts &texts, QWidget *parent)
     : QDialog(parent)
-    , m_details(details)
+    , m_details(choice.details)
 {
+    const ThemeDetails &details = choice.details;
     setObjectName(u"frm_ExportDetails"_s);
     setWindowTitle(texts.text(UiText::DetailsTitle).arg(format.programName()));
     auto *form = new QFormLayout(this);
@@ -52,6 +47,10 @@ ExportDetailsDialog::ExportDetailsDialog(
         details.category, MaxCategory);
     m_description = field(ThemeDetail::Description, "txt_Description", UiText::DetailsDescription,
         details.description, MaxDetail);
+    m_fit = new QCheckBox(texts.text(UiText::FitPictures), this);
+    m_fit->setObjectName(u"chk_Fit"_s);
+    m_fit->setChecked(choice.fit);
+    form->addRow(m_fit);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok
         = buttons->addButton(texts.text(UiText::GoOnAnswer), QDialogButtonBox::AcceptRole);
@@ -64,7 +63,7 @@ ExportDetailsDialog::ExportDetailsDialog(
     form->addRow(buttons);
 }
 
-ThemeDetails ExportDetailsDialog::details() const
+ServerExportChoice ExportDetailsDialog::choice() const
 {
     ThemeDetails details = m_details;
     // A line edit holds one line; what was pasted into it arrives without its breaks.
@@ -76,14 +75,14 @@ ThemeDetails ExportDetailsDialog::details() const
     take(m_homepage, details.homepage);
     take(m_category, details.category);
     take(m_description, details.description);
-    return details;
+    return { details, m_fit->isChecked() };
 }
 
-std::optional<ThemeDetails> ExportDetailsDialog::ask(
-    const ThemeFormat &format, const ThemeDetails &details, const UiTexts &texts, QWidget *parent)
+std::optional<ServerExportChoice> ExportDetailsDialog::ask(const ThemeFormat &format,
+    const ServerExportChoice &choice, const UiTexts &texts, QWidget *parent)
 {
-    ExportDetailsDialog dialog(format, details, texts, parent);
+    ExportDetailsDialog dialog(format, choice, texts, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.details();
+    return dialog.choice();
 }

@@ -7,6 +7,7 @@
 #include "exportdetailsdialog.h"
 #include "filecommands.h"
 #include "messagebox.h"
+#include "picturefitting.h"
 #include "pngconversion.h"
 #include "refusaltexts.h"
 #include "smilepack.h"
@@ -94,8 +95,8 @@ QString serverFilter(const UiTexts &texts, const ThemeFormat &format, bool withI
 }
 
 // The kinds of loss and their texts stand in the same order.
-static_assert(int(UiText::WarningRecordsSkipped) - int(UiText::WarningNoPicture) + 1
-    == ThemeWarning::KindCount);
+static_assert(
+    int(UiText::WarningNotFitted) - int(UiText::WarningNoPicture) + 1 == ThemeWarning::KindCount);
 
 QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnings)
 {
@@ -112,7 +113,7 @@ QStringList warningLines(const UiTexts &texts, const QList<ThemeWarning> &warnin
 ThemeCommands::ThemeCommands(const EditorContext &context, FileCommands &files)
     : m_context(context)
     , m_files(files)
-    , m_details(std::make_unique<ThemeDetails>())
+    , m_serverChoice(std::make_unique<ServerExportChoice>())
 { }
 
 ThemeCommands::~ThemeCommands() = default;
@@ -143,15 +144,17 @@ void ThemeCommands::exportTheme()
     options.archive = true;
     // Where the server has a set for them, hidden entries stay hidden there.
     options.unlisted = true;
-    if (holdsAnyDetail(format)) {
-        const std::optional<ThemeDetails> details
-            = ExportDetailsDialog::ask(format, *m_details, texts, m_context.window);
-        if (!details)
+    if (format.nameRule()) {
+        const std::optional<ServerExportChoice> choice
+            = ExportDetailsDialog::ask(format, *m_serverChoice, texts, m_context.window);
+        if (!choice)
             return;
-        *m_details = *details;
-        options.details = *m_details;
+        *m_serverChoice = *choice;
+        options.details = m_serverChoice->details;
+        if (m_serverChoice->fit)
+            options.fit = fitPictureFile;
     }
-    if (!confirmRefusals(format))
+    if (!confirmRefusals(format, bool(options.fit)))
         return;
     options.toPng = [](const QString &picture) {
         return pngOf(picture);
@@ -188,16 +191,18 @@ void ThemeCommands::exportTheme()
         showLeftAlone(m_context, result.leftAlone);
 }
 
-bool ThemeCommands::confirmRefusals(const ThemeFormat &format)
+bool ThemeCommands::confirmRefusals(const ThemeFormat &format, bool fitting)
 {
     const TargetProfile *target = format.targetProfile();
     if (!target)
         return true;
     PictureFactsCache cache;
     QList<TargetRefusal> refusals;
-    // A name the server keeps is among the renamed entries, asked about next.
+    // A name the server keeps is among the renamed entries, asked about next; pictures to be
+    // fitted are refused only by the fitting, which says why.
     for (const TargetRefusal &refusal : checkForTargets(m_context.pack, { target }, cache)) {
-        if (refusal.kind != TargetRefusal::Kind::Name)
+        if (refusal.kind != TargetRefusal::Kind::Name
+            && (!fitting || refusal.kind == TargetRefusal::Kind::PerPack))
             refusals.append(refusal);
     }
     if (refusals.isEmpty())

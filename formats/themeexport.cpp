@@ -13,8 +13,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -71,11 +77,53 @@ struct Gathered
     QSet<QString> unusable;
     int hidden = 0, values = 0, noPath = 0;
     QString icon;
+    // The pictures fitted past what is held in memory, each in a file of its own until the
+    // export has copied them, so that a pack of thousands of large ones stays bounded.
+    std::shared_ptr<QTemporaryDir> fittedFiles;
 };
+
+// Decoded pictures of up to 32 Mi pixels times frames each: eight at once stay near 1 GiB.
+constexpr int MaxFittingThreads = 8;
+// The fitted pictures an export holds in memory until it writes them; the rest wait in files.
+constexpr qint64 MaxFittedInMemory = qint64(256) * 1024 * 1024;
 
 QString entryNumber(qsizetype index)
 {
     return QString::number(index + 1);
+}
+
+// Each distinct picture fitted once, a few at a time: each may hold a decoded animation of
+// many frames, so the threads are bounded whatever the machine has.
+void fitPictures(const QStringList &sources, const TargetProfile &limits, const PictureFitter &fit,
+    const QTemporaryDir *folder, QHash<QString, FittedFile> &fitted)
+{
+    if (sources.isEmpty())
+        return;
+    QThreadPool pool;
+    pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), MaxFittingThreads));
+    QList<qsizetype> order(sources.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::atomic<qint64> held = 0;
+    const QList<FittedFile> results = QtConcurrent::blockingMapped(&pool, order, [&](qsizetype i) {
+        FittedFile result = fit(sources.at(i), limits);
+        if (result.outcome != FittedFile::Outcome::Fitted || !folder || !folder->isValid())
+            return result;
+        // Files cost the export a write, a read and a part of its sync each: only what would
+        // not fit in memory goes into them.
+        if (held.fetch_add(result.bytes.size()) + result.bytes.size() <= MaxFittedInMemory)
+            return result;
+        held.fetch_sub(result.bytes.size());
+        // Where the file cannot be written, the bytes stay in memory: the export goes on.
+        QFile file(folder->filePath(QString::number(i)));
+        if (file.open(QIODevice::WriteOnly) && file.write(result.bytes) == result.bytes.size()
+            && file.flush()) {
+            result.file = file.fileName();
+            result.bytes.clear();
+        }
+        return result;
+    });
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        fitted[sources.at(i)] = results.at(i);
 }
 
 // The entries and pictures of the theme (of its two sets, hidden entries apart, where asked).
@@ -98,6 +146,49 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
     FolderListings listings;
     QHash<QString, bool> isPicture;
     const QString packRoot = QFileInfo(pack.PackDir).canonicalFilePath() + u'/';
+    const auto finish = [&](qsizetype i, const QStringList &codes, const QString &source,
+                            const FittedFile *fit) {
+        const SmileItem &item = pack.Items.at(i);
+        ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
+        ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
+        if (rule) {
+            const ServerPicture picture = serverPicture(
+                format, entryNumber(i), item.Path, source, options.toPng, fit, gathered.entryLines);
+            if (!picture.taken)
+                return;
+            entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
+            entry.file = folder + entry.name + u'.' + picture.type;
+            set.pictures.append(
+                { picture.file.isEmpty() ? source : picture.file, entry.file, picture.converted });
+            if (!codes.contains(codeOfName(entry.name))) {
+                gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
+                    { entryNumber(i), codes.first(), entry.name } });
+            }
+        } else {
+            entry.file = nameOfSource.value(source);
+            if (entry.file.isEmpty() || format.needsOwnFiles()) {
+                entry.file = freeNames.take(QFileInfo(source).fileName());
+                nameOfSource.insert(source, entry.file);
+                set.pictures.append({ source, entry.file, {} });
+            }
+        }
+        set.theme.entries.append(entry);
+        gathered.hidden += item.Hidden ? 1 : 0;
+        gathered.values += item.Value != u"0" ? 1 : 0;
+        if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
+            && codes.contains(pack.ButtonSmiley))
+            set.theme.icon = entry.file;
+    };
+    const bool fitting = rule && options.fit;
+    struct Pending
+    {
+        qsizetype index;
+        QStringList codes;
+        QString source;
+    };
+    QList<Pending> pending;
+    QStringList toFit;
+    QHash<QString, FittedFile> fitted;
     const qsizetype count = pack.entriesInUse();
     for (qsizetype i = 0; i < count; ++i) {
         const SmileItem &item = pack.Items.at(i);
@@ -127,34 +218,25 @@ Gathered gatherEntries(const SmilePack &pack, const ThemeFormat &format, const T
             gathered.notPictures.append(item.Path);
             continue;
         }
-        ThemeSet &set = gathered.sets[apart && item.Hidden ? 1 : 0];
-        ThemeEntry entry { QString(), codes, item.Hidden, QString(), QString() };
-        if (rule) {
-            const ServerPicture picture = serverPicture(
-                format, entryNumber(i), item.Path, source, options.toPng, gathered.entryLines);
-            if (!picture.taken)
-                continue;
-            entry.name = namer->nameFor(codes, QFileInfo(source).completeBaseName());
-            entry.file = folder + entry.name + u'.' + picture.type;
-            set.pictures.append({ source, entry.file, picture.converted });
-            if (!codes.contains(codeOfName(entry.name))) {
-                gathered.entryLines.append({ ThemeWarning::Kind::Renamed, format.name(),
-                    { entryNumber(i), codes.first(), entry.name } });
+        if (fitting) {
+            // Named in the entries' order once every picture is fitted, so that an entry
+            // left out takes no name from a later one.
+            pending.append({ i, codes, source });
+            if (!fitted.contains(source)) {
+                fitted.insert(source, {});
+                toFit.append(source);
             }
-        } else {
-            entry.file = nameOfSource.value(source);
-            if (entry.file.isEmpty() || format.needsOwnFiles()) {
-                entry.file = freeNames.take(QFileInfo(source).fileName());
-                nameOfSource.insert(source, entry.file);
-                set.pictures.append({ source, entry.file, {} });
-            }
+            continue;
         }
-        set.theme.entries.append(entry);
-        gathered.hidden += item.Hidden ? 1 : 0;
-        gathered.values += item.Value != u"0" ? 1 : 0;
-        if (set.theme.icon.isEmpty() && !pack.ButtonSmiley.isEmpty()
-            && codes.contains(pack.ButtonSmiley))
-            set.theme.icon = entry.file;
+        finish(i, codes, source, nullptr);
+    }
+    if (fitting) {
+        if (!toFit.isEmpty())
+            gathered.fittedFiles = std::make_shared<QTemporaryDir>(
+                QDir::tempPath() + u"/grinwright-fitted-XXXXXX"_s);
+        fitPictures(toFit, fitLimitsOf(format), options.fit, gathered.fittedFiles.get(), fitted);
+        for (const Pending &entry : std::as_const(pending))
+            finish(entry.index, entry.codes, entry.source, &fitted[entry.source]);
     }
     gathered.icon = gathered.sets.constFirst().theme.icon;
     return gathered;

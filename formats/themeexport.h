@@ -2,6 +2,7 @@
 #pragma once
 
 #include "packerror.h"
+#include "picturefitter.h"
 #include "smilepack.h"
 #include "theme.h"
 #include "themewarning.h"
@@ -33,6 +34,9 @@ struct ExportOptions
     // A picture of a type the format does not take, as PNG bytes, where nothing is lost in
     // that; without it, or when it gives nothing, the entry is left out.
     std::function<std::optional<QByteArray>(const QString &picture)> toPng;
+    // Set: every picture of a server's pack is brought within the server's limits (scaled,
+    // re-encoded) or left out with a line; the pack's own files are never changed.
+    PictureFitter fit;
     // Shown the renamed entries' lines before anything is written; false: nothing is.
     std::function<bool(const QList<ThemeWarning> &renamed)> confirmNames;
 };

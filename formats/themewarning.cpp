@@ -66,9 +66,13 @@ QString englishPattern(ThemeWarning::Kind kind)
     case Kind::NotFetched:
         return u"%1 pictures named by an address, not fetched: %2"_s;
     case Kind::RecordsSkipped:
+        return u"%1 records the server would not load either left out: %2"_s;
+    case Kind::Fitted:
+        return u"Smile № %1: fitted to %2, %3 bytes"_s;
+    case Kind::NotFitted:
         break;
     }
-    return u"%1 records the server would not load either left out: %2"_s;
+    return u"Smile № %1 (%2) left out: %3"_s;
 }
 
 QString fillPattern(const QString &pattern, const QStringList &values)

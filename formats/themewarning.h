@@ -40,8 +40,10 @@ struct ThemeWarning
         FieldsNotRead, // what the index held, listed
         NotFetched, // count, the addresses
         RecordsSkipped, // count, why: what the server would not load either
+        Fitted, // the entry's number, the size written ("128x128"), its bytes
+        NotFitted, // the entry's number, its picture, why (the reader's line)
     };
-    static constexpr int KindCount = int(Kind::RecordsSkipped) + 1;
+    static constexpr int KindCount = int(Kind::NotFitted) + 1;
 
     Kind kind;
     QString format; // the format's short name ("pidgin"), which leads the line

@@ -44,6 +44,8 @@ const QList<UiTextRow> &uiTextTable()
             u"Category:"_s },
         { UiText::DetailsDescription, "Message"_L1, "Details description"_L1, u"Описание:"_s,
             u"Description:"_s },
+        { UiText::FitPictures, "Message"_L1, "Fit pictures"_L1, u"Подогнать картинки"_s,
+            u"Fit the pictures"_s },
         { UiText::ExportLost, "Message"_L1, "Export lost"_L1,
             u"Тема %1 записана. Что в ней не сохранилось:"_s,
             u"The %1 theme was written. What it could not keep:"_s },
@@ -389,6 +391,10 @@ const QList<UiTextRow> &uiTextTable()
         { UiText::WarningRecordsSkipped, "Warning"_L1, "Records skipped"_L1,
             u"не вошли записи, которые не загрузил бы и сервер (%1): %2"_s,
             u"%1 records the server would not load either left out: %2"_s },
+        { UiText::WarningFitted, "Warning"_L1, "Fitted"_L1,
+            u"Smile № %1: подогнан до %2, %3 байт"_s, u"Smile № %1: fitted to %2, %3 bytes"_s },
+        { UiText::WarningNotFitted, "Warning"_L1, "Not fitted"_L1,
+            u"Smile № %1 (%2) не вошёл: %3"_s, u"Smile № %1 (%2) left out: %3"_s },
     };
     Q_ASSERT(table.size() == UiTextCount);
     for (int i = 0; i < UiTextCount; ++i)

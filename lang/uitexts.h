@@ -29,6 +29,7 @@ enum class UiText {
     DetailsHomepage,
     DetailsCategory,
     DetailsDescription,
+    FitPictures, // the export's check box: a server's pictures made to fit it
     ExportLost, // "%1" the chat program; the format's losses follow, one a line
     ImportLost, // what the pack could not take follows, one a line
     ExportFailed, // "%1" the error number; the reason follows
@@ -196,8 +197,10 @@ enum class UiText {
     WarningFieldsNotRead,
     WarningNotFetched,
     WarningRecordsSkipped,
+    WarningFitted,
+    WarningNotFitted,
 };
-inline constexpr int UiTextCount = int(UiText::WarningRecordsSkipped) + 1;
+inline constexpr int UiTextCount = int(UiText::WarningNotFitted) + 1;
 
 struct UiTextRow
 {

@@ -24,10 +24,13 @@ struct FitLimits
 struct FittedPicture
 {
     bool fitted = false; // false: it could not be brought within the limits; why is in reason
-    bool changed
-        = false; // false: the picture's own bytes already fit and are to be used as they are
+    // false: the picture's own bytes already fit and are to be used as they are
+    bool changed = false;
+    // Read whole, but no encoding came under the byte cap: the cap is what it is left out for.
+    bool overBytes = false;
     QByteArray bytes;
     QLatin1StringView type;
+    QSize size; // the canvas written
     QString reason;
 };
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,8 @@ class TestFormatCli : public QObject
 
 private slots:
     void exportThenImport();
+    void fitMakesPicturesFit_data();
+    void fitMakesPicturesFit();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
 };
@@ -71,6 +74,49 @@ void TestFormatCli::exportThenImport()
                    "Version = \"1.0\"\r\nSelectionSize = 19,19\r\nButtonSmiley = \":)\"\r\n"
                    "\r\n\r\nSmiley = \"Demo\\smile.png\", 0, \":) :-)\", \":)\"\r\n"));
     QCOMPARE(readFile(dir.filePath(u"new/Demo/smile.png"_s)), readFile(QStringLiteral(SMILE_PNG)));
+}
+
+void TestFormatCli::fitMakesPicturesFit_data()
+{
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QSize>("written"); // invalid: none
+    QTest::newRow("without --fit: left out")
+        << false
+        << QByteArray("slack: Smile № 1 (broad.png) left out: larger than the 128x128 pixels the "
+                      "server takes")
+        << QSize();
+    QTest::newRow("with --fit: scaled to Slack's 128 pixels")
+        << true << QByteArray("slack: Smile № 1: fitted to 128x96, ") << QSize(128, 96);
+}
+
+void TestFormatCli::fitMakesPicturesFit()
+{
+    QFETCH(bool, fit);
+    QFETCH(QByteArray, line);
+    QFETCH(QSize, written);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"pack/broad.asl"_s),
+        "Smiley = \"broad.png\", 0, \":broad:\", \":broad:\"\r\n"));
+    QVERIFY(writeFile(dir.filePath(u"pack/broad.png"_s), readFile(QStringLiteral(BROAD_PNG))));
+    QStringList arguments { u"export"_s, dir.filePath(u"pack/broad.asl"_s), u"--format"_s,
+        u"slack"_s, u"-o"_s, dir.filePath(u"out"_s) };
+    if (fit)
+        arguments.append(u"--fit"_s);
+    const Result exported = runTool(arguments);
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY2(exported.err.contains("grinwright-pack: warning: " + line), exported.err.constData());
+    const QByteArray picture = readFile(dir.filePath(u"out/broad.png"_s));
+    if (!written.isValid()) {
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"out/broad.png"_s)));
+    } else {
+        // The PNG header's own width and height.
+        QVERIFY(picture.startsWith("\x89PNG"));
+        QCOMPARE(QSize(qFromBigEndian<qint32>(picture.constData() + 16),
+                     qFromBigEndian<qint32>(picture.constData() + 20)),
+            written);
+    }
+    QCOMPARE(readFile(dir.filePath(u"pack/broad.png"_s)), readFile(QStringLiteral(BROAD_PNG)));
 }
 
 void TestFormatCli::failuresWriteNothing_data()
@@ -121,6 +167,11 @@ void TestFormatCli::failuresWriteNothing_data()
         << QByteArray("broken.zip: ");
     QTest::newRow("import of a theme without entries") << QStringList { u"import"_s, u"@/empty"_s,
         u"-o"_s, u"@/x.asl"_s } << QByteArray("no entry with a picture and a code to import");
+    QTest::newRow("fit for a chat program's theme") << QStringList {
+        u"export"_s, u"@/pack/demo.asl"_s, u"--format"_s, u"kde"_s, u"--fit"_s, u"-o"_s, u"@/out"_s
+    } << QByteArray("--fit is for the servers' formats only");
+    QTest::newRow("fit given to import") << QStringList { u"import"_s, u"@/pack"_s, u"--fit"_s,
+        u"-o"_s, u"@/x.asl"_s } << QByteArray("none of export's details");
     QTest::newRow("archive flag on another command")
         << QStringList { u"dump"_s, u"@/pack/demo.asl"_s, u"--archive"_s }
         << QByteArray("--format, --archive and export's details are for export and import only");

@@ -183,7 +183,13 @@ void TestTargetMarks::exportAsksBeforeWriting()
     const QString out = dir.filePath(u"out"_s);
     QVERIFY(QDir().mkpath(out));
     editor.dialog.answer(out + u"/faces.tar.gz"_s, int(mastodon - formats.begin()));
-    // No answer scripted: the question is cancelled, as Escape would.
+    // The server's form goes on as it is, its pictures not fitted; no answer scripted for the
+    // question after it: it is cancelled, as Escape would.
+    QTimer::singleShot(0, editor.window.get(), [] {
+        QWidget *form = QApplication::activeModalWidget();
+        if (form && form->objectName() == u"frm_ExportDetails")
+            form->findChild<QPushButton *>(u"cmd_GoOn"_s)->click();
+    });
     editor.choose(u"mnu_F_E"_s);
     QCOMPARE(editor.messages.asked.size(), 1);
     QCOMPARE(editor.messages.asked.first().text,

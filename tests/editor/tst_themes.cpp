@@ -7,6 +7,8 @@
 #include "themeexport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,6 +83,7 @@ private slots:
     void exportNamesFolderAndPackage();
     void serverExportAsksDetailsAndNames_data();
     void serverExportAsksDetailsAndNames();
+    void serverExportFitsWhenAsked();
     void importOpensANewPack();
     void importAsTheServerChosen();
     void failedImportChangesNothing_data();
@@ -341,6 +344,61 @@ void TestThemes::serverExportAsksDetailsAndNames()
     // Never in the pack: no edit, no save.
     QCOMPARE(readFile(packFile), original);
     QCOMPARE(editor.caption(), u"Grinwright faces.asl"_s);
+}
+
+void TestThemes::serverExportFitsWhenAsked()
+{
+    QTemporaryDir dir;
+    QImage wide(300, 200, QImage::Format_ARGB32);
+    wide.fill(Qt::darkGreen);
+    QVERIFY(QDir().mkpath(dir.filePath(u"pack"_s)));
+    QVERIFY(wide.save(dir.filePath(u"pack/big.png"_s)));
+    const QString packFile = dir.filePath(u"pack/big.asl"_s);
+    QVERIFY(writeFile(packFile, "Smiley = \"big.png\", 0, \":big:\", \":big:\"\r\n"));
+    const QByteArray picture = readFile(dir.filePath(u"pack/big.png"_s));
+    const QString out = dir.filePath(u"out"_s);
+    QVERIFY(QDir().mkpath(out));
+    Editor editor;
+    editor.openFile(packFile);
+    editor.messages.shown.clear();
+    const int slack = int(themeFormats().indexOf(themeFormat(u"slack")));
+
+    // The form of a server that holds no details still asks whether to fit; unticked at first.
+    QList<bool> ticked;
+    QString caption;
+    const auto answerForm = [&](bool fit, const char *button) {
+        QTimer::singleShot(0, editor.window.get(), [&, fit, button] {
+            QWidget *form = QApplication::activeModalWidget();
+            auto *box = form ? form->findChild<QCheckBox *>(u"chk_Fit"_s) : nullptr;
+            if (!box)
+                return;
+            ticked.append(box->isChecked());
+            caption = box->text();
+            if (box->isChecked() != fit)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::mouseClick(
+                form->findChild<QPushButton *>(QLatin1StringView(button)), Qt::LeftButton);
+        });
+    };
+    editor.dialog.answer(out + u"/big.zip"_s, slack);
+    answerForm(true, "cmd_GoOn");
+    editor.choose(u"mnu_F_E"_s);
+    QCOMPARE(ticked, QList<bool> { false });
+    QCOMPARE(caption, u"Подогнать картинки"_s);
+    // Fitted, nothing to ask: within Slack's 128 pixels, the aspect kept, said in one line.
+    QCOMPARE(editor.messages.asked.size(), 0);
+    QCOMPARE(QImage(out + u"/big/big.png"_s).size(), QSize(128, 85));
+    QCOMPARE(editor.messages.shown.size(), 1);
+    QVERIFY2(editor.messages.shown.first().text.contains(u"Smile № 1: подогнан до 128x85, "_s),
+        qPrintable(editor.messages.shown.first().text));
+    QCOMPARE(readFile(dir.filePath(u"pack/big.png"_s)), picture);
+
+    // Kept for the next export while the editor runs.
+    editor.dialog.answer(out + u"/again.zip"_s, slack);
+    answerForm(true, "cmd_Cancel");
+    editor.choose(u"mnu_F_E"_s);
+    QCOMPARE(ticked, QList<bool>({ false, true }));
+    QCOMPARE(namesIn(out), QStringList({ u"big"_s, u"big.zip"_s }));
 }
 
 void TestThemes::importAsTheServerChosen()

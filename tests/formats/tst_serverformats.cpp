@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "animation.h"
 #include "archivemaking.h"
 #include "emojinames.h"
 #include "emojipacksyaml.h"
 #include "formatregistry.h"
 #include "formatstestdata.h"
+#include "picturefitting.h"
+#include "picturefixtures.h"
 #include "picturesize.h"
 #include "pngconversion.h"
+#include "targetprofile.h"
 #include "themeexport.h"
 #include "themeformat.h"
 #include "themeimport.h"
@@ -13,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -277,6 +283,87 @@ struct HardPack
     }
 };
 
+// What the server's model code refuses beyond its importer: the picture read whole, its type,
+// bytes, size, pixels and frames against the server's own limits.
+QString modelRefuses(const TargetProfile &target, const Taken &emoji)
+{
+    const AnimationRead read = readAnimation(emoji.picture);
+    if (!read.animation)
+        return emoji.name + u": "_s + read.error;
+    const Animation &picture = *read.animation;
+    const QSize size = maxSizeFor(target, picture.type);
+    const qint64 pixels = maxPixelsFor(target, picture.type);
+    const qint64 bytes = maxBytesFor(target, picture.animated());
+    if (!target.types.isEmpty() && !target.types.contains(picture.type))
+        return emoji.name + u": type "_s + picture.type;
+    if (bytes > 0 && emoji.picture.size() > bytes)
+        return emoji.name + u": bytes "_s + QString::number(emoji.picture.size());
+    if (size.isValid()
+        && (picture.canvas.width() > size.width() || picture.canvas.height() > size.height()))
+        return emoji.name + u": size"_s;
+    if (pixels > 0 && qint64(picture.canvas.width()) * picture.canvas.height() > pixels)
+        return emoji.name + u": pixels"_s;
+    if (target.maxFrames > 0 && picture.frames.size() > target.maxFrames)
+        return emoji.name + u": frames "_s + QString::number(picture.frames.size());
+    return {};
+}
+
+// A pack past every limit of the servers: bytes (noise), pixels (a GIF larger than Mastodon
+// takes of one, Mattermost's 1028 and Slack's 128), frames (Mattermost's 32), types (JPEG,
+// BMP); and two hostile ones: a PNG lying about its size, a GIF of ten thousand frames.
+struct OverPack
+{
+    QTemporaryDir dir;
+    SmilePack pack;
+    QHash<QString, QByteArray> original; // by file name
+
+    OverPack()
+    {
+        const QString packDir = dir.filePath(u"pack"_s);
+        QRandomGenerator random(3);
+        QImage noise(480, 480, QImage::Format_ARGB32);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = 0xff000000 | (random.generate() & 0xffffff);
+        }
+        add(u"heavy.png"_s, pngOf(noise));
+        add(u"vast.gif"_s,
+            makeGif(QSize(3000, 3000), { 0xffff0000, 0xff0000ff },
+                { { QRect(0, 0, 3000, 3000), QByteArray(9000000, 1), {}, 1, 0 } }));
+        QList<GifFixtureFrame> frames;
+        for (int i = 0; i < 40; ++i) {
+            // A band that grows a row at a time: no two frames alike.
+            const QByteArray indices = QByteArray((i + 1) * 64, 1) + QByteArray((63 - i) * 64, 0);
+            frames.append({ QRect(0, 0, 64, 64), indices, {}, 1, 5 });
+        }
+        add(u"long.gif"_s, makeGif(QSize(64, 64), { 0xffff0000, 0xff0000ff }, frames, 0));
+        add(u"photo.jpg"_s, fileBytes(picture("photo.jpg")));
+        add(u"flat.bmp"_s, fileBytes(picture("flat.bmp")));
+        add(u"wide.png"_s, fileBytes(picture("wide.png")));
+        QByteArray liar = fileBytes(picture("smile.png"));
+        liar.replace(16, 8, QByteArray("\x00\x00\xea\x60\x00\x00\xea\x60", 8));
+        add(u"liar.png"_s, liar);
+        QList<GifFixtureFrame> many;
+        for (int i = 0; i < 10000; ++i)
+            many.append({ QRect(0, 0, 1, 1), QByteArray(1, char(i % 2)), {}, 1, 1 });
+        add(u"many.gif"_s, makeGif(QSize(1, 1), { 0xffff0000, 0xff0000ff }, many, 0));
+        // A picture two entries name.
+        pack.Items.append({ u"heavy.png"_s, u"0"_s, u":again:"_s, u":again:"_s });
+        pack.PackDir = packDir + u'/';
+        pack.PackFile = packDir + u"/over.asl"_s;
+        pack.Count = qint16(pack.Items.size());
+    }
+
+    void add(const QString &file, const QByteArray &bytes)
+    {
+        writeBytes(dir.filePath(u"pack/"_s) + file, bytes);
+        original.insert(file, bytes);
+        const QString code = u':' + QFileInfo(file).completeBaseName() + u':';
+        pack.Items.append({ file, u"0"_s, code, code });
+    }
+};
+
 QStringList renamedLines(const QList<ThemeWarning> &warnings)
 {
     QList<ThemeWarning> renamed;
@@ -321,6 +408,8 @@ private slots:
     void publishedPacksImportWhole();
     void publishedServerPacksImport_data();
     void publishedServerPacksImport();
+    void fittedPacksAreTakenWhole_data();
+    void fittedPacksAreTakenWhole();
 };
 
 void TestServerFormats::serversTakeEveryEntry_data()
@@ -866,6 +955,82 @@ void TestServerFormats::publishedServerPacksImport()
     QCOMPARE(counted.value(ThemeWarning::Kind::RecordsSkipped), skipped);
     QVERIFY2(imported.warnings.size() == (missing > 0) + (skipped > 0),
         qPrintable(englishLines(imported.warnings).join(u'\n')));
+}
+
+void TestServerFormats::fittedPacksAreTakenWhole_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : { "mastodon", "misskey", "pleroma", "mattermost", "slack", "matrix" })
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+void TestServerFormats::fittedPacksAreTakenWhole()
+{
+    QFETCH(QString, format);
+    const OverPack over;
+    const ThemeFormat *server = themeFormat(format);
+    QVERIFY(server && server->targetProfile());
+    ExportOptions options = archiveOptions();
+    QMutex mutex;
+    QHash<QString, int> fittings; // by file name
+    options.fit = [&](const QString &file, const TargetProfile &limits) {
+        {
+            const QMutexLocker locker(&mutex);
+            ++fittings[QFileInfo(file).fileName()];
+        }
+        return fitPictureFile(file, limits);
+    };
+    const QString out = over.dir.filePath(u"out"_s);
+    const ExportResult exported = exportPack(over.pack, *server, out, options);
+    QVERIFY2(!exported.error, qPrintable(exported.error.description));
+    const QStringList lines = englishLines(exported.warnings);
+
+    // Both hostile pictures are left out, one line each; every other entry goes.
+    QString refused;
+    const QList<Taken> taken
+        = serverTakes(format, readArchive(out + u'.' + server->archiveExtension()), refused);
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    QStringList names;
+    for (const Taken &emoji : taken) {
+        names.append(emoji.name);
+        const QString why = modelRefuses(*server->targetProfile(), emoji);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    names.sort();
+    QCOMPARE(names,
+        QStringList(
+            { u"again"_s, u"flat"_s, u"heavy"_s, u"long"_s, u"photo"_s, u"vast"_s, u"wide"_s }));
+    // Each picture fitted once, however many entries name it.
+    QCOMPARE(fittings.size(), over.original.size());
+    for (auto it = fittings.cbegin(); it != fittings.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    for (const char *number : { "7 (liar.png)", "8 (many.gif)" }) {
+        const QString lead
+            = format + u": Smile № "_s + QLatin1StringView(number) + u" left out: "_s;
+        QCOMPARE(lines.filter(lead).size(), 1);
+    }
+
+    // The animation keeps its time, and its frames as far as the server takes them.
+    const auto longGif = std::find_if(
+        taken.cbegin(), taken.cend(), [](const Taken &emoji) { return emoji.name == u"long"; });
+    const AnimationRead animation = readAnimation(longGif->picture);
+    QVERIFY2(animation.animation, qPrintable(animation.error));
+    const int maxFrames = server->targetProfile()->maxFrames;
+    QCOMPARE(animation.animation->frames.size(), maxFrames > 0 ? qMin(40, maxFrames) : 40);
+    QCOMPARE(animation.animation->totalMs(), qint64(2000));
+    // Each picture changed says so; the pack's own files are as they were.
+    for (const Taken &emoji : taken) {
+        const qsizetype row
+            = std::find_if(over.pack.Items.cbegin(), over.pack.Items.cend(),
+                  [&](const SmileItem &item) { return item.PasteSmile == codeOfName(emoji.name); })
+            - over.pack.Items.cbegin();
+        const QByteArray &before = over.original.value(over.pack.Items.at(row).Path);
+        const QString fitted = u"%1: Smile № %2: fitted to "_s.arg(format).arg(row + 1);
+        QCOMPARE(lines.filter(fitted).size(), emoji.picture == before ? 0 : 1);
+    }
+    for (auto it = over.original.cbegin(); it != over.original.cend(); ++it)
+        QVERIFY2(fileBytes(over.dir.filePath(u"pack/"_s) + it.key()) == it.value(),
+            qPrintable(it.key()));
 }
 
 QTEST_GUILESS_MAIN(TestServerFormats)
