@@ -36,10 +36,11 @@ if [ "$mode" = package ]; then
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$scratch/files"
     expected | sort | diff -u - "$scratch/files" || fail "the package's files differ"
     depends=$(dpkg-deb -f "$deb" Depends)
-    # Found from the binaries' libraries (the editor's picture readers among them), plus the
-    # translations and the WebP plugin that are only loaded.
+    # Found from the binaries' libraries (the picture readers and the fitting's writers among
+    # them), plus the translations and the WebP plugin that are only loaded.
     for package in libc6 libqt6core6 libqt6widgets6 libqt6network6 libgif7 libwebp7 \
-        libwebpdemux2 qt6-translations-l10n qt6-image-formats-plugins; do
+        libwebpdemux2 libwebpmux3 libimagequant0 qt6-translations-l10n \
+        qt6-image-formats-plugins; do
         grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
     done
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
