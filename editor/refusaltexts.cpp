@@ -44,6 +44,8 @@ QString refusalWords(const UiTexts &texts, const TargetRefusal &refusal)
         return said(UiText::RefusalSquare, size(refusal.size), QString());
     case Kind::Frames:
         return said(UiText::RefusalFrames, number(refusal.found), number(refusal.limit));
+    case Kind::Still:
+        return said(UiText::RefusalStill, refusal.type, QString());
     case Kind::Name:
         return said(UiText::RefusalName, refusal.name, refusal.given);
     case Kind::PerPack:

@@ -143,7 +143,11 @@ QList<TargetRefusal> pictureRefusals(const PictureFacts &facts, const TargetProf
     if (target.square && !target.exactSize && facts.size.isValid()
         && facts.size.width() != facts.size.height())
         refuse(Kind::Square, 0, 0);
-    if (target.maxFrames > 0 && facts.frames > target.maxFrames)
+    // Where the server decodes the first frame alone, the frames past its cap are not its
+    // concern; that the animation is lost is.
+    if (facts.frames > 1 && !playsAnimated(target, facts.type))
+        refuse(Kind::Still, facts.frames, 0);
+    else if (target.maxFrames > 0 && facts.frames > target.maxFrames)
         refuse(Kind::Frames, facts.frames, target.maxFrames);
     return refusals;
 }
@@ -278,6 +282,9 @@ QString refusalText(const TargetRefusal &refusal)
         return u"%1 pixels, %2 takes square pictures only"_s.arg(size, name);
     case Kind::Frames:
         return u"%1 frames, %2 takes %3 at most"_s.arg(found, name, limit);
+    case Kind::Still:
+        return u"an animated %1 picture, %2 shows only its first frame"_s.arg(
+            QString(refusal.type), name);
     case Kind::Name:
         return u"%1 is a name %2 keeps for its own emoji; exported as %3"_s.arg(
             refusal.name, name, refusal.given);

@@ -52,6 +52,7 @@ struct TargetRefusal
         Size, // the one size taken
         Square,
         Frames,
+        Still, // an animation in a type the server shows only the first frame of
         Name, // name: the server's own; given: the name the export gives instead
         PerPack, // found: the emoji the target would get; this entry the first past the cap
     };

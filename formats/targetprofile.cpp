@@ -27,6 +27,8 @@ QList<TargetProfile> makeTable()
     mastodon.maxBytes = 256 * KiB - 1;
     mastodon.maxPixels = 33177600;
     mastodon.typeLimits = { { "gif"_L1, {}, qint64(3840) * 2160 } };
+    // Its picker and posts show the file itself: an animated PNG moves as a GIF does.
+    mastodon.animatedTypes = { "gif"_L1, "png"_L1 };
     mastodon.nameRule = &mastodonNames();
     mastodon.exportable = true;
     table.append(mastodon);
@@ -55,6 +57,11 @@ QList<TargetProfile> makeTable()
     TargetProfile mattermost;
     mattermost.name = "mattermost"_L1;
     mattermost.programName = "Mattermost"_L1;
+    // The same file's imports register Go's GIF, JPEG and PNG decoders and
+    // golang.org/x/image/webp; the WebP one reads no animation, the PNG one only the first
+    // frame of an animated PNG.
+    mattermost.types = { "png"_L1, "gif"_L1, "jpg"_L1, "webp"_L1 };
+    mattermost.animatedTypes = { "gif"_L1 };
     mattermost.maxBytes = 512 * KiB;
     mattermost.maxSize = { 1028, 1028 };
     mattermost.shownSize = { 128, 128 };
@@ -92,6 +99,7 @@ QList<TargetProfile> makeTable()
     discord.name = "discord"_L1;
     discord.programName = "Discord"_L1;
     discord.types = { "png"_L1, "gif"_L1, "jpg"_L1, "webp"_L1 };
+    discord.animatedTypes = { "gif"_L1 };
     discord.maxBytes = 256 * KiB;
     discord.shownSize = { 128, 128 };
     discord.nameRule = &discordNames();
@@ -104,6 +112,7 @@ QList<TargetProfile> makeTable()
     telegram.name = "telegram"_L1;
     telegram.programName = "Telegram"_L1;
     telegram.types = { "webp"_L1, "png"_L1 };
+    // Its animated emoji are Lottie (TGS) or WebM, none of them a picture of the pack's.
     telegram.maxBytes = 512 * KiB;
     telegram.maxSize = { 100, 100 };
     telegram.exactSize = true;
@@ -117,6 +126,8 @@ QList<TargetProfile> makeTable()
     signal.name = "signal"_L1;
     signal.programName = "Signal"_L1;
     signal.types = { "png"_L1, "webp"_L1 };
+    // Animated stickers as animated PNG or WebP.
+    signal.animatedTypes = { "png"_L1, "webp"_L1 };
     signal.maxBytes = 300 * KiB;
     signal.maxSize = { 512, 512 };
     signal.maxPerPack = 200;
@@ -128,6 +139,7 @@ QList<TargetProfile> makeTable()
     whatsapp.name = "whatsapp"_L1;
     whatsapp.programName = "WhatsApp"_L1;
     whatsapp.types = { "webp"_L1 };
+    whatsapp.animatedTypes = { "webp"_L1 };
     whatsapp.maxBytes = 100 * KiB;
     whatsapp.maxAnimatedBytes = 500 * KiB;
     whatsapp.maxSize = { 512, 512 };
@@ -177,4 +189,11 @@ qint64 maxPixelsFor(const TargetProfile &target, QLatin1StringView type)
 qint64 maxBytesFor(const TargetProfile &target, bool animated)
 {
     return animated && target.maxAnimatedBytes > 0 ? target.maxAnimatedBytes : target.maxBytes;
+}
+
+bool playsAnimated(const TargetProfile &target, QLatin1StringView type)
+{
+    if (target.types.isEmpty() && target.animatedTypes.isEmpty())
+        return true;
+    return target.animatedTypes.contains(type);
 }

@@ -34,6 +34,9 @@ struct TargetProfile
     QList<TypeLimit> typeLimits; // in place of maxSize and maxPixels for these types
     bool exactSize = false; // maxSize is the one size taken, not the largest
     qint64 maxAnimatedBytes = 0; // an animated picture's bytes, where they differ from maxBytes
+    // The types the server plays as animations; it shows only the first frame of the others.
+    // Empty with types empty: any.
+    QList<QLatin1StringView> animatedTypes;
 };
 
 // Every target, the export formats first.
@@ -45,3 +48,5 @@ const TargetProfile *targetProfile(QLatin1StringView name);
 QSize maxSizeFor(const TargetProfile &target, QLatin1StringView type);
 qint64 maxPixelsFor(const TargetProfile &target, QLatin1StringView type);
 qint64 maxBytesFor(const TargetProfile &target, bool animated);
+// True when the server plays an animated picture of this type as one.
+bool playsAnimated(const TargetProfile &target, QLatin1StringView type);

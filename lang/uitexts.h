@@ -138,6 +138,7 @@ enum class UiText {
     RefusalSize,
     RefusalSquare,
     RefusalFrames,
+    RefusalStill,
     RefusalName,
     RefusalPerPack,
     // The preview

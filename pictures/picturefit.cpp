@@ -19,6 +19,13 @@ bool takes(const FitLimits &limits, QLatin1StringView type)
     return limits.types.isEmpty() || limits.types.contains(type);
 }
 
+// Of the other types the target shows the first frame only.
+bool plays(const FitLimits &limits, QLatin1StringView type)
+{
+    return limits.animatedTypes.isEmpty() ? takes(limits, type)
+                                          : limits.animatedTypes.contains(type);
+}
+
 bool writesStill(QLatin1StringView type)
 {
     return type == "png"_L1 || type == "gif"_L1 || type == "webp"_L1;
@@ -85,6 +92,8 @@ bool fits(const Animation &animation, qint64 bytes, const FitLimits &limits)
         return false;
     if (limits.square && canvas.width() != canvas.height())
         return false;
+    if (animation.animated() && !plays(limits, animation.type))
+        return false;
     return limits.maxFrames <= 0 || animation.frames.size() <= limits.maxFrames;
 }
 
@@ -149,8 +158,10 @@ QList<EncodeOptions> attempts(
 {
     const bool animated = animation.animated();
     const auto writes = [&](QLatin1StringView type) {
-        return animated ? writesAnimation(type) || (type == "png"_L1 && animation.type == type)
-                        : writesStill(type);
+        if (!animated)
+            return writesStill(type);
+        return plays(limits, type)
+            && (writesAnimation(type) || (type == "png"_L1 && animation.type == type));
     };
     QList<QLatin1StringView> types;
     if (takes(limits, animation.type) && writes(animation.type))

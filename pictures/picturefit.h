@@ -19,6 +19,8 @@ struct FitLimits
     bool square = false; // padded to a square with transparency
     int maxFrames = 0;
     qint64 maxPixels = 0;
+    // The types the target plays as animations; empty: every type it takes.
+    QList<QLatin1StringView> animatedTypes;
 };
 
 struct FittedPicture

@@ -54,6 +54,7 @@ FittedFile fitPictureFile(const QString &path, const TargetProfile &limits)
     fit.square = limits.square;
     fit.maxFrames = limits.maxFrames;
     fit.maxPixels = limits.maxPixels;
+    fit.animatedTypes = limits.animatedTypes;
     const FittedPicture fitted = fitPicture(bytes, fit, reading);
     file.type = fitted.type;
     file.size = fitted.size;

@@ -478,11 +478,13 @@ void TestServerFormats::serversTakeEveryEntry()
     sorted.sort();
     takenNames.sort();
     QCOMPARE(takenNames, sorted);
-    // The pictures as they were, but where the server wants PNG instead of JPEG or BMP.
+    // The pictures as they were, but where the server wants PNG instead of JPEG or BMP
+    // (Mattermost decodes JPEG, not BMP).
     for (const Taken &emoji : taken) {
         const int entry = int(names.indexOf(emoji.name));
         QVERIFY(entry >= 0);
-        const bool converted = format == u"mastodon" && entry >= 4;
+        const bool converted = (format == u"mastodon" && entry >= 4)
+            || (format == u"mattermost" && hard.pictureOf(entry).startsWith("BM"));
         if (converted)
             QVERIFY2(emoji.picture.startsWith("\x89PNG"), qPrintable(emoji.name));
         else

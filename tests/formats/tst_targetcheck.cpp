@@ -128,9 +128,9 @@ void TestTargetCheck::pictureLimits_data()
     QTest::newRow("mattermost: 33 frames")
         << u"mattermost"_s << gif(8, 8, 33) << plain
         << QStringList { u"1: 33 frames, mattermost takes 32 at most"_s };
-    QTest::newRow("mattermost: an APNG's frames")
+    QTest::newRow("mattermost: an APNG, decoded as its first frame")
         << u"mattermost"_s << png(8, 8, 0, 40) << plain
-        << QStringList { u"1: 40 frames, mattermost takes 32 at most"_s };
+        << QStringList { u"1: an animated png picture, mattermost shows only its first frame"_s };
     QTest::newRow("mattermost: its own emoji's name")
         << u"mattermost"_s << png(8, 8) << u":smile:"_s
         << QStringList {

@@ -135,6 +135,17 @@ QByteArray manyFrames(int frames)
     return makeGif(QSize(1, 1), { Red, Blue }, specs, 0);
 }
 
+// The same animation as an animated WebP.
+QByteArray asWebp(const QByteArray &picture)
+{
+    QString error;
+    const AnimationRead read = readAnimation(picture);
+    if (!read.animation)
+        return {};
+    return writeAnimation(*read.animation, "webp"_L1, EncodeOptions(), error)
+        .value_or(QByteArray());
+}
+
 Animation readBack(const FittedPicture &fitted)
 {
     const AnimationRead read = readAnimation(fitted.bytes);
@@ -201,6 +212,12 @@ void TestPictureFit::limitsAreMet_data()
         << 3 << qint64(600);
     QTest::newRow("an animated GIF for a target of WebP only")
         << disposingGif() << limitsOf({ "webp"_L1 }) << true << u"webp"_s << QSize(40, 40) << 3
+        << qint64(600);
+    // Mattermost decodes WebP, but only the first frame of one.
+    FitLimits gifMoves = limitsOf({ "png"_L1, "gif"_L1, "jpg"_L1, "webp"_L1 });
+    gifMoves.animatedTypes = { "gif"_L1 };
+    QTest::newRow("an animated WebP where only GIFs move: a GIF")
+        << asWebp(disposingGif()) << gifMoves << true << u"gif"_s << QSize(40, 40) << 3
         << qint64(600);
     QTest::newRow("past the frame cap: fewer frames, the same time")
         << tenFrameGif() << limitsOf(pngGif, 0, {}, 0, false, 4) << true << u"gif"_s << QSize(8, 8)
