@@ -6,6 +6,8 @@
 #include "sharedtext.h"
 
 #include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,22 @@ bool continuesWord(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// "smiley" in any letter case: setting bit 5 of each character folds only an ASCII capital
+// onto its small letter here, since every character compared with is a small letter.
+bool startsWithSmiley(QStringView text)
+{
+    if (text.size() < 6)
+        return false;
+    constexpr auto units = [](char16_t a, char16_t b, char16_t c, char16_t d) {
+        return quint64(a) | quint64(b) << 16 | quint64(c) << 32 | quint64(d) << 48;
+    };
+    constexpr quint64 Fold = units(0x20, 0x20, 0x20, 0x20);
+    const quint64 head = qFromLittleEndian<quint64>(text.utf16());
+    const quint32 tail = qFromLittleEndian<quint32>(text.utf16() + 4);
+    return ((head | Fold) == units(u's', u'm', u'i', u'l'))
+        & ((tail | quint32(Fold)) == quint32(units(u'e', u'y', 0, 0)));
+}
+
 // Every `drop` removed, then spaces trimmed at both ends: the same as trimming spaces and
 // `drop` together at the ends and removing `drop` from what is left. `keep` makes the string
 // of a piece that needs no removal.
@@ -65,7 +83,8 @@ template<typename Keep> QString droppedAndTrimmed(QStringView text, char16_t dro
     while (end > begin && (text[end - 1] == u' ' || text[end - 1] == drop))
         --end;
     const QStringView kept = text.sliced(begin, end - begin);
-    if (!kept.contains(QChar(drop)))
+    // Most pieces are a digit or two: a loop here is quicker than Qt's search call.
+    if (std::find(kept.begin(), kept.end(), QChar(drop)) == kept.end())
         return keep(kept);
     QString out;
     out.reserve(kept.size());
@@ -101,6 +120,10 @@ LineKind classifyLine(QStringView line)
     if (line[start] == u';')
         return LineKind::Comment;
     const QStringView rest = line.sliced(start);
+    // Nearly every line is an entry's: its key word is told by two compares rather than a
+    // loop over its letters.
+    if (startsWithSmiley(rest))
+        return rest.size() == 6 || !continuesWord(rest[6]) ? LineKind::Smiley : LineKind::Unknown;
     // Only the key words that start with the line's first letter can match.
     const char16_t first = rest[0].unicode() | 0x20;
     for (const KeyWord &key : KeyWords) {

@@ -39,9 +39,9 @@ public:
                 all[c] = c;
             return all;
         }();
-        if (part.size() == 1 && part[0].unicode() < 128)
-            return QString::fromRawData(
-                reinterpret_cast<const QChar *>(&Ascii[part[0].unicode()]), 1);
+        if (part.size() == 1 && part[0].unicode() < 128) // raw data, as fromRawData makes it
+            return QString(QString::DataPointer(
+                nullptr, const_cast<char16_t *>(&Ascii[part[0].unicode()]), 1));
         if (!m_block)
             return part.toString(); // raw or static data has no block to share
         Q_ASSERT(part.data() >= m_whole.constData()
