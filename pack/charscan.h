@@ -67,6 +67,36 @@ inline int findAll(const char16_t *data, qsizetype size, char16_t c, qsizetype *
     return found;
 }
 
+// findAll over bytes, sixteen at a time.
+inline int findAll(const char *data, qsizetype size, char c, qsizetype *out, int max)
+{
+    int found = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(c);
+    const auto hitsAt = [&](qsizetype at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, want)));
+    };
+    const auto take = [&](unsigned mask, qsizetype base) {
+        for (; mask && found < max; mask &= mask - 1)
+            out[found++] = base + __builtin_ctz(mask);
+    };
+    if (size >= 16) {
+        for (; i + 16 <= size && found < max; i += 16)
+            take(hitsAt(i), i);
+        if (i < size && found < max)
+            take(hitsAt(size - 16) >> (i - (size - 16)), i);
+        return found;
+    }
+#endif
+    for (; i < size && found < max; ++i) {
+        if (data[i] == c)
+            out[found++] = i;
+    }
+    return found;
+}
+
 // How many line ends data[0, size) holds: CR LF, a lone LF and a lone CR each count once.
 // Sixteen bytes at a time: one call for a whole file rather than a memchr per line.
 inline qsizetype countLineEnds(const char *data, qsizetype size)

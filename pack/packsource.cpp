@@ -162,6 +162,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
         && source->text.size() * unit == source->bytes.size() - markSize;
     if (oneUnitEach && unit == 1 && markSize == 0) {
         ends = singleByteLines(source->bytes, lines);
+        source->bytesAreText = true;
     } else if (oneUnitEach) {
         lines.reserve(lineFeeds(source->bytes) + 1);
         const auto byteAt = [&](qsizetype textAt) {
