@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +53,20 @@ Fixture &fixture(int which)
         return made;
     }();
     return fixtures[which];
+}
+
+// What the runs before wrote goes to the disk before each run, untimed: a save's sync also
+// waits for whatever the file system still has to write, up to 131 MB of the long fields'
+// saves and the discard of the blocks of the files they replaced. Without this, a figure and
+// its baseline pay for whichever cases the random order put before them.
+void settleDisk()
+{
+    const int folder
+        = ::open(QFile::encodeName(scratch().path()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        qFatal("cannot open the scratch folder");
+    ::syncfs(folder);
+    ::close(folder);
 }
 
 QByteArray fileBytes(const QString &fileName)
@@ -311,8 +327,11 @@ void registerAll()
     for (int which : { 0, 1 }) {
         for (const auto &[kind, run] : kinds) {
             const std::string name = std::string(kind) + "/" + fixture(which).name;
-            benchmark::RegisterBenchmark(
-                name.c_str(), [run, which](benchmark::State &state) { run(state, which); })
+            benchmark::RegisterBenchmark(name.c_str(),
+                [run, which](benchmark::State &state) {
+                    settleDisk();
+                    run(state, which);
+                })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -67,26 +67,34 @@ inline int findAll(const char16_t *data, qsizetype size, char16_t c, qsizetype *
     return found;
 }
 
-// findEither over bytes, sixteen at a time.
-inline qsizetype findEitherByte(const char *data, qsizetype from, qsizetype size, char a, char b)
+// findAll over bytes, sixteen at a time.
+inline int findAll(const char *data, qsizetype size, char c, qsizetype *out, int max)
 {
-    qsizetype i = from;
+    int found = 0;
+    qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i wantA = _mm_set1_epi8(a);
-    const __m128i wantB = _mm_set1_epi8(b);
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const __m128i hits
-            = _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB));
-        if (const int mask = _mm_movemask_epi8(hits))
-            return i + __builtin_ctz(unsigned(mask));
+    const __m128i want = _mm_set1_epi8(c);
+    const auto hitsAt = [&](qsizetype at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, want)));
+    };
+    const auto take = [&](unsigned mask, qsizetype base) {
+        for (; mask && found < max; mask &= mask - 1)
+            out[found++] = base + __builtin_ctz(mask);
+    };
+    if (size >= 16) {
+        for (; i + 16 <= size && found < max; i += 16)
+            take(hitsAt(i), i);
+        if (i < size && found < max)
+            take(hitsAt(size - 16) >> (i - (size - 16)), i);
+        return found;
     }
 #endif
-    for (; i < size; ++i) {
-        if (data[i] == a || data[i] == b)
-            return i;
+    for (; i < size && found < max; ++i) {
+        if (data[i] == c)
+            out[found++] = i;
     }
-    return size;
+    return found;
 }
 
 // How many line ends data[0, size) holds: CR LF, a lone LF and a lone CR each count once.
@@ -120,6 +128,35 @@ inline qsizetype countLineEnds(const char *data, qsizetype size)
             ++count;
     }
     return count;
+}
+
+// Calls atEnd(at) for each line end of data[0, size), in order: an LF, or a CR with no LF after
+// it (a CR LF is told by its LF). One pass, sixteen bytes at a time: a search from each line's
+// start goes over the bytes of every line once more and starts a new search per line.
+template<typename AtEnd> inline void forEachLineEnd(const char *data, qsizetype size, AtEnd &&atEnd)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 17 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i isCr = _mm_cmpeq_epi8(chunk, cr);
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), isCr)));
+        if (!mask)
+            continue; // most sixteen bytes hold no line end
+        if (const unsigned crs = unsigned(_mm_movemask_epi8(isCr))) {
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 1));
+            mask &= ~(crs & unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(after, lf))));
+        }
+        for (; mask; mask &= mask - 1)
+            atEnd(i + __builtin_ctz(mask));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            atEnd(i);
+    }
 }
 
 // Copies the characters of in[0, size) to out as bytes, as far as they are ASCII; returns how

@@ -161,6 +161,7 @@ PackError SafeFileWriter::writeAt(qint64 offset, QByteArrayView bytes)
     if (const int error = SystemFiles::writeAt(m_state->file, offset, bytes.data(), bytes.size()))
         return failure(
             numberForErrno(error, ErrorNumber::FileAccess), SystemFiles::errorText(error));
+    SystemFiles::startWriteback(m_state->file, offset, bytes.size());
     return {};
 }
 

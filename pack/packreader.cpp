@@ -2,6 +2,7 @@
 #include "packreader.h"
 
 #include "charscan.h"
+#include "entryline.h"
 #include "filebytes.h"
 #include "sharedtext.h"
 
@@ -53,40 +54,9 @@ bool continuesWord(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// Every `drop` removed, then spaces trimmed at both ends: the same as trimming spaces and
-// `drop` together at the ends and removing `drop` from what is left. `keep` makes the string
-// of a piece that needs no removal.
-template<typename Keep> QString droppedAndTrimmed(QStringView text, char16_t drop, Keep &&keep)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == drop))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == drop))
-        --end;
-    const QStringView kept = text.sliced(begin, end - begin);
-    if (!kept.contains(QChar(drop)))
-        return keep(kept);
-    QString out;
-    out.reserve(kept.size());
-    for (QChar c : kept) {
-        if (c != drop)
-            out.append(c);
-    }
-    return out;
-}
-
-QString copied(QStringView text)
+QString copied(QStringView text, char16_t /*first*/)
 {
     return text.toString();
-}
-
-// A Path written as ".\a.gif" names the file beside the pack; "..\a.gif" is another file.
-QStringView withoutDotSlashPrefix(QStringView path)
-{
-    while (path.size() >= 2 && path[0] == u'.' && path[1] == u'\\')
-        path = path.sliced(2);
-    return path;
 }
 
 } // namespace
@@ -101,6 +71,10 @@ LineKind classifyLine(QStringView line)
     if (line[start] == u';')
         return LineKind::Comment;
     const QStringView rest = line.sliced(start);
+    // Nearly every line is an entry's: its key word is told by two compares rather than a
+    // loop over its letters.
+    if (EntryLine::startsWithSmiley(line.utf16(), line.size(), start))
+        return rest.size() == 6 || !continuesWord(rest[6]) ? LineKind::Smiley : LineKind::Unknown;
     // Only the key words that start with the line's first letter can match.
     const char16_t first = rest[0].unicode() | 0x20;
     for (const KeyWord &key : KeyWords) {
@@ -114,7 +88,9 @@ LineKind classifyLine(QStringView line)
 QString headerValue(QStringView line)
 {
     const qsizetype equals = line.indexOf(u'=');
-    return droppedAndTrimmed(equals < 0 ? line : line.sliced(equals + 1), Quote, copied);
+    const QStringView value = equals < 0 ? line : line.sliced(equals + 1);
+    return EntryLine::droppedAndTrimmed(
+        value.utf16(), EntryLine::Span { 0, value.size() }, value, '"', copied);
 }
 
 bool GetButtonStr(QStringView line, QString &ButtonSmiley)
@@ -133,49 +109,34 @@ bool GetButtonStr(QStringView line, QString &ButtonSmiley)
     return true;
 }
 
-namespace {
-
-// The fields of an entry line, each string made by `keep` from its piece of the line.
-template<typename Keep> int readEntryFields(QStringView sData, SmileItem &item, Keep &&keep)
-{
-    std::array<qsizetype, 6> q {};
-    const int found = findAll(sData.utf16(), sData.size(), Quote, q.data(), int(q.size()));
-    const auto between = [&](int from, int to) {
-        return sData.sliced(q[from] + 1, q[to] - q[from] - 1);
-    };
-
-    if (found < 2)
-        return 0;
-    item.Path = keep(withoutDotSlashPrefix(trimSpaces(between(0, 1))));
-    if (found < 3)
-        return 1;
-    item.Value = droppedAndTrimmed(between(1, 2), u',', keep);
-    if (found < 4)
-        return 2;
-    item.Smiles = keep(trimSpaces(between(2, 3)));
-    if (found < 6)
-        return 3;
-    item.PasteSmile = keep(trimSpaces(between(4, 5)));
-    return 4;
-}
-
-} // namespace
-
 int GetStr(QStringView sData, SmileItem &item)
 {
-    return readEntryFields(sData, item, copied);
+    return EntryLine::readFields(sData.utf16(), sData, item, copied);
 }
 
 bool isHiddenEntryLine(QStringView line)
 {
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
-        ++i;
-    const qsizetype star = i + 6; // past "Smiley"
-    return star < line.size() && line[star] == u'*';
+    return EntryLine::isHidden(line.utf16(), line.size());
 }
 
 namespace {
+
+// classifyLine of a line whose bytes are its characters: an entry's line is told from its
+// bytes, but for a character from 0x80 on after the key word, which only the text can say is a
+// letter.
+LineKind classifyBytes(const char *chars, QStringView line)
+{
+    const qsizetype start = EntryLine::indentOf(chars, line.size());
+    if (EntryLine::startsWithSmiley(chars, line.size(), start)) {
+        const qsizetype after = start + 6;
+        if (after == line.size())
+            return LineKind::Smiley;
+        const uchar c = uchar(chars[after]);
+        return continuesWord(c < 0x80 ? QChar(c) : line[after]) ? LineKind::Unknown
+                                                                : LineKind::Smiley;
+    }
+    return classifyLine(line);
+}
 
 LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
 {
@@ -199,9 +160,13 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
     QList<int> &entryLines = source->entryLines;
     entryLines.clear();
     entryLines.reserve(entryBound);
+    // Where each byte is the character at the same offset, the lines are looked at in their
+    // bytes: half the memory of the text.
+    const char *const bytes = source->bytesAreText ? source->bytes.constData() : nullptr;
     for (int i = 0; i < lineCount; ++i) {
         const QStringView line = source->lineText(i);
-        const LineKind kind = classifyLine(line);
+        const char *const chars = bytes ? bytes + source->lines.at(i).textBegin : nullptr;
+        const LineKind kind = chars ? classifyBytes(chars, line) : classifyLine(line);
         if (kind == LineKind::Smiley) {
             entryLines.append(i);
             if (!pack.AppendItem()) {
@@ -209,8 +174,13 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
                 continue;
             }
             SmileItem &item = pack.Items.last();
-            readEntryFields(line, item, shared);
-            item.Hidden = isHiddenEntryLine(line);
+            if (chars) {
+                EntryLine::readFields(chars, line, item, shared);
+                item.Hidden = EntryLine::isHidden(chars, line.size());
+            } else {
+                EntryLine::readFields(line.utf16(), line, item, shared);
+                item.Hidden = isHiddenEntryLine(line);
+            }
             item.sourceLine = i;
             // Made from the piece again, not copied from the field just stored: the copy's wide
             // load would wait for those stores.

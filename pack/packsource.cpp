@@ -75,33 +75,26 @@ LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
     // Counted first and filled through a pointer: QList's append checks its room every line.
     lines.resize(countLineEnds(data, size) + 1);
     SourceLine *out = lines.data();
-    qsizetype filled = 0;
-    const auto put = [&](const SourceLine &line) {
-        if (Q_UNLIKELY(filled == lines.size())) { // never, while the count is right
-            Q_ASSERT(false);
-            lines.resize(2 * filled);
-            out = lines.data();
-        }
-        out[filled++] = line;
-    };
+    SourceLine *last = out + lines.size() - 1; // the line after the last line end
     qsizetype pos = 0;
-    while (pos < size) {
-        const qsizetype end = findEitherByte(data, pos, size, '\n', '\r');
-        if (end == size) {
-            put({ pos, size, size, pos, size });
-            break;
+    forEachLineEnd(data, size, [&](qsizetype at) {
+        if (Q_UNLIKELY(out == last)) { // never, while the count is right
+            Q_ASSERT(false);
+            const qsizetype filled = out - lines.data();
+            lines.resize(2 * lines.size());
+            out = lines.data() + filled;
+            last = lines.data() + lines.size() - 1;
         }
-        qsizetype next = end + 1;
-        if (data[end] == '\r' && next < size && data[next] == '\n')
-            ++next;
-        ++ends[data[end] == '\n' ? 1 : next - end == 2 ? 0 : 2];
-        put({ pos, end, next, pos, end });
-        pos = next;
-        if (pos == size)
-            put({ size, size, size, size, size });
-    }
-    Q_ASSERT(filled == lines.size());
-    lines.resize(filled);
+        // A CR before an LF is never a line end of its own, so it is this line's.
+        const bool pair = data[at] == '\n' && at > pos && data[at - 1] == '\r';
+        const qsizetype end = pair ? at - 1 : at;
+        ++ends[pair ? 0 : data[at] == '\n' ? 1 : 2];
+        *out++ = { pos, end, at + 1, pos, end };
+        pos = at + 1;
+    });
+    *out++ = { pos, size, size, pos, size };
+    Q_ASSERT(out == lines.data() + lines.size());
+    lines.resize(out - lines.data());
     return ends;
 }
 
@@ -169,6 +162,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
         && source->text.size() * unit == source->bytes.size() - markSize;
     if (oneUnitEach && unit == 1 && markSize == 0) {
         ends = singleByteLines(source->bytes, lines);
+        source->bytesAreText = true;
     } else if (oneUnitEach) {
         lines.reserve(lineFeeds(source->bytes) + 1);
         const auto byteAt = [&](qsizetype textAt) {

@@ -28,6 +28,8 @@ struct PackSource
     PackEncoding encoding = PackEncoding::Windows1251;
     // The decoded text; entry fields read from the file share its buffer.
     QString text;
+    // Each byte is the character at the same offset of the text (Windows-1251, no mark).
+    bool bytesAreText = false;
     QList<SourceLine> lines;
     // Line indices of the entry lines, in file order; those past the cap are kept too.
     QList<int> entryLines;

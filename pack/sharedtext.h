@@ -30,6 +30,15 @@ public:
 
     QString operator()(QStringView part)
     {
+        // Only a piece of one character is looked at: the text may no longer be in the cache.
+        return (*this)(part, part.size() == 1 ? part[0].unicode() : char16_t(0));
+    }
+
+    // The same, first being part's first character or, where the caller read the piece in a
+    // file's bytes, its first byte (a byte from 0x80 on is no ASCII character either); only a
+    // piece of one character needs it. The text itself is then not read at all.
+    QString operator()(QStringView part, char16_t first)
+    {
         if (part.isEmpty())
             return QString();
         // Most entries' Value is one digit: a static one-character string costs no count.
@@ -39,9 +48,9 @@ public:
                 all[c] = c;
             return all;
         }();
-        if (part.size() == 1 && part[0].unicode() < 128)
-            return QString::fromRawData(
-                reinterpret_cast<const QChar *>(&Ascii[part[0].unicode()]), 1);
+        Q_ASSERT(part.size() != 1 || (first < 128 ? first == part[0] : part[0].unicode() >= 128));
+        if (part.size() == 1 && first < 128) // raw data, as fromRawData makes it
+            return QString(QString::DataPointer(nullptr, const_cast<char16_t *>(&Ascii[first]), 1));
         if (!m_block)
             return part.toString(); // raw or static data has no block to share
         Q_ASSERT(part.data() >= m_whole.constData()

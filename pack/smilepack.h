@@ -59,7 +59,10 @@ struct SmilePack
         // The table follows Count: whatever stood at Count-1 or beyond is not kept.
         if (Items.size() != Count - 1)
             Items.resize(Count - 1);
-        Items.emplaceBack();
+        // Copied from a blank one: an entry made in place as `SmileItem()` is first cleared
+        // whole by a string instruction, whose start-up costs more than the entry's stores.
+        static const SmileItem blank;
+        Items.append(blank);
         return true;
     }
     // Removes entry index (-1 does nothing); error 10 for an index outside the table.

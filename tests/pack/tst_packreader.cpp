@@ -166,6 +166,16 @@ void TestPackReader::lines_data()
     QTest::newRow("empty file") << QString() << kept << "000000" << none << none;
     // The quotes are found sixteen characters at a time, the rest of a line as its last
     // sixteen: quotes at 15, 16, 31, 32 and the last character of a line of 38.
+    // A Windows-1251 file is read from its bytes, which tell ASCII only: a letter from 0x80
+    // on still continues the key word (Ч and ч are bytes that are no letters in Latin-1), and a
+    // field of one such character is that character.
+    QTest::newRow("key word followed by a Cyrillic letter or a no-break space")
+        << u"Smileyч = \"a.gif\", 0, \"\", \"\"\r\nSmiley\u00A0= \"b.gif\", 0, \"\", \"\"\r\n"_s
+        << kept << "000000" << QStringList { "b.gif|0||" } << QStringList { u"Smile № 1 - "_s };
+    QTest::newRow("fields of one character")
+        << u"Smiley = \"ж\", ,Я, \"0\", \"\u00A0\"\r\nSmiley = \"a\", 1 , \"й\", \" x \"\r\n"_s
+        << kept << "000000" << QStringList { u"ж|Я|0|\u00A0"_s, u"a|1|й|x"_s }
+        << QStringList { u"Smile № 1 - \u00A0"_s, u"Smile № 2 - x"_s };
     QTest::newRow("quotes where the characters taken at once meet")
         << u"Smiley         \"\", 7,          \"\", \"x\"\r\n"_s << kept << "000000"
         << QStringList { "|7||x" } << QStringList { u"Smile № 1 - x"_s };
@@ -179,16 +189,24 @@ void TestPackReader::lines()
     QFETCH(QStringList, entries);
     QFETCH(QStringList, rows);
 
-    SmilePack pack = packBeforeReading();
-    const LoadResult result = readPackText(text, pack);
-    QVERIFY(!result.error);
-    QCOMPARE(headerStrings(pack), header);
-    QCOMPARE(namedMask(pack), named);
-    QCOMPARE(entryStrings(pack), entries);
-    QCOMPARE(pack.Count, qint16(entries.size()));
-    QCOMPARE(rowLabels(result.rows), rows);
-    QCOMPARE(result.leftOut, 0);
-    QCOMPARE(pack.SelIndex, qint16(0));
+    // As UTF-8 (Windows-1251 where the text is ASCII), and in Windows-1251, whose lines the
+    // reader looks at in their bytes.
+    bool fits = true;
+    const QByteArray cp1251 = encodePackText(text, PackEncoding::Windows1251, &fits);
+    QVERIFY(fits);
+    for (const QByteArray &bytes : { text.toUtf8(), cp1251 }) {
+        SmilePack pack = packBeforeReading();
+        const LoadResult result = readPackBytes(bytes, pack);
+        QVERIFY(!result.error);
+        QCOMPARE(headerStrings(pack), header);
+        QCOMPARE(namedMask(pack), named);
+        QCOMPARE(entryStrings(pack), entries);
+        QCOMPARE(pack.Count, qint16(entries.size()));
+        QCOMPARE(rowLabels(result.rows), rows);
+        QCOMPARE(result.leftOut, 0);
+        QCOMPARE(pack.SelIndex, qint16(0));
+    }
+    QCOMPARE(detectPackEncoding(cp1251), PackEncoding::Windows1251);
 }
 
 void TestPackReader::example()
