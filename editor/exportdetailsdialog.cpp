@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportdetailsdialog.h"
 
+#include "goonbuttons.h"
 #include "themeformat.h"
 #include "uitexts.h"
 
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -51,16 +51,7 @@ ExportDetailsDialog::ExportDetailsDialog(const ThemeFormat &format,
     m_fit->setObjectName(u"chk_Fit"_s);
     m_fit->setChecked(choice.fit);
     form->addRow(m_fit);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok
-        = buttons->addButton(texts.text(UiText::GoOnAnswer), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(u"cmd_GoOn"_s);
-    ok->setDefault(true);
-    buttons->addButton(texts.text(UiText::CancelAnswer), QDialogButtonBox::RejectRole)
-        ->setObjectName(u"cmd_Cancel"_s);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(goOnButtons(this, texts));
 }
 
 ServerExportChoice ExportDetailsDialog::choice() const

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "targetchoicedialog.h"
 
+#include "goonbuttons.h"
 #include "targetprofile.h"
 #include "uitexts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,16 +33,7 @@ TargetChoiceDialog::TargetChoiceDialog(
     auto *none = new QLabel(texts.text(UiText::CheckForNone), this);
     none->setTextFormat(Qt::PlainText);
     layout->addWidget(none);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok
-        = buttons->addButton(texts.text(UiText::GoOnAnswer), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(u"cmd_GoOn"_s);
-    ok->setDefault(true);
-    buttons->addButton(texts.text(UiText::CancelAnswer), QDialogButtonBox::RejectRole)
-        ->setObjectName(u"cmd_Cancel"_s);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(goOnButtons(this, texts));
 }
 
 QList<const TargetProfile *> TargetChoiceDialog::chosen() const
