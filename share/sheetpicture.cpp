@@ -93,8 +93,11 @@ DecodedPicture decodeOther(QByteArray bytes, QSize place)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
+    const bool webp = bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+    // Qt's WebP plugin gives an animation's first frame, as the sheet wants.
     const QByteArray format = bytes.startsWith("GIF") ? "gif"_ba
         : bytes.startsWith("BM")                      ? "bmp"_ba
+        : webp                                        ? "webp"_ba
                                                       : "jpeg"_ba;
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);

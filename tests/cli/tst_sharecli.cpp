@@ -740,6 +740,7 @@ void TestShareCli::animatedPicturesInTheSheet()
             colours.insert(sheet.pixel(x, y));
     }
     QVERIFY(colours.contains(qRgb(255, 0, 0)));
+    QVERIFY(colours.contains(qRgb(0, 255, 0)));
     QVERIFY(!colours.contains(qRgb(0, 0, 255)));
 }
 
