@@ -273,6 +273,16 @@ FittedPicture fitPicture(
         result.reason = error.isEmpty() ? u"it could not be written again"_s : error;
         return result;
     }
+    const QSize shown = limits.shownSize;
+    if (shown.isValid()
+        && (animation.canvas.width() > shown.width()
+            || animation.canvas.height() > shown.height())) {
+        // Scaled again from the picture itself, not from the frames scaled above.
+        FitLimits atShown = limits;
+        atShown.maxSize = limits.maxSize.isValid() ? limits.maxSize.boundedTo(shown) : shown;
+        atShown.shownSize = QSize();
+        return fitPicture(bytes, atShown, reading);
+    }
     result.overBytes = true;
     result.reason = u"no encoding comes under %1 bytes: %2 bytes at the least, as %3"_s.arg(
         bytesText(limits.maxBytes), bytesText(least), QString(leastType));

@@ -21,6 +21,9 @@ struct FitLimits
     qint64 maxPixels = 0;
     // The types the target plays as animations; empty: every type it takes.
     QList<QLatin1StringView> animatedTypes;
+    // The size the target shows pictures at, scaling larger ones itself: a picture no encoding
+    // brings under the byte cap is tried once more at it, as nothing more of it is seen.
+    QSize shownSize;
 };
 
 struct FittedPicture

@@ -55,6 +55,7 @@ FittedFile fitPictureFile(const QString &path, const TargetProfile &limits)
     fit.maxFrames = limits.maxFrames;
     fit.maxPixels = limits.maxPixels;
     fit.animatedTypes = limits.animatedTypes;
+    fit.shownSize = limits.shownSize;
     const FittedPicture fitted = fitPicture(bytes, fit, reading);
     file.type = fitted.type;
     file.size = fitted.size;

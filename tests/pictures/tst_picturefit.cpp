@@ -167,6 +167,7 @@ private slots:
     void framesDroppedEvenly();
     void squarePaddedWithTransparency();
     void pastTheByteCapIsRefused();
+    void pastTheByteCapAtItsShownSize();
     void hostilePicturesStopEarly_data();
     void hostilePicturesStopEarly();
 };
@@ -325,6 +326,20 @@ void TestPictureFit::pastTheByteCapIsRefused()
     QVERIFY(fitted.bytes.isEmpty());
     QVERIFY2(fitted.reason.contains(u"500"_s) && !fitted.reason.contains(u'\n'),
         qPrintable(fitted.reason));
+}
+
+void TestPictureFit::pastTheByteCapAtItsShownSize()
+{
+    const QByteArray picture = pngOf(noise(QSize(128, 128)));
+    FitLimits limits = limitsOf({ "png"_L1, "gif"_L1 }, 4000);
+    QVERIFY(!fitPicture(picture, limits).fitted);
+    // A server that shows it at 32x32 sees nothing of the pixels the cap would not take.
+    limits.shownSize = QSize(32, 32);
+    const FittedPicture fitted = fitPicture(picture, limits);
+    QVERIFY2(fitted.fitted, qPrintable(fitted.reason));
+    QCOMPARE(fitted.size, QSize(32, 32));
+    QVERIFY(fitted.bytes.size() <= 4000);
+    QCOMPARE(readBack(fitted).canvas, QSize(32, 32));
 }
 
 void TestPictureFit::hostilePicturesStopEarly_data()
