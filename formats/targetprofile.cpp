@@ -81,7 +81,7 @@ QList<TargetProfile> makeTable()
     slack.exportable = true;
     table.append(slack);
 
-    // Matrix (matrix-org/matrix-spec-proposals proposals/2545-emotes.md): the whole pack is one
+    // Matrix (image packs, MSC2545, the proposal 2545-emotes.md): the whole pack is one
     // state event, and an event is at most 65,536 bytes (the client-server API's size limits);
     // with an mxc:// address, a body and an info block of about 160 bytes an image, about 400
     // fit.
