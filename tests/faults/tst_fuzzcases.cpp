@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formatregistry.h"
+#include "fuzzcaserows.h"
 #include "roundtripcheck.h"
 #include "themecheck.h"
 
@@ -47,16 +48,7 @@ void TestFuzzCases::themeRoundTrip_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("fileName");
-    for (const char *folder : { FUZZ_DIR "/themes/corpus", FUZZ_DIR "/themes/regressions" }) {
-        const QDir dir(QString::fromUtf8(folder));
-        for (const QString &reader : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            for (const QFileInfo &file :
-                QDir(dir.filePath(reader)).entryInfoList(QDir::Files, QDir::Name)) {
-                const QString row = dir.dirName() + u'/' + reader + u'/' + file.fileName();
-                QTest::newRow(qPrintable(row)) << reader << file.filePath();
-            }
-        }
-    }
+    addFuzzCaseRows({ FUZZ_DIR "/themes/corpus", FUZZ_DIR "/themes/regressions" });
 }
 
 void TestFuzzCases::themeRoundTrip()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fuzzcaserows.h"
 #include "picturecheck.h"
 
 #include <QDir>
@@ -20,16 +21,7 @@ void TestPictureFuzzCases::cases_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("fileName");
-    for (const char *folder : { FUZZ_DIR "/pictures/corpus", FUZZ_DIR "/pictures/regressions" }) {
-        const QDir dir(QString::fromUtf8(folder));
-        for (const QString &reader : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            for (const QFileInfo &file :
-                QDir(dir.filePath(reader)).entryInfoList(QDir::Files, QDir::Name)) {
-                const QString row = dir.dirName() + u'/' + reader + u'/' + file.fileName();
-                QTest::newRow(qPrintable(row)) << reader << file.filePath();
-            }
-        }
-    }
+    addFuzzCaseRows({ FUZZ_DIR "/pictures/corpus", FUZZ_DIR "/pictures/regressions" });
     QVERIFY2(QDir(QStringLiteral(FUZZ_DIR "/pictures/corpus")).count() > 2,
         "the picture seeds are missing");
 }
