@@ -160,13 +160,8 @@ void ThemeCommands::exportTheme()
         return pngOf(picture);
     };
     options.confirmNames = [&](const QList<ThemeWarning> &renamed) {
-        const MessageBox::Question question {
-            texts.text(UiText::ExportNames).arg(format.programName()) + u"\n\n"_s
-                + warningLines(texts, renamed).join(u'\n'),
-            texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer)
-        };
-        return m_context.desktop.messageBox->ask(m_context.window, question)
-            == MessageBox::Answer::Save;
+        return askToGoOn(texts.text(UiText::ExportNames).arg(format.programName()),
+            warningLines(texts, renamed));
     };
     // The pack as the window holds it, unsaved edits and all.
     const ExportResult result
@@ -208,11 +203,15 @@ bool ThemeCommands::confirmRefusals(const ThemeFormat &format, bool fitting)
     if (refusals.isEmpty())
         return true;
     const UiTexts &texts = m_context.texts;
-    const MessageBox::Question question {
-        texts.text(UiText::ExportRefusals).arg(format.programName()) + u"\n\n"_s
-            + refusalLines(texts, refusals).join(u'\n'),
-        texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer)
-    };
+    return askToGoOn(texts.text(UiText::ExportRefusals).arg(format.programName()),
+        refusalLines(texts, refusals));
+}
+
+bool ThemeCommands::askToGoOn(const QString &leadIn, const QStringList &lines)
+{
+    const UiTexts &texts = m_context.texts;
+    const MessageBox::Question question { leadIn + u"\n\n"_s + lines.join(u'\n'),
+        texts.text(UiText::GoOnAnswer), QString(), texts.text(UiText::CancelAnswer) };
     return m_context.desktop.messageBox->ask(m_context.window, question)
         == MessageBox::Answer::Save;
 }

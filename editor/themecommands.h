@@ -32,6 +32,8 @@ private:
     // What the format's server would refuse, shown before anything is written; false: the
     // user cancelled.
     bool confirmRefusals(const ThemeFormat &format, bool fitting);
+    // The lead-in and lines with «Продолжить» and «Отмена»; true: go on.
+    bool askToGoOn(const QString &leadIn, const QStringList &lines);
 
     EditorContext m_context;
     FileCommands &m_files;
