@@ -323,16 +323,23 @@ QList<const TargetProfile *> someTargets()
     return { targetProfile("mastodon"_L1), targetProfile("mattermost"_L1) };
 }
 
-// One character typed with the list marking what two servers refuse: what the window's thread
-// does for a key, the check itself waiting until the typing stops.
-void typeMarked(benchmark::State &state)
+// The window's marks for those servers, waited for until they are shown the first time.
+TargetMarks &marksShownFor(Editor &editor)
 {
-    Editor editor { packs().largest };
     TargetMarks &marks = editor.window.targetMarks();
     QSignalSpy shown(&marks, &TargetMarks::marksChanged);
     marks.setTargets(someTargets());
     if (!shown.wait(30000))
         qFatal("the marks did not come");
+    return marks;
+}
+
+// One character typed with the list marking what two servers refuse: what the window's thread
+// does for a key, the check itself waiting until the typing stops.
+void typeMarked(benchmark::State &state)
+{
+    Editor editor { packs().largest };
+    marksShownFor(editor);
     const int row = SmilePack::MaxCount / 2;
     editor.choose(row);
     QLineEdit *const box = editor.box(u"txt_Smile2"_s);
@@ -354,11 +361,7 @@ void typeMarked(benchmark::State &state)
 void marksShown(benchmark::State &state)
 {
     Editor editor { packs().largest };
-    TargetMarks &marks = editor.window.targetMarks();
-    QSignalSpy shown(&marks, &TargetMarks::marksChanged);
-    marks.setTargets(someTargets());
-    if (!shown.wait(30000))
-        qFatal("the marks did not come");
+    QSignalSpy shown(&marksShownFor(editor), &TargetMarks::marksChanged);
     editor.choose(SmilePack::MaxCount / 2);
     QLineEdit *const box = editor.box(u"txt_Smile2"_s);
     bool typed = false;

@@ -28,6 +28,15 @@ ColorMapObject *mapOf(const QList<QRgb> &colours)
     return GifMakeMapObject(size, entries.constData());
 }
 
+QByteArray savedAs(const QImage &image, QImage::Format format, const char *type)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(format).save(&buffer, type);
+    return bytes;
+}
+
 } // namespace
 
 QByteArray makeGif(QSize screen, const QList<QRgb> &globalColours,
@@ -83,11 +92,12 @@ QByteArray makeGif(QSize screen, const QList<QRgb> &globalColours,
 
 QByteArray pngOf(const QImage &image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
-    return bytes;
+    return savedAs(image, QImage::Format_ARGB32, "PNG");
+}
+
+QByteArray bmpOf(const QImage &image)
+{
+    return savedAs(image, QImage::Format_RGB32, "BMP");
 }
 
 QByteArray makeApng(

@@ -41,6 +41,8 @@ QByteArray makeApng(QSize canvas, const QList<ApngFixtureFrame> &frames, int pla
 
 // A PNG of one picture through Qt, alpha kept.
 QByteArray pngOf(const QImage &image);
+// The picture as a 32-bit BMP, its alpha dropped.
+QByteArray bmpOf(const QImage &image);
 
 // An animation of frames a square moves through, over transparency, each frame unlike the
 // others.

@@ -54,15 +54,6 @@ QImage noise(QSize size)
     return image;
 }
 
-QByteArray bmpOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP");
-    return bytes;
-}
-
 // 40x40, three frames: red all over (kept); a blue quarter top left over it, its right half
 // the transparent index, disposed to the background; a yellow quarter bottom right.
 QByteArray disposingGif()
