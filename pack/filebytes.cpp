@@ -38,15 +38,15 @@ bool hasWriteBit(QFileDevice::Permissions permissions)
         & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
-PackError tooLarge(qint64 maxSize)
+} // namespace
+
+PackError tooLargeError(qint64 maxSize)
 {
     constexpr qint64 MiB = 1024 * 1024;
     const QString size = maxSize % MiB == 0 ? QStringLiteral("%1 MiB").arg(maxSize / MiB)
                                             : QStringLiteral("%1 bytes").arg(maxSize);
     return failure(ErrorNumber::OutOfMemory, QStringLiteral("larger than ") + size);
 }
-
-} // namespace
 
 int numberForErrno(int error, int missing)
 {
@@ -65,7 +65,7 @@ PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize)
         return error;
     const qint64 size = file.size();
     if (size > maxSize)
-        return tooLarge(maxSize);
+        return tooLargeError(maxSize);
 
     // The size is a hint only (a file in /proc says 0, a file may grow while read); the cap
     // holds whatever the file does.
@@ -75,7 +75,7 @@ PackError readWholeFile(const QString &path, QByteArray &bytes, qint64 maxSize)
     for (;;) {
         if (filled == read.size()) {
             if (filled > maxSize)
-                return tooLarge(maxSize);
+                return tooLargeError(maxSize);
             read.resize(qMin(maxSize + 1, qMax(filled * 2, qint64(64 * 1024))));
         }
         errno = 0;

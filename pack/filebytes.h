@@ -17,6 +17,8 @@ int numberForErrno(int error, int missing = ErrorNumber::FileNotFound);
 // The largest pack file read: several times the largest pack the editor can hold, and small
 // enough that its text and the entries made from it fit in memory.
 inline constexpr qint64 MaxPackFileSize = qint64(512) * 1024 * 1024;
+// Error 7 for bytes past maxSize: "larger than 512 MiB".
+PackError tooLargeError(qint64 maxSize);
 
 // Opens a regular file (links followed) for reading. Anything else (a FIFO, a device, a
 // folder) is refused with 75 before it could block or feed bytes without end.

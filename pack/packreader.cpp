@@ -199,14 +199,29 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
             }
         }
     }
+    result.rowsText = text;
     pack.source = std::move(source);
     return result;
 }
 
 } // namespace
 
+LoadResult::~LoadResult()
+{
+    if (rowsText.isNull() || !rows.isDetached())
+        return;
+    SharedPiecesRelease release(rowsText);
+    for (EntryRow &row : rows)
+        release.release(row.pasteSmile);
+}
+
 LoadResult readPackBytes(QByteArray bytes, SmilePack &pack)
 {
+    if (bytes.size() > MaxPackFileSize) {
+        LoadResult result;
+        result.error = tooLargeError(MaxPackFileSize);
+        return result;
+    }
     // The pack read before goes first, so that the new one's tables take its memory rather
     // than fresh pages beside it.
     pack.EraseItems();

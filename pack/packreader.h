@@ -62,11 +62,22 @@ struct LoadResult
     PackError error; // the file could not be read; the pack is untouched
     QList<EntryRow> rows; // one per entry read
     int leftOut = 0; // entry lines past MaxCount, not read
+    // The decoded text the rows' labels share. Rows nobody else holds give their counts on it
+    // back at once when the result goes, rather than one atomic step each.
+    QString rowsText;
+
+    LoadResult() = default;
+    LoadResult(const LoadResult &) = default;
+    LoadResult(LoadResult &&) = default;
+    LoadResult &operator=(const LoadResult &) = default;
+    LoadResult &operator=(LoadResult &&) = default;
+    ~LoadResult();
 };
 
 // Replaces the header, the entries and the source of pack with those read from bytes
 // (pack.encoding takes the detected encoding). A header field the file does not name is
-// empty. SelIndex and the file names are left alone.
+// empty. SelIndex and the file names are left alone. Bytes past MaxPackFileSize are refused
+// with error 7, as LoadPack refuses such a file, and change nothing.
 LoadResult readPackBytes(QByteArray bytes, SmilePack &pack);
 // readPackBytes of text as a UTF-8 file.
 LoadResult readPackText(QStringView text, SmilePack &pack);

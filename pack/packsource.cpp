@@ -89,10 +89,10 @@ LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
         const bool pair = data[at] == '\n' && at > pos && data[at - 1] == '\r';
         const qsizetype end = pair ? at - 1 : at;
         ++ends[pair ? 0 : data[at] == '\n' ? 1 : 2];
-        *out++ = { pos, end, at + 1, pos, end };
+        *out++ = SourceLine::of(pos, end, at + 1, pos, end);
         pos = at + 1;
     });
-    *out++ = { pos, size, size, pos, size };
+    *out++ = SourceLine::of(pos, size, size, pos, size);
     Q_ASSERT(out == lines.data() + lines.size());
     lines.resize(out - lines.data());
     return ends;
@@ -176,7 +176,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
             if (next < textSize)
                 next += (text[next] == u'\r' && next + 1 < textSize && text[next + 1] == u'\n') ? 2
                                                                                                 : 1;
-            lines.append({ byteAt(begin), byteAt(end), byteAt(next), begin, end });
+            lines.append(SourceLine::of(byteAt(begin), byteAt(end), byteAt(next), begin, end));
         }
     } else {
         const QList<ByteLine> inBytes
@@ -186,7 +186,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
         while (splitter.next(line) && i < inBytes.size()) {
             const qsizetype begin = line.data() - text;
             const ByteLine &b = inBytes.at(i++);
-            lines.append({ b.begin, b.end, b.next, begin, begin + line.size() });
+            lines.append(SourceLine::of(b.begin, b.end, b.next, begin, begin + line.size()));
         }
         if (lines.size() != inBytes.size() || splitter.next(line)) {
             // A decoder that took a line end into a broken sequence: each line is decoded on
@@ -198,7 +198,7 @@ std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
                     = QByteArrayView(source->bytes).sliced(b.begin, b.end - b.begin);
                 const qsizetype begin = rebuilt.size();
                 rebuilt += decodeAs(body, encoding);
-                lines.append({ b.begin, b.end, b.next, begin, rebuilt.size() });
+                lines.append(SourceLine::of(b.begin, b.end, b.next, begin, rebuilt.size()));
                 rebuilt += decodeAs(
                     QByteArrayView(source->bytes).sliced(b.end, b.next - b.end), encoding);
             }

@@ -10,14 +10,22 @@
 #include <memory>
 
 // One line of a pack file: its text in the file's bytes, then its line end (none on a last
-// line without one), and the same text in the decoded text.
+// line without one), and the same text in the decoded text. A source is never larger than
+// MaxPackFileSize, and its text has no more characters than it has bytes, so every offset
+// fits 32 bits: half the table that a read walks and fills.
 struct SourceLine
 {
-    qsizetype begin = 0; // bytes
-    qsizetype end = 0; // bytes: where the line end starts
-    qsizetype next = 0; // bytes: where the next line starts
-    qsizetype textBegin = 0;
-    qsizetype textEnd = 0;
+    qint32 begin = 0; // bytes
+    qint32 end = 0; // bytes: where the line end starts
+    qint32 next = 0; // bytes: where the next line starts
+    qint32 textBegin = 0;
+    qint32 textEnd = 0;
+
+    static SourceLine of(
+        qsizetype begin, qsizetype end, qsizetype next, qsizetype textBegin, qsizetype textEnd)
+    {
+        return { qint32(begin), qint32(end), qint32(next), qint32(textBegin), qint32(textEnd) };
+    }
 };
 
 // A pack file as it was read. A save writes every line nobody changed from these bytes, so a
@@ -43,6 +51,7 @@ struct PackSource
     }
 };
 
-// Decodes bytes and finds their lines. The text's lines and the bytes' lines are the same lines:
-// CR LF, a lone LF and a lone CR each end one, in the bytes as in the text.
+// Decodes bytes (at most MaxPackFileSize of them) and finds their lines. The text's lines and the
+// bytes' lines are the same lines: CR LF, a lone LF and a lone CR each end one, in the bytes as in
+// the text.
 std::shared_ptr<PackSource> makePackSource(QByteArray bytes);

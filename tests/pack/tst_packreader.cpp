@@ -440,7 +440,7 @@ void TestPackReader::lineTable()
 void TestPackReader::fieldsOutliveThePack_data()
 {
     QTest::addColumn<QString>("kept");
-    for (const char *kept : { "the list", "one entry", "the rows", "nothing" })
+    for (const char *kept : { "the list", "one entry", "the rows", "the result", "nothing" })
         QTest::newRow(kept) << QString::fromLatin1(kept);
 }
 
@@ -463,7 +463,10 @@ void TestPackReader::fieldsOutliveThePack()
         entry = pack.Items.at(4999);
     else if (kept == u"the rows")
         rows = result.rows;
-    result = {};
+    // Dropped whole: rows that nobody else holds give their counts back in one step.
+    if (kept != u"the result") {
+        const LoadResult dropped = std::move(result);
+    }
     readPackText(u"Smiley = \"other.gif\", 0, \":)\", \":)\""_s, pack);
     pack.source.reset();
     pack.EraseItems();
@@ -476,6 +479,8 @@ void TestPackReader::fieldsOutliveThePack()
         QCOMPARE(entry.PasteSmile, u":ж4999:"_s);
     } else if (kept == u"the rows") {
         QCOMPARE(rows.at(4999).label(), u"Smile № 5000 - :ж4999:"_s);
+    } else if (kept == u"the result") {
+        QCOMPARE(result.rows.at(4999).label(), u"Smile № 5000 - :ж4999:"_s);
     }
 }
 
