@@ -72,14 +72,26 @@ LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
     const char *const data = bytes.data();
     if (size == 0)
         return ends;
-    // Counted first and filled through a pointer: QList's append checks its room every line.
-    lines.resize(countLineEnds(data, size) + 1);
+    // Filled through a pointer: QList's append checks its room every line. The room is what
+    // the first bytes' lines foretell and a quarter more, so that the file is not gone over
+    // once more to count them; a file whose lines grow shorter further on grows the table.
+    // Where that would be more than one line per 16 bytes, the lines are counted: the room
+    // foretold by a file of many short lines first and long ones after could be far larger
+    // than the file.
+    constexpr qsizetype Sample = 64 * 1024;
+    const qsizetype sampled = qMin(size, Sample);
+    const qsizetype sampleEnds = countLineEnds(data, sampled);
+    qsizetype room = sampleEnds * size / sampled * 5 / 4 + 16;
+    if (sampled == size)
+        room = sampleEnds + 1;
+    else if (room > size / 16)
+        room = countLineEnds(data, size) + 1;
+    lines.resize(room);
     SourceLine *out = lines.data();
-    SourceLine *last = out + lines.size() - 1; // the line after the last line end
+    SourceLine *last = out + lines.size() - 1; // room for the line after the last line end
     qsizetype pos = 0;
     forEachLineEnd(data, size, [&](qsizetype at) {
-        if (Q_UNLIKELY(out == last)) { // never, while the count is right
-            Q_ASSERT(false);
+        if (Q_UNLIKELY(out == last)) {
             const qsizetype filled = out - lines.data();
             lines.resize(2 * lines.size());
             out = lines.data() + filled;
@@ -93,7 +105,7 @@ LineEndCounts singleByteLines(QByteArrayView bytes, QList<SourceLine> &lines)
         pos = at + 1;
     });
     *out++ = SourceLine::of(pos, size, size, pos, size);
-    Q_ASSERT(out == lines.data() + lines.size());
+    Q_ASSERT(out <= lines.data() + lines.size());
     lines.resize(out - lines.data());
     return ends;
 }

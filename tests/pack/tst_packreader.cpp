@@ -406,6 +406,14 @@ void TestPackReader::lineTable_data()
     // Line ends are counted per byte lane and summed every 255 steps of sixteen bytes.
     QTest::newRow("many lines of every end")
         << (QByteArray(5000, '\n') + QByteArray("x\r\ny\rz\n").repeated(1000));
+    // The table's room is foretold from the first 64 KiB: lines shorter further on, or none
+    // in the first 64 KiB, grow it.
+    QTest::newRow("lines shorter after the first 64 KiB")
+        << (QByteArray("abcdefgh\r\n").repeated(7000) + QByteArray(100000, '\n'));
+    QTest::newRow("many lines in the first 64 KiB, then long ones")
+        << (QByteArray("\n").repeated(70000) + QByteArray(200000, 'a') + "\nb");
+    QTest::newRow("no line end in the first 64 KiB")
+        << (QByteArray(70000, 'a') + QByteArray("\r\rb\n").repeated(30000));
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("only a CR") << QByteArray("\r");
     QTest::newRow("CR LF at the end") << QByteArray("a\xCC\r\n");
