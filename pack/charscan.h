@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <array>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -82,6 +83,20 @@ inline int findAll(const char *data, qsizetype size, char c, qsizetype *out, int
         for (; mask && found < max; mask &= mask - 1)
             out[found++] = base + __builtin_ctz(mask);
     };
+    if (size >= 16 && size <= 128) {
+        // Most entry lines: the hits of the whole line in two masks, then taken one by one,
+        // rather than a loop of taking per sixteen bytes.
+        std::array<quint64, 2> masks {};
+        for (; i + 16 <= size; i += 16)
+            masks[i >> 6] |= quint64(hitsAt(i)) << (i & 63);
+        if (i < size)
+            masks[i >> 6] |= quint64(hitsAt(size - 16) >> (i - (size - 16))) << (i & 63);
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 mask = masks[word]; mask && found < max; mask &= mask - 1)
+                out[found++] = word * 64 + __builtin_ctzll(mask);
+        }
+        return found;
+    }
     if (size >= 16) {
         for (; i + 16 <= size && found < max; i += 16)
             take(hitsAt(i), i);

@@ -29,6 +29,7 @@ private slots:
     void moreThanMaxCount();
     void lineTable_data();
     void lineTable();
+    void quotesAtEveryOffset();
     void fieldsOutliveThePack_data();
     void fieldsOutliveThePack();
 };
@@ -441,6 +442,35 @@ void TestPackReader::lineTable()
     }
     QVERIFY(!splitter.next(expected));
     QCOMPARE(joined, bytes);
+}
+
+// An entry line's quotes are found sixteen characters at a time, a line of up to 128 bytes in
+// two masks: every field must come out whole wherever its quotes fall, in the bytes of a
+// Windows-1251 line as in the text of a UTF-8 one.
+void TestPackReader::quotesAtEveryOffset()
+{
+    for (int pathLength = 0; pathLength <= 140; ++pathLength) {
+        for (int smilesLength : { 0, 1, 15, 16, 17, 63, 64 }) {
+            QString path(pathLength, u'p');
+            if (pathLength > 0)
+                path[pathLength / 2] = u'ж';
+            const QString smiles = QString(smilesLength, u's');
+            const QString paste = u":ж%1:"_s.arg(pathLength);
+            const QString line = u"Smiley = \"%1\", 12, \"%2\", \"%3\""_s.arg(path, smiles, paste);
+            for (const QByteArray &bytes :
+                { line.toUtf8(), encodePackText(line, PackEncoding::Windows1251) }) {
+                SmilePack pack;
+                readPackBytes(bytes, pack);
+                const QString at = u"path %1, smiles %2"_s.arg(pathLength).arg(smilesLength);
+                QVERIFY2(pack.Count == 1, qPrintable(at));
+                const SmileItem &item = pack.Items.at(0);
+                QVERIFY2(item.Path == path, qPrintable(at));
+                QVERIFY2(item.Value == u"12"_s, qPrintable(at));
+                QVERIFY2(item.Smiles == smiles, qPrintable(at));
+                QVERIFY2(item.PasteSmile == paste, qPrintable(at));
+            }
+        }
+    }
 }
 
 // The fields share the file's text and count on it in batches: whatever keeps a field, the
