@@ -150,11 +150,15 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
 
     const QString &text = source->text;
     SharedPieces shared(text);
-    // An entry line takes at least seven characters with its line end; growing the tables
-    // step by step would move every entry read so far again and again.
+    // An entry line takes at least seven characters with its line end (six, the last without
+    // one), so the tables are made as large as the file could fill and filled in place: an
+    // append per entry checks each table's room and sharing every time. What is left over
+    // goes at the end.
     const qsizetype entryBound = qMin(qsizetype(SmilePack::MaxCount), (text.size() + 1) / 7);
-    pack.Items.reserve(entryBound);
-    result.rows.reserve(entryBound);
+    pack.Items.resize(entryBound);
+    result.rows.resize(entryBound);
+    SmileItem *items = pack.Items.data();
+    EntryRow *rows = result.rows.data();
 
     const int lineCount = int(source->lines.size());
     QList<int> &entryLines = source->entryLines;
@@ -169,11 +173,20 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
         const LineKind kind = chars ? classifyBytes(chars, line) : classifyLine(line);
         if (kind == LineKind::Smiley) {
             entryLines.append(i);
-            if (!pack.AppendItem()) {
-                ++result.leftOut;
-                continue;
+            if (Q_UNLIKELY(pack.Count == pack.Items.size())) {
+                if (pack.Count >= SmilePack::MaxCount) {
+                    ++result.leftOut;
+                    continue;
+                }
+                // Never, while the bound holds; an entry is never left out for it.
+                const qsizetype room
+                    = qMin(qsizetype(SmilePack::MaxCount), 2 * pack.Items.size() + 1);
+                pack.Items.resize(room);
+                result.rows.resize(room);
+                items = pack.Items.data();
+                rows = result.rows.data();
             }
-            SmileItem &item = pack.Items.last();
+            SmileItem &item = items[pack.Count++];
             if (chars) {
                 EntryLine::readFields(chars, line, item, shared);
                 item.Hidden = EntryLine::isHidden(chars, line.size());
@@ -184,7 +197,7 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
             item.sourceLine = i;
             // Made from the piece again, not copied from the field just stored: the copy's wide
             // load would wait for those stores.
-            result.rows.append({ pack.Count, shared(QStringView(item.PasteSmile)) });
+            rows[pack.Count - 1] = { pack.Count, shared(QStringView(item.PasteSmile)) };
         } else if (isHeaderKind(kind)) {
             const HeaderField field = headerFieldOf(kind);
             if (field == HeaderField::ButtonSmiley) {
@@ -199,6 +212,8 @@ LoadResult readSource(std::shared_ptr<PackSource> source, SmilePack &pack)
             }
         }
     }
+    pack.Items.resize(pack.Count);
+    result.rows.resize(pack.Count);
     result.rowsText = text;
     pack.source = std::move(source);
     return result;
