@@ -2,6 +2,7 @@
 #include "packsource.h"
 
 #include "charscan.h"
+#include "filebytes.h"
 #include "linesplitter.h"
 
 #include <QStringDecoder>
@@ -156,6 +157,7 @@ QByteArray mostUsedLineEnd(const LineEndCounts &counts, PackEncoding encoding)
 
 std::shared_ptr<PackSource> makePackSource(QByteArray bytes)
 {
+    Q_ASSERT(bytes.size() <= MaxPackFileSize); // the line table's offsets are 32 bits
     auto source = std::make_shared<PackSource>();
     source->text = decodePackBytes(bytes, &source->encoding);
     source->bytes = std::move(bytes);
