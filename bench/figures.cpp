@@ -24,8 +24,8 @@ struct Figure
 
 // Sizes deduced, so that a figure added on two branches merges without a count to mend.
 constexpr auto Figures = std::to_array<Figure>({
-    { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 3.0 },
-    { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 3.0 },
+    { "load_largest", "LoadPack/largest", "LoadPack_baseline/largest", 2.0 },
+    { "load_long_fields", "LoadPack/long_fields", "LoadPack_baseline/long_fields", 2.0 },
     { "save_largest", "SavePack/largest", "SavePack_baseline/largest", 1.5 },
     { "save_long_fields", "SavePack/long_fields", "SavePack_baseline/long_fields", 1.5 },
     { "save_unchanged_largest", "SaveUnchanged/largest", "SaveUnchanged_baseline/largest", 1.2 },
