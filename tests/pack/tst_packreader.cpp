@@ -408,7 +408,7 @@ void TestPackReader::lineTable_data()
     QTest::newRow("many lines of every end")
         << (QByteArray(5000, '\n') + QByteArray("x\r\ny\rz\n").repeated(1000));
     // The table's room is foretold from the first 64 KiB: lines shorter further on, or none
-    // in the first 64 KiB, grow it.
+    // in the first 64 KiB, grow it; short lines first and long ones after are counted.
     QTest::newRow("lines shorter after the first 64 KiB")
         << (QByteArray("abcdefgh\r\n").repeated(7000) + QByteArray(100000, '\n'));
     QTest::newRow("many lines in the first 64 KiB, then long ones")
