@@ -11,6 +11,18 @@ void SmilePack::ResetItems()
     Count = 1;
 }
 
+bool SmilePack::AppendItem()
+{
+    if (Count >= MaxCount)
+        return false;
+    ++Count;
+    // The table follows Count: whatever stood at Count-1 or beyond is not kept.
+    if (Items.size() != Count - 1)
+        Items.resize(Count - 1);
+    Items.append(SmileItem());
+    return true;
+}
+
 PackError SmilePack::DelSmile(qint32 index)
 {
     if (index == -1)

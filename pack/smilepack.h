@@ -50,21 +50,7 @@ struct SmilePack
     // Items becomes one empty entry, Count 1.
     void ResetItems();
     // Appends an empty entry and raises Count; refuses (returns false) at MaxCount.
-    // Inline: the reader calls it once per entry line.
-    bool AppendItem()
-    {
-        if (Count >= MaxCount)
-            return false;
-        ++Count;
-        // The table follows Count: whatever stood at Count-1 or beyond is not kept.
-        if (Items.size() != Count - 1)
-            Items.resize(Count - 1);
-        // Copied from a blank one: an entry made in place as `SmileItem()` is first cleared
-        // whole by a string instruction, whose start-up costs more than the entry's stores.
-        static const SmileItem blank;
-        Items.append(blank);
-        return true;
-    }
+    bool AppendItem();
     // Removes entry index (-1 does nothing); error 10 for an index outside the table.
     // Count and SelIndex are left to the caller.
     PackError DelSmile(qint32 index);
